@@ -1,0 +1,129 @@
+#include "algebra/gmpint.h"
+
+#include <gmpxx.h>
+
+#include <ostream>
+
+namespace groebner {
+
+namespace {
+
+// |n| as an unsigned long; exact for the most negative long too, since the
+// negation is done in unsigned arithmetic.
+unsigned long magnitude(long n) {
+    return n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+}
+
+}  // namespace
+
+GMPint::GMPint() { mpz_init(value); }
+
+GMPint::GMPint(const GMPint& other) { mpz_init_set(value, other.value); }
+
+// mpz_init does not allocate, so a move is a swap with an empty integer.
+GMPint::GMPint(GMPint&& other) noexcept {
+    mpz_init(value);
+    mpz_swap(value, other.value);
+}
+
+GMPint::~GMPint() { mpz_clear(value); }
+
+GMPint& GMPint::operator=(const GMPint& other) {
+    mpz_set(value, other.value);
+    return *this;
+}
+
+GMPint& GMPint::operator=(GMPint&& other) noexcept {
+    mpz_swap(value, other.value);
+    return *this;
+}
+
+GMPint& GMPint::operator=(long n) {
+    mpz_set_si(value, n);
+    return *this;
+}
+
+GMPint GMPint::operator+(const GMPint& other) const {
+    GMPint sum;
+    mpz_add(sum.value, value, other.value);
+    return sum;
+}
+
+GMPint& GMPint::operator-=(const GMPint& other) {
+    mpz_sub(value, value, other.value);
+    return *this;
+}
+
+GMPint& GMPint::operator*=(const GMPint& other) {
+    mpz_mul(value, value, other.value);
+    return *this;
+}
+
+GMPint& GMPint::operator/=(const GMPint& other) {
+    mpz_tdiv_q(value, value, other.value);
+    return *this;
+}
+
+GMPint GMPint::operator/(const GMPint& other) const {
+    GMPint quotient;
+    mpz_tdiv_q(quotient.value, value, other.value);
+    return quotient;
+}
+
+GMPint GMPint::operator%(const GMPint& other) const {
+    GMPint remainder;
+    mpz_tdiv_r(remainder.value, value, other.value);
+    return remainder;
+}
+
+bool GMPint::operator!=(const GMPint& other) const { return mpz_cmp(value, other.value) != 0; }
+
+GMPint GMPint::operator-() const {
+    GMPint negated;
+    mpz_neg(negated.value, value);
+    return negated;
+}
+
+GMPint GMPint::operator+(long n) const {
+    GMPint sum;
+    if (n >= 0)
+        mpz_add_ui(sum.value, value, magnitude(n));
+    else
+        mpz_sub_ui(sum.value, value, magnitude(n));
+    return sum;
+}
+
+GMPint GMPint::operator-(long n) const {
+    GMPint difference;
+    if (n >= 0)
+        mpz_sub_ui(difference.value, value, magnitude(n));
+    else
+        mpz_add_ui(difference.value, value, magnitude(n));
+    return difference;
+}
+
+GMPint& GMPint::operator*=(long n) {
+    mpz_mul_si(value, value, n);
+    return *this;
+}
+
+GMPint GMPint::operator*(long n) const {
+    GMPint product;
+    mpz_mul_si(product.value, value, n);
+    return product;
+}
+
+bool GMPint::operator==(long n) const { return mpz_cmp_si(value, n) == 0; }
+bool GMPint::operator!=(long n) const { return mpz_cmp_si(value, n) != 0; }
+bool GMPint::operator<(long n) const { return mpz_cmp_si(value, n) < 0; }
+bool GMPint::operator>=(long n) const { return mpz_cmp_si(value, n) >= 0; }
+
+std::ostream& operator<<(std::ostream& out, const GMPint& number) { return out << number.value; }
+
+GMPint gcd(const GMPint& a, const GMPint& b) {
+    GMPint divisor;
+    mpz_gcd(divisor.value, a.value, b.value);
+    return divisor;
+}
+
+}  // namespace groebner

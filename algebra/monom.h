@@ -1,0 +1,73 @@
+#pragma once
+// Monom: a monomial over the variables of the run, stored sparsely as an
+// ordered map from variable index to exponent, with its total degree cached.
+
+#include <cstdint>
+#include <map>
+
+namespace groebner {
+
+class Monom {
+public:
+    using Exponents = std::map<std::uint32_t, std::uint32_t>;
+
+    // The monomial 1.
+    Monom() = default;
+
+    // The exponent of a variable, created as 0 when absent; for writing.
+    // Invalidates the cached degree.
+    std::uint32_t& operator[](std::uint32_t index) {
+        power = notCached;
+        return exponents[index];
+    }
+
+    // Entries in ascending variable index; only non-zero exponents unless a
+    // caller wrote a 0 through operator[].
+    const Exponents& getExponents() const { return exponents; }
+
+    // Total degree, summed (modulo 2^32) on first use and then cached.
+    std::int32_t getPower() const {
+        if (power == notCached) {
+            std::uint32_t sum = 0;
+            for (const auto& entry : exponents)
+                sum += entry.second;
+            power = static_cast<std::int32_t>(sum);
+        }
+        return power;
+    }
+
+    // Same stored entries.
+    bool operator==(const Monom& other) const {
+        return getPower() == other.getPower() && exponents == other.exponents;
+    }
+
+    // Does d divide this monomial?
+    bool divisible(const Monom& d) const;
+
+    Monom& operator*=(const Monom& other);
+    Monom operator*(const Monom& other) const {
+        Monom product(*this);
+        return product *= other;
+    }
+
+    // Exact quotient when d divides this monomial; otherwise nothing changes.
+    Monom& operator/=(const Monom& d);
+    Monom operator/(const Monom& d) const {
+        Monom quotient(*this);
+        return quotient /= d;
+    }
+
+    friend Monom LCM(const Monom& a, const Monom& b);
+
+private:
+    static constexpr std::int32_t notCached = -1;
+
+    Exponents exponents;
+    // The cache is not part of the value: read-only operations fill it in.
+    mutable std::int32_t power = 0;
+};
+
+// Least common multiple: the larger exponent of every variable.
+Monom LCM(const Monom& a, const Monom& b);
+
+}  // namespace groebner

@@ -1,0 +1,147 @@
+#pragma once
+// Polynom: a polynomial, the map from monomial to non-zero coefficient, sorted
+// ascending under the monomial order; the leading term is the last entry.
+
+#include <iterator>
+#include <map>
+#include <utility>
+
+#include "algebra/map_merge.h"
+#include "algebra/monom.h"
+
+namespace groebner {
+
+template <class Coef, class Order>
+class Polynombasis;
+
+template <class Coef, class Order>
+class Polynom {
+public:
+    using Terms = std::map<Monom, Coef, Order>;
+
+    // The zero polynomial.
+    Polynom() = default;
+
+    // Adds c·m, merging with an equal monomial and dropping a cancelled term.
+    void addNom(Monom m, const Coef& c) {
+        auto found = terms.find(m);
+        if (found == terms.end()) {
+            if (c != 0)
+                terms.emplace(std::move(m), c);
+            return;
+        }
+        Coef sum = found->second + c;
+        if (sum == 0)
+            terms.erase(found);
+        else
+            found->second = std::move(sum);
+    }
+
+    bool isNull() const { return terms.empty(); }
+
+    // Leading monomial; the constant monomial for the zero polynomial.
+    Monom LM() const { return terms.empty() ? Monom() : std::prev(terms.end())->first; }
+
+    // Leading coefficient; 1 for the zero polynomial.
+    Coef LC() const {
+        if (!terms.empty())
+            return std::prev(terms.end())->second;
+        Coef one;
+        one = 1;
+        return one;
+    }
+
+    // Terms from the smallest monomial to the greatest.
+    const Terms& getTerms() const { return terms; }
+
+    // Shifts every term by t. The order is compatible with multiplication, so
+    // the terms keep their sequence: the nodes are moved, in order, into a new
+    // map with the end as hint, without any search or reallocation.
+    Polynom& operator*=(const Monom& t) {
+        if (t.getPower() == 0)
+            return *this;
+        Terms shifted;
+        while (!terms.empty()) {
+            auto node = terms.extract(terms.begin());
+            node.key() *= t;
+            shifted.insert(shifted.end(), std::move(node));
+        }
+        terms = std::move(shifted);
+        return *this;
+    }
+
+    Polynom& operator*=(const Coef& c) {
+        if (c == 0) {
+            terms.clear();
+            return *this;
+        }
+        for (auto& term : terms)
+            term.second *= c;
+        return *this;
+    }
+
+    Polynom& operator-=(const Polynom& q) {
+        if (&q == this) {
+            terms.clear();
+            return *this;
+        }
+        MapSub(terms, q.terms);
+        return *this;
+    }
+
+    Polynom operator*(const Monom& t) const {
+        Polynom product(*this);
+        return product *= t;
+    }
+
+    Polynom operator*(const Coef& c) const {
+        Polynom product(*this);
+        return product *= c;
+    }
+
+    Polynom operator-(const Polynom& q) const {
+        Polynom difference(*this);
+        return difference -= q;
+    }
+
+    // Exact equality: same monomials with the same coefficients.
+    bool operator==(const Polynom& q) const {
+        if (terms.size() != q.terms.size())
+            return false;
+        for (auto mine = terms.begin(), theirs = q.terms.begin(); mine != terms.end();
+             ++mine, ++theirs) {
+            if (!(mine->first == theirs->first) || mine->second != theirs->second)
+                return false;
+        }
+        return true;
+    }
+
+    // Primitive form: coefficients divided by their gcd, leading coefficient
+    // positive.
+    void reduce() {
+        if (terms.empty())
+            return;
+        const bool negative = std::prev(terms.end())->second < 0;
+        Coef g = std::prev(terms.end())->second;
+        for (const auto& term : terms) {
+            if (g == 1)
+                break;  // the gcd cannot get any smaller
+            g = gcd(g, term.second);
+        }
+        if (negative)
+            g *= -1L;
+        if (g == 1)
+            return;
+        for (auto& term : terms)
+            term.second /= g;
+    }
+
+    // Fully reduced, fraction-free remainder on division by the basis,
+    // divisors tried in position order. Defined with the basis.
+    Polynom getRemainder(Polynombasis<Coef, Order>& basis) const;
+
+private:
+    Terms terms;
+};
+
+}  // namespace groebner

@@ -1,0 +1,66 @@
+#pragma once
+// Polynombasis: the indexed list of polynomials the engine works on. Every
+// element is non-zero, primitive and distinct from the others; positions are
+// stable while the completion runs, since elements are only appended.
+// pComp orders polynomials by their leading monomials.
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "algebra/polynom.h"
+
+namespace groebner {
+
+template <class Coef, class Order>
+struct pComp {
+    bool operator()(const Polynom<Coef, Order>& a, const Polynom<Coef, Order>& b) const {
+        return Order()(a.LM(), b.LM());
+    }
+};
+
+template <class Coef, class Order>
+class Polynombasis {
+public:
+    using Element = Polynom<Coef, Order>;
+
+    Polynombasis() = default;
+
+    // Appends the primitive form of p unless it is zero or already held.
+    void addPolynom(const Element& p) {
+        Element primitive(p);
+        primitive.reduce();
+        if (primitive.isNull() || holdsPrimitive(primitive))
+            return;
+        polys.push_back(std::move(primitive));
+    }
+
+    // Whether p equals an element up to a non-zero constant factor.
+    bool contains(const Element& p) const {
+        Element primitive(p);
+        primitive.reduce();
+        return holdsPrimitive(primitive);
+    }
+
+    const Element& operator[](unsigned position) const { return polys[position]; }
+    unsigned getSize() const { return static_cast<unsigned>(polys.size()); }
+
+    // Ascending by leading monomial.
+    void sort() { std::sort(polys.begin(), polys.end(), pComp<Coef, Order>()); }
+
+    // Interreduction in place; defined in groebner/interreduction.h.
+    void reduce();
+
+    // The reduced Gröbner basis of the ideal, sorted; defined in
+    // groebner/completion.h.
+    Polynombasis makeBasis() const;
+
+private:
+    bool holdsPrimitive(const Element& primitive) const {
+        return std::find(polys.begin(), polys.end(), primitive) != polys.end();
+    }
+
+    std::vector<Element> polys;
+};
+
+}  // namespace groebner
