@@ -1,0 +1,65 @@
+#pragma once
+// The fraction-free S-polynomial and the fully reduced, fraction-free
+// remainder of a polynomial on division by a basis.
+
+#include <iterator>
+#include <utility>
+
+#include "algebra/monom.h"
+#include "algebra/polynom.h"
+#include "groebner/basis.h"
+
+namespace groebner {
+
+// S(f, g) = LC(g)·(L/LM(f))·f − LC(f)·(L/LM(g))·g with L = lcm(LM(f), LM(g)).
+// The leading terms cancel; the result is not made primitive.
+template <class Coef, class Order>
+Polynom<Coef, Order> S(const Polynom<Coef, Order>& f, const Polynom<Coef, Order>& g) {
+    const Monom L = LCM(f.LM(), g.LM());
+    Polynom<Coef, Order> a = g * (L / g.LM());
+    a *= f.LC();
+    Polynom<Coef, Order> b = f * (L / f.LM());
+    b *= g.LC();
+    b -= a;
+    return b;
+}
+
+// Division keeps C·f = h + r + p, where h is a combination of basis elements,
+// r the remainder so far, p the working dividend and C the product of all
+// scaling factors used. Each pass removes the leading term of p: it cancels
+// against a multiple of the first basis element whose leading monomial divides
+// it, or, when there is none, moves to r. Where the divisor's leading
+// coefficient does not divide p's, p and r are scaled by LC(b)/gcd first, so
+// no fraction ever appears.
+template <class Coef, class Order>
+Polynom<Coef, Order> Polynom<Coef, Order>::getRemainder(Polynombasis<Coef, Order>& basis) const {
+    Polynom p(*this);
+    Polynom r;
+    while (!p.isNull()) {
+        const Monom& leading = std::prev(p.terms.end())->first;
+        const Polynom* divisor = nullptr;
+        for (unsigned i = 0; i < basis.getSize() && divisor == nullptr; ++i) {
+            if (leading.divisible(std::prev(basis[i].terms.end())->first))
+                divisor = &basis[i];
+        }
+        if (divisor == nullptr) {
+            // Every term moved so far is greater than this one: insert at the front.
+            r.terms.insert(r.terms.begin(), p.terms.extract(std::prev(p.terms.end())));
+            continue;
+        }
+        const auto& [divisorMonom, divisorCoef] = *std::prev(divisor->terms.end());
+        if (std::prev(p.terms.end())->second % divisorCoef != 0) {
+            const Coef k = divisorCoef / gcd(divisorCoef, std::prev(p.terms.end())->second);
+            r *= k;
+            p *= k;
+        }
+        const auto& [pMonom, pCoef] = *std::prev(p.terms.end());
+        Polynom q(*divisor);
+        q *= pMonom / divisorMonom;
+        q *= pCoef / divisorCoef;
+        p -= q;
+    }
+    return r;
+}
+
+}  // namespace groebner
