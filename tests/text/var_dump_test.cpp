@@ -1,0 +1,259 @@
+// The variable table and the text form of polynomials: reading, canonical
+// writing under each order, the round trip, and the errors with their columns.
+
+#include "text/var_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "algebra/orders.h"
+#include "text/variable_name.h"
+#include "text_test_support.h"
+
+namespace groebner {
+namespace {
+
+using testing::polynomial;
+
+VarDump tableOf(std::initializer_list<const char*> names) {
+    VarDump vars;
+    for (const char* name : names)
+        vars.addVar(name);
+    return vars;
+}
+
+std::vector<std::string> namesOf(const VarDump& vars) {
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < vars.getSize(); ++i)
+        names.push_back(vars.getVar(i));
+    return names;
+}
+
+template <class Order>
+std::string rewritten(VarDump& vars, const std::string& line) {
+    return vars.Polynomtostr(vars.strtoPolynom<GMPint, Order>(line));
+}
+
+TEST(VarDump, KeepsTheFirstIndexOfARepeatedNameAndHasAFallbackName) {
+    VarDump vars;
+    EXPECT_EQ(vars.addVar("x"), 0);
+    EXPECT_EQ(vars.addVar("y"), 1);
+    EXPECT_EQ(vars.addVar("x"), 0);
+    EXPECT_EQ(vars.addVar("z"), 2);
+    EXPECT_EQ(namesOf(vars), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(vars.getVar(3), "OMG!!! This variable has no name!");
+    EXPECT_EQ(vars.getVar(4000000000u), "OMG!!! This variable has no name!");
+}
+
+// -y^2 +3x^2*y -5 +x*z over x, y, z: the worked example of the text format.
+TEST(VarDump, ReadsTheWorkedExampleTermByTerm) {
+    VarDump vars = tableOf({"x", "y", "z"});
+    EXPECT_EQ((vars.strtoPolynom<GMPint, lexC>("-y^2 +3x^2*y -5 +x*z")),
+              polynomial<lexC>({{-1, {{1, 2}}},
+                                {3, {{0, 2}, {1, 1}}},
+                                {-5, {}},
+                                {1, {{0, 1}, {2, 1}}}}));
+    EXPECT_EQ(vars.getSize(), 3u);
+}
+
+TEST(VarDump, WritesTheWorkedExampleInTheSequenceOfEachOrder) {
+    VarDump vars = tableOf({"x", "y", "z"});
+    const std::string line = "-y^2 +3x^2*y -5 +x*z";
+    EXPECT_EQ(rewritten<lexC>(vars, line), "3x^2*y +x*z -y^2 -5");
+    EXPECT_EQ(rewritten<grlexC>(vars, line), "3x^2*y +x*z -y^2 -5");
+    EXPECT_EQ(rewritten<grevlexC>(vars, line), "3x^2*y -y^2 +x*z -5");
+}
+
+struct Rewrite {
+    const char* line;
+    const char* written;
+};
+
+class CanonicalForm : public ::testing::TestWithParam<Rewrite> {};
+
+TEST_P(CanonicalForm, UnderLex) {
+    VarDump vars = tableOf({"x", "y"});
+    EXPECT_EQ(rewritten<lexC>(vars, GetParam().line), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CanonicalForm,
+    ::testing::Values(
+        Rewrite{"", "0"}, Rewrite{"0", "0"}, Rewrite{"x -x", "0"}, Rewrite{"0x", "0"},
+        Rewrite{"x +x", "2x"}, Rewrite{"x^1", "x"}, Rewrite{"x^2y", "x^2*y"},
+        Rewrite{"007x", "7x"}, Rewrite{"5", "5"}, Rewrite{"-1", "-1"}, Rewrite{"1", "1"},
+        Rewrite{"-x", "-x"}, Rewrite{"y*x", "x*y"}, Rewrite{"-y +x^2 -3x*y +1 -1", "x^2 -3x*y -y"},
+        Rewrite{"x -y  \t", "x -y"},
+        // An exponent 0 makes the factor 1.
+        Rewrite{"x^0", "1"}, Rewrite{"x^0 +y", "y +1"}, Rewrite{"x^0*y", "y"},
+        Rewrite{"3x^00*y^0", "3"},
+        // A repeated variable multiplies out.
+        Rewrite{"x*x", "x^2"}, Rewrite{"x^2y*x", "x^3*y"}, Rewrite{"y*x^2*y^3", "x^2*y^4"},
+        // A "*" may stand between a coefficient and its monomial.
+        Rewrite{"2*x^2 -3*y", "2x^2 -3y"},
+        // The largest exponent and total degree.
+        Rewrite{"x^2147483647", "x^2147483647"},
+        Rewrite{"x^2147483000*y^647", "x^2147483000*y^647"},
+        // Coefficients of any length.
+        Rewrite{"123456789012345678901234567890123456789x -98765432109876543210987654321",
+                "123456789012345678901234567890123456789x -98765432109876543210987654321"},
+        Rewrite{"-000000000000000000001000000000000000000000y +1000000000000000000x",
+                "1000000000000000000x -1000000000000000000000y"}));
+
+TEST(VarDump, EntersNewNamesInTheOrderTheyAreMet) {
+    VarDump vars = tableOf({"x"});
+    EXPECT_EQ(rewritten<lexC>(vars, "b +a +x"), "x +b +a");
+    EXPECT_EQ(rewritten<lexC>(vars, "0c +d^0 +x"), "x +1");
+    EXPECT_EQ(namesOf(vars), (std::vector<std::string>{"x", "b", "a", "c", "d"}));
+}
+
+TEST(VarDump, WritesMonomials) {
+    VarDump vars = tableOf({"x", "y", "z"});
+    EXPECT_EQ(vars.Monomtostr(Monom()), "1");
+    EXPECT_EQ(vars.Monomtostr(vars.strtoMonom("z^3*x")), "x*z^3");
+    EXPECT_EQ(vars.Monomtostr(vars.strtoMonom("y^2z")), "y^2*z");
+    EXPECT_EQ(vars.strtoMonom(""), Monom());
+}
+
+template <class Order>
+class RoundTrip : public ::testing::Test {};
+using Orders = ::testing::Types<lexC, grlexC, grevlexC>;
+TYPED_TEST_SUITE(RoundTrip, Orders);
+
+TYPED_TEST(RoundTrip, ReadingTheWrittenFormGivesThePolynomialBack) {
+    const std::vector<std::string> lines = {
+        "-y^2 +3x^2*y -5 +x*z",
+        "x1^3*x2 -x2^2 +alpha*x1 -1",
+        "123456789012345678901234567890x^7*z -987654321098765432109876543210*y^2 +x*y*z",
+        "-x", "42", "-17", "w_2^5 +w_2",
+    };
+    for (const std::string& line : lines) {
+        VarDump vars = tableOf({"x", "y", "z"});
+        const auto original = vars.strtoPolynom<GMPint, TypeParam>(line);
+        const std::string written = vars.Polynomtostr(original);
+        EXPECT_EQ((vars.strtoPolynom<GMPint, TypeParam>(written)), original) << line;
+        EXPECT_EQ(vars.Polynomtostr(vars.strtoPolynom<GMPint, TypeParam>(written)), written);
+    }
+}
+
+TEST(VarDump, WritesABasisOneLineEach) {
+    VarDump vars = tableOf({"x", "y"});
+    Polynombasis<GMPint, lexC> basis;
+    for (const char* line : {"y", "x +1", "-x*y +2"})
+        basis.addPolynom(vars.strtoPolynom<GMPint, lexC>(line));
+    std::FILE* file = std::tmpfile();
+    vars.fprintBasis(file, basis);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(file);
+    EXPECT_EQ(text, "y\nx +1\nx*y -2\n");
+}
+
+TEST(VarDump, ReadsPolynomialLinesAndPlacesTheirErrors) {
+    VarDump vars;
+    LineReader reader(testing::streamOver("x -y\nx +y\r\n3 x\n"));
+    EXPECT_EQ(rewritten<lexC>(vars, "x -y"),
+              vars.Polynomtostr(*vars.freadPolynom<GMPint, lexC>(reader)));
+    EXPECT_EQ(vars.Polynomtostr(*vars.freadPolynom<GMPint, lexC>(reader)), "x +y");
+    try {
+        vars.freadPolynom<GMPint, lexC>(reader);
+        FAIL() << "no error for 3 x";
+    } catch (const InputError& error) {
+        EXPECT_EQ(error.line(), 3u);
+        EXPECT_EQ(error.column(), 3u);
+        EXPECT_EQ(error.lineText(), "3 x");
+    }
+    EXPECT_FALSE((vars.freadPolynom<GMPint, lexC>(reader)));
+}
+
+struct Malformed {
+    const char* line;
+    std::size_t column;
+    const char* complaint;  // a part of the message
+};
+
+void PrintTo(const Malformed& m, std::ostream* out) { *out << '"' << m.line << '"'; }
+
+class PolynomialSyntaxError : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(PolynomialSyntaxError, IsReportedAtItsColumn) {
+    VarDump vars = tableOf({"x", "y"});
+    try {
+        vars.strtoPolynom<GMPint, lexC>(GetParam().line);
+        FAIL() << "accepted";
+    } catch (const TextError& error) {
+        EXPECT_EQ(error.column(), GetParam().column) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().complaint), std::string::npos)
+            << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PolynomialSyntaxError,
+    ::testing::Values(
+        Malformed{"3 x", 3, "expected '+' or '-' after the blank between terms, found 'x'"},
+        Malformed{"x  +y", 3, "expected '+' or '-' after the blank between terms, found a blank"},
+        Malformed{"x *y", 3, "found '*'"},
+        Malformed{"x #y", 3, "found '#'"},
+        Malformed{"x +", 4, "expected a term after '+', found the end of the line"},
+        Malformed{"x -  ", 4, "expected a term after '-'"},
+        Malformed{"-", 2, "expected a term after '-'"},
+        Malformed{"--x", 2, "expected a term after '-', found '-'"},
+        Malformed{"x + y", 4, "expected a term after '+', found a blank"},
+        Malformed{"*x", 1, "expected a term, found '*'"},
+        Malformed{"x**y", 3, "expected a variable name after '*', found '*'"},
+        Malformed{"x*", 3, "expected a variable name after '*', found the end of the line"},
+        Malformed{"2*", 3, "expected a variable name after '*'"},
+        Malformed{"x^", 3, "expected an exponent after '^', found the end of the line"},
+        Malformed{"x^y", 3, "expected an exponent after '^', found 'y'"},
+        Malformed{"^2", 1, "expected a term, found '^'"},
+        Malformed{"2^3", 2, "'^' must follow a variable name"},
+        Malformed{"x^2^3", 4, "'^' must follow a variable name"},
+        Malformed{" x", 1, "a polynomial line cannot begin with a blank"},
+        Malformed{"\tx", 1, "a polynomial line cannot begin with a tab"},
+        Malformed{"+x", 1, "a polynomial line cannot begin with '+'"},
+        Malformed{"x+y", 2, "'+' must follow a blank to begin a new term"},
+        Malformed{"x -y-1", 5, "'-' must follow a blank"},
+        Malformed{"2x^2+1", 5, "'+' must follow a blank"},
+        Malformed{"x\t+y", 2, "tab"},
+        Malformed{"x*2y", 3, "a variable name cannot begin with a digit"},
+        Malformed{"x^2147483648", 3, "the exponent is larger than 2147483647"},
+        Malformed{"y +x^99999999999999999999999", 6, "the exponent is larger than 2147483647"},
+        Malformed{"x^2147483647*y", 14,
+                  "the total degree of the monomial is larger than 2147483647"},
+        Malformed{"x^2147483647*x", 14, "the total degree"},
+        Malformed{"x^1073741824y^1073741824", 13, "the total degree"}));
+
+struct BadName {
+    const char* name;
+    std::size_t column;
+};
+
+class VariableNameRule : public ::testing::TestWithParam<BadName> {};
+
+TEST_P(VariableNameRule, RejectsANameThatCannotBeReadBack) {
+    try {
+        checkVariableName(GetParam().name);
+        FAIL() << "accepted \"" << GetParam().name << '"';
+    } catch (const TextError& error) {
+        EXPECT_EQ(error.column(), GetParam().column) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, VariableNameRule,
+                         ::testing::Values(BadName{"", 1}, BadName{"1x", 1}, BadName{"x y", 2},
+                                           BadName{"x\t", 2}, BadName{"a*b", 2},
+                                           BadName{"a^b", 2}, BadName{"a+b", 2},
+                                           BadName{"ab-", 3}));
+
+TEST(VariableNameRule, AcceptsNamesThatCanBeReadBack) {
+    for (const char* name : {"x", "x1", "alpha", "x_1", "#", "X'", "\xCE\xB1"})
+        EXPECT_NO_THROW(checkVariableName(name)) << name;
+}
+
+}  // namespace
+}  // namespace groebner

@@ -1,0 +1,181 @@
+#include "text/var_dump.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "text/variable_name.h"
+
+namespace groebner {
+
+namespace {
+
+// Exponents and total degrees are signed 32-bit quantities in the orders.
+constexpr std::uint64_t maxDegree = std::numeric_limits<std::int32_t>::max();
+
+std::string quoted(char c) { return std::string("'") + c + "'"; }
+
+[[noreturn]] void expectedName(std::string_view line, std::size_t p) {
+    if (p < line.size() && isDigit(line[p]))
+        throw TextError(p + 1, "a variable name cannot begin with a digit");
+    std::string message = "expected a variable name";
+    if (p > 0 && line[p - 1] == '*')
+        message += " after '*'";
+    throw TextError(p + 1, message + ", found " + describeCharacterAt(line, p));
+}
+
+// A character at p that cannot continue the term after a complete factor or
+// coefficient.
+[[noreturn]] void misplacedInTerm(std::string_view line, std::size_t p) {
+    const char c = line[p];
+    if (c == '+' || c == '-')
+        throw TextError(p + 1, quoted(c) + " must follow a blank to begin a new term");
+    if (c == '^')
+        throw TextError(p + 1, "'^' must follow a variable name");
+    if (c == '\t')
+        throw TextError(p + 1, "terms are separated by one blank, not by a tab");
+    if (c == ' ')
+        throw TextError(p + 1, "a monomial cannot contain a blank");
+    throw TextError(p + 1, "unexpected " + describeCharacterAt(line, p));
+}
+
+// Reads the digits of an exponent at p, the position after the "^".
+std::uint32_t scanExponent(std::string_view line, std::size_t& p) {
+    const std::size_t start = p;
+    std::uint64_t exponent = 0;
+    for (; p < line.size() && isDigit(line[p]); ++p) {
+        exponent = exponent * 10 + static_cast<std::uint64_t>(line[p] - '0');
+        if (exponent > maxDegree)
+            throw TextError(start + 1, "the exponent is larger than 2147483647");
+    }
+    if (p == start)
+        throw TextError(p + 1, "expected an exponent after '^', found " +
+                                   describeCharacterAt(line, p));
+    return static_cast<std::uint32_t>(exponent);
+}
+
+}  // namespace
+
+int VarDump::addVar(std::string_view name) {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end())
+        return static_cast<int>(found - names.begin());
+    names.emplace_back(name);
+    return static_cast<int>(names.size() - 1);
+}
+
+const std::string& VarDump::getVar(unsigned index) const {
+    static const std::string Error = "OMG!!! This variable has no name!";
+    return index < names.size() ? names[index] : Error;
+}
+
+Monom VarDump::scanMonom(std::string_view line, std::size_t& p) {
+    Monom monom;
+    std::uint64_t degree = 0;
+    for (;;) {
+        const std::size_t factorStart = p;
+        if (p == line.size() || !isNameCharacter(line[p]) || isDigit(line[p]))
+            expectedName(line, p);
+        while (p < line.size() && isNameCharacter(line[p]))
+            ++p;
+        const auto index = static_cast<std::uint32_t>(
+            addVar(line.substr(factorStart, p - factorStart)));
+        const bool hasExponent = p < line.size() && line[p] == '^';
+        std::uint32_t exponent = 1;
+        if (hasExponent)
+            exponent = scanExponent(line, ++p);
+        degree += exponent;
+        if (degree > maxDegree)
+            throw TextError(factorStart + 1,
+                            "the total degree of the monomial is larger than 2147483647");
+        // x^0 is 1: it stores nothing. A repeated variable multiplies out.
+        if (exponent != 0)
+            monom[index] += exponent;
+        if (p == line.size() || line[p] == ' ')
+            return monom;
+        if (line[p] == '*')
+            ++p;
+        else if (!hasExponent || !isNameCharacter(line[p]))
+            misplacedInTerm(line, p);
+        // After an exponent the "*" may be left out: x^2y is x^2*y.
+    }
+}
+
+Monom VarDump::strtoMonom(std::string_view text) {
+    std::size_t p = 0;
+    if (text.empty())
+        return Monom();
+    Monom monom = scanMonom(text, p);
+    if (p != text.size())
+        misplacedInTerm(text, p);
+    return monom;
+}
+
+VarDump::Term VarDump::scanTerm(std::string_view line, std::size_t& p) {
+    if (p == line.size() || !isNameCharacter(line[p])) {
+        std::string message = "expected a term";
+        if (p > 0)
+            message += " after " + quoted(line[p - 1]);
+        throw TextError(p + 1, message + ", found " + describeCharacterAt(line, p));
+    }
+    const std::size_t digitsStart = p;
+    while (p < line.size() && isDigit(line[p]))
+        ++p;
+    Term term{line.substr(digitsStart, p - digitsStart), Monom()};
+    if (p == line.size() || line[p] == ' ')
+        return term;  // a constant
+    if (!term.digits.empty()) {
+        // A "*" between coefficient and monomial means the product: 2*x.
+        if (line[p] == '*')
+            ++p;
+        else if (!isNameCharacter(line[p]))
+            misplacedInTerm(line, p);
+    }
+    term.monom = scanMonom(line, p);
+    return term;
+}
+
+std::string VarDump::Monomtostr(const Monom& monom) const {
+    if (monom.getPower() == 0)
+        return "1";
+    std::ostringstream text;
+    bool first = true;
+    for (const auto& [index, exponent] : monom.getExponents()) {
+        if (!first)
+            text << '*';
+        first = false;
+        if (exponent != 0)
+            text << getVar(index);
+        if (exponent > 1)
+            text << '^' << exponent;
+    }
+    return text.str();
+}
+
+namespace detail {
+
+std::string_view withoutTrailingBlanks(std::string_view line) {
+    const std::size_t last = line.find_last_not_of(" \t");
+    return last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
+}
+
+std::size_t startOfFirstTerm(std::string_view line) {
+    if (line.front() == ' ' || line.front() == '\t')
+        throw TextError(1, "a polynomial line cannot begin with " +
+                               describeCharacterAt(line, 0));
+    if (line.front() == '+')
+        throw TextError(1, "a polynomial line cannot begin with '+': "
+                           "the first term is positive without a sign");
+    return line.front() == '-' ? 1 : 0;
+}
+
+bool scanTermSeparator(std::string_view line, std::size_t& p) {
+    ++p;  // the blank that closed the previous term
+    if (p == line.size() || (line[p] != '+' && line[p] != '-'))
+        throw TextError(p + 1, "expected '+' or '-' after the blank between terms, found " +
+                                   describeCharacterAt(line, p));
+    return line[p++] == '-';
+}
+
+}  // namespace detail
+
+}  // namespace groebner

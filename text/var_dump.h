@@ -1,0 +1,210 @@
+#pragma once
+// VarDump: the variable table of a run, which maps variable names to variable
+// indices and back, and the text form built on it: the reader of polynomial
+// lines and the writer of polynomials and of the output file.
+//
+// A variable's index is its position in the table: the declared names in
+// file order, then the names first met in polynomial lines. The smaller the
+// index, the greater the variable in every monomial order.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "algebra/monom.h"
+#include "algebra/polynom.h"
+#include "groebner/basis.h"
+#include "text/input_error.h"
+#include "text/line_reader.h"
+
+namespace groebner {
+
+namespace detail {
+
+// The value of a coefficient's decimal digits; no digits stand for 1. The
+// digits are taken 18 at a time, which fit in a long, so that the big number
+// is multiplied once per chunk instead of once per digit.
+template <class Coef>
+Coef decimalValue(std::string_view digits) {
+    Coef value;
+    if (digits.empty()) {
+        value = 1L;
+        return value;
+    }
+    value = 0L;
+    constexpr int digitsPerChunk = 18;
+    for (std::size_t i = 0; i < digits.size();) {
+        long chunk = 0;
+        long scale = 1;
+        for (int k = 0; k < digitsPerChunk && i < digits.size(); ++k, ++i) {
+            chunk = chunk * 10 + (digits[i] - '0');
+            scale *= 10;
+        }
+        value = value * scale + chunk;
+    }
+    return value;
+}
+
+}  // namespace detail
+
+class VarDump {
+public:
+    VarDump() = default;
+    // One table per run: it moves but is never copied.
+    VarDump(const VarDump&) = delete;
+    VarDump& operator=(const VarDump&) = delete;
+    VarDump(VarDump&&) = default;
+    VarDump& operator=(VarDump&&) = default;
+
+    // The index of name, appended to the table if it is new.
+    int addVar(std::string_view name);
+
+    // The name at index, or a fixed fallback text past the end of the table.
+    const std::string& getVar(unsigned index) const;
+
+    std::size_t getSize() const { return names.size(); }
+
+    // Reads a monomial text such as "x^2*y" or "x^2y"; the empty text is 1.
+    // Enters new names into the table. Throws a TextError on malformed text.
+    Monom strtoMonom(std::string_view text);
+
+    // Writes a monomial: its factors in ascending variable index joined by
+    // "*", each with "^e" when its exponent e is not 1; "1" for degree 0.
+    std::string Monomtostr(const Monom& monom) const;
+
+    // Reads a polynomial line such as "-y^2 +3x^2*y -5". Enters new names into
+    // the table. Throws a TextError, with its column, on malformed text.
+    //   line     = "" | ["-"] term { " +" term | " -" term }, then any blanks
+    //   term     = digits | [digits ["*"]] monomial
+    //   monomial = factor { ["*"] factor }, the "*" left out only after "^"
+    //   factor   = name ["^" digits]
+    // A term without digits has the coefficient 1; equal monomials add up, a
+    // repeated variable multiplies out and an exponent 0 leaves no factor.
+    template <class Coef, class Order>
+    Polynom<Coef, Order> strtoPolynom(std::string_view line);
+
+    // Writes a polynomial in canonical form: terms from the greatest monomial
+    // to the smallest, joined by " +" or " -"; "0" for the zero polynomial.
+    template <class Coef, class Order>
+    std::string Polynomtostr(const Polynom<Coef, Order>& polynomial) const;
+
+    // Reads the next line of the input as a polynomial; nothing at the end of
+    // the input. Throws an InputError, at the line and column, on malformed text.
+    template <class Coef, class Order>
+    std::optional<Polynom<Coef, Order>> freadPolynom(LineReader& input);
+
+    // Writes a polynomial's text, with no line end.
+    template <class Coef, class Order>
+    void fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polynomial) const;
+
+    // Writes the elements of a basis, one line each, in position order.
+    template <class Coef, class Order>
+    void fprintBasis(std::FILE* stream, const Polynombasis<Coef, Order>& basis) const;
+
+private:
+    // The text of one term: its coefficient digits (none for 1) and monomial.
+    struct Term {
+        std::string_view digits;
+        Monom monom;
+    };
+
+    // Reads the term that starts at position p of line, up to the blank or
+    // line end that closes it; p moves past the term.
+    Term scanTerm(std::string_view line, std::size_t& p);
+
+    // Reads the factors from position p up to the blank or line end that
+    // closes the monomial; p moves past them.
+    Monom scanMonom(std::string_view line, std::size_t& p);
+
+    std::vector<std::string> names;
+};
+
+namespace detail {
+
+// The line without the blanks and tabs at its end, which carry no meaning.
+std::string_view withoutTrailingBlanks(std::string_view line);
+
+// Checks how the line begins and returns the position of its first term.
+std::size_t startOfFirstTerm(std::string_view line);
+
+// Reads the " +" or " -" at position p that joins two terms, moving p past
+// it; true for a minus.
+bool scanTermSeparator(std::string_view line, std::size_t& p);
+
+}  // namespace detail
+
+template <class Coef, class Order>
+Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
+    Polynom<Coef, Order> polynomial;
+    line = detail::withoutTrailingBlanks(line);
+    if (line.empty())
+        return polynomial;
+    std::size_t p = detail::startOfFirstTerm(line);
+    bool negative = line.front() == '-';
+    for (;;) {
+        Term term = scanTerm(line, p);
+        const Coef c = detail::decimalValue<Coef>(term.digits);
+        if (c != 0L)
+            polynomial.addNom(std::move(term.monom), negative ? -c : c);
+        if (p == line.size())
+            return polynomial;
+        negative = detail::scanTermSeparator(line, p);
+    }
+}
+
+template <class Coef, class Order>
+std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial) const {
+    const auto& terms = polynomial.getTerms();
+    if (terms.empty())
+        return "0";
+    std::ostringstream text;
+    for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+        const auto& [monom, coef] = *term;
+        if (term != terms.rbegin())
+            text << (coef >= 0L ? " +" : " ");
+        if (monom.getPower() == 0) {
+            // The constant term is the smallest in every order: it ends the text.
+            text << coef;
+            break;
+        }
+        if (coef == -1L)
+            text << '-';
+        else if (coef != 1L)
+            text << coef;
+        text << Monomtostr(monom);
+    }
+    return text.str();
+}
+
+template <class Coef, class Order>
+std::optional<Polynom<Coef, Order>> VarDump::freadPolynom(LineReader& input) {
+    if (!input.next())
+        return std::nullopt;
+    try {
+        return strtoPolynom<Coef, Order>(input.text());
+    } catch (const TextError& error) {
+        input.fail(error.column(), error.what());
+    }
+}
+
+template <class Coef, class Order>
+void VarDump::fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polynomial) const {
+    const std::string text = Polynomtostr(polynomial);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+template <class Coef, class Order>
+void VarDump::fprintBasis(std::FILE* stream, const Polynombasis<Coef, Order>& basis) const {
+    for (unsigned position = 0; position < basis.getSize(); ++position) {
+        fprintPolynom(stream, basis[position]);
+        std::fputc('\n', stream);
+    }
+}
+
+}  // namespace groebner
