@@ -12,6 +12,12 @@ template <class M>
 void MapAdd(M& target, const M& source) {
     if (source.empty())
         return;
+    if (&target == &source) {
+        // The walk erases target entries, which would be the source's own.
+        const M copy(source);
+        MapAdd(target, copy);
+        return;
+    }
     if (target.empty()) {
         target = source;
         return;
@@ -38,6 +44,10 @@ template <class M>
 void MapSub(M& target, const M& source) {
     if (source.empty())
         return;
+    if (&target == &source) {
+        target.clear();  // every entry cancels
+        return;
+    }
     const auto comesBefore = target.key_comp();
     auto cursor = target.begin();
     for (const auto& [key, value] : source) {

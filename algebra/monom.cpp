@@ -3,6 +3,7 @@
 #include "algebra/map_merge.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace groebner {
 
@@ -24,11 +25,19 @@ bool Monom::divisible(const Monom& d) const {
     return theirs == d.exponents.end();
 }
 
+std::int32_t Monom::checkedPower(std::int64_t degree) {
+    if (degree > maxPower)
+        throw std::overflow_error("the computation reaches a monomial of total degree above 2147483647, the largest supported");
+    return static_cast<std::int32_t>(degree);
+}
+
+// The degree is checked before the exponents are added: an exponent can only
+// overflow in a product whose degree does.
 Monom& Monom::operator*=(const Monom& other) {
+    const std::int32_t degree =
+        checkedPower(static_cast<std::int64_t>(getPower()) + other.getPower());
     MapAdd(exponents, other.exponents);
-    if (power != notCached)
-        power = static_cast<std::int32_t>(static_cast<std::uint32_t>(power) +
-                                          static_cast<std::uint32_t>(other.getPower()));
+    power = degree;
     return *this;
 }
 
@@ -36,8 +45,7 @@ Monom& Monom::operator/=(const Monom& d) {
     if (!divisible(d))
         return *this;
     MapSub(exponents, d.exponents);
-    power = static_cast<std::int32_t>(static_cast<std::uint32_t>(power) -
-                                      static_cast<std::uint32_t>(d.power));
+    power -= d.power;
     return *this;
 }
 

@@ -25,13 +25,18 @@ public:
     // caller wrote a 0 through operator[].
     const Exponents& getExponents() const { return exponents; }
 
-    // Total degree, summed (modulo 2^32) on first use and then cached.
+    // The largest total degree a monomial may have.
+    static constexpr std::int64_t maxPower = INT32_MAX;
+
+    // Total degree, summed on first use and then cached. Throws
+    // std::overflow_error when it exceeds maxPower: the graded orders compare
+    // degrees, and a degree that wrapped around would give wrong results.
     std::int32_t getPower() const {
         if (power == notCached) {
-            std::uint32_t sum = 0;
+            std::int64_t sum = 0;
             for (const auto& entry : exponents)
                 sum += entry.second;
-            power = static_cast<std::int32_t>(sum);
+            power = checkedPower(sum);
         }
         return power;
     }
@@ -44,6 +49,7 @@ public:
     // Does d divide this monomial?
     bool divisible(const Monom& d) const;
 
+    // Throws std::overflow_error when the product's degree exceeds maxPower.
     Monom& operator*=(const Monom& other);
     Monom operator*(const Monom& other) const {
         Monom product(*this);
@@ -61,6 +67,8 @@ public:
 
 private:
     static constexpr std::int32_t notCached = -1;
+
+    static std::int32_t checkedPower(std::int64_t degree);
 
     Exponents exponents;
     // The cache is not part of the value: read-only operations fill it in.
