@@ -1,11 +1,11 @@
 // Monom: divisibility, product, quotient, lcm, equality, stored zero
 // exponents and the total degree after each operation; MapAdd and MapSub.
 
-#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "algebra/map_merge.h"
