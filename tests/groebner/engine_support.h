@@ -1,0 +1,169 @@
+#pragma once
+// Test helpers for the engine: build monomials, polynomials and bases from
+// short literal lists, print them readably, and compare them with messages
+// that show both sides.
+//
+//   poly<lexC>({{2, {1, 0}}, {-3, {}}})   is 2*x - 3
+//
+// Each term is {coefficient, {exponent of variable 0, of variable 1, ...}};
+// trailing exponents may be left out, zero exponents are not stored. The
+// variables print as x, y, z, w (variable 0 is the greatest), then x4, x5, ...
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/monom.h"
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "groebner/groebner.h"
+
+namespace groebner::engine_test {
+
+struct Term {
+    long coef;
+    std::vector<std::uint32_t> exps;
+};
+
+inline GMPint integer(long value) {
+    GMPint result;
+    result = value;
+    return result;
+}
+
+inline Monom mono(const std::vector<std::uint32_t>& exps) {
+    Monom m;
+    for (std::uint32_t index = 0; index < exps.size(); ++index)
+        if (exps[index] != 0)
+            m[index] = exps[index];
+    return m;
+}
+
+template <class Order>
+using Poly = Polynom<GMPint, Order>;
+
+template <class Order>
+using Basis = Polynombasis<GMPint, Order>;
+
+template <class Order>
+Poly<Order> poly(const std::vector<Term>& terms) {
+    Poly<Order> p;
+    for (const Term& term : terms)
+        p.addNom(mono(term.exps), integer(term.coef));
+    return p;
+}
+
+// A basis filled with addPolynom, so its elements are primitive and distinct.
+template <class Order>
+Basis<Order> basis(const std::vector<Poly<Order>>& elements) {
+    Basis<Order> b;
+    for (const auto& element : elements)
+        b.addPolynom(element);
+    return b;
+}
+
+template <class Order>
+std::vector<Poly<Order>> elements(const Basis<Order>& b) {
+    std::vector<Poly<Order>> result;
+    for (unsigned position = 0; position < b.getSize(); ++position)
+        result.push_back(b[position]);
+    return result;
+}
+
+inline std::string variableName(std::uint32_t index) {
+    static const char* const names[] = {"x", "y", "z", "w"};
+    if (index < 4)
+        return names[index];
+    std::string name = "x";
+    name += std::to_string(index);
+    return name;
+}
+
+inline std::string show(const Monom& m) {
+    std::string text;
+    for (const auto& [index, exponent] : m.getExponents()) {
+        if (!text.empty())
+            text += "*";
+        text += variableName(index);
+        if (exponent != 1) {
+            text += '^';
+            text += std::to_string(exponent);
+        }
+    }
+    return text.empty() ? "1" : text;
+}
+
+// Greatest term first, as a reader writes it: 2*x*y - y^2 + 3. Every stored
+// term and exponent shows, so two polynomials print alike only when they are
+// equal.
+template <class Order>
+std::string show(const Poly<Order>& p) {
+    if (p.isNull())
+        return "0";
+    std::ostringstream out;
+    bool first = true;
+    for (auto term = p.getTerms().rbegin(); term != p.getTerms().rend(); ++term) {
+        std::ostringstream number;
+        number << term->second;
+        std::string coef = number.str();
+        const bool negative = coef[0] == '-';
+        if (negative)
+            coef.erase(0, 1);
+        if (first)
+            out << (negative ? "-" : "");
+        else
+            out << (negative ? " - " : " + ");
+        first = false;
+        const bool constant = term->first.getExponents().empty();
+        if (constant)
+            out << coef;
+        else if (coef == "1")
+            out << show(term->first);
+        else
+            out << coef << "*" << show(term->first);
+    }
+    return out.str();
+}
+
+template <class Order>
+std::string show(const std::vector<Poly<Order>>& list) {
+    std::string text = "[";
+    for (std::size_t position = 0; position < list.size(); ++position)
+        text += (position ? ", " : "") + show(list[position]);
+    return text + "]";
+}
+
+template <class Order>
+std::string show(const Basis<Order>& b) {
+    return show(elements(b));
+}
+
+// EXPECT_PRED_FORMAT2(samePoly, actual, expected): exact equality of the terms.
+template <class Order>
+::testing::AssertionResult samePoly(const char* actualText, const char* expectedText,
+                                    const Poly<Order>& actual, const Poly<Order>& expected) {
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actualText << " is " << show(actual) << "\n"
+                                         << expectedText << " is " << show(expected);
+}
+
+// EXPECT_PRED_FORMAT2(sameElements, basis, {expected...}): the same elements,
+// exactly, at the same positions.
+template <class Order>
+::testing::AssertionResult sameElements(const char* actualText, const char* expectedText,
+                                        const Basis<Order>& actual,
+                                        const std::vector<Poly<Order>>& expected) {
+    if (elements(actual) == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actualText << " is " << show(actual) << "\n"
+                                         << expectedText << " is " << show(expected);
+}
+
+}  // namespace groebner::engine_test

@@ -1,0 +1,245 @@
+// The completion on a fixed-seed table of random small systems, under each
+// order: the result must be the reduced Groebner basis of the input ideal,
+// checked by its defining properties and, where SymPy is at hand, against
+// SymPy's groebner.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine_support.h"
+
+namespace groebner::engine_test {
+namespace {
+
+struct System {
+    unsigned variables;
+    std::vector<std::vector<Term>> polynomials;
+};
+
+constexpr unsigned systemCount = 100;
+
+// 2 to 4 variables, 2 polynomials (2 or 3 from 3 variables on) of 1 to 4
+// terms, total degree at most 3 (2 for a third polynomial), coefficients
+// -3 ... 3. The generator's raw output is reduced by hand, so
+// the table is the same with every standard library.
+std::vector<System> randomSystems() {
+    std::mt19937 random(0x67726f62u);
+    const auto below = [&random](unsigned bound) {
+        return static_cast<unsigned>(random() % bound);
+    };
+    std::vector<System> systems;
+    while (systems.size() < systemCount) {
+        System system;
+        system.variables = 2 + below(3);
+        const unsigned count = 2 + below(system.variables == 2 ? 1 : 2);
+        for (unsigned n = 0; n < count; ++n) {
+            std::vector<Term> terms;
+            const unsigned termCount = 1 + below(4);
+            for (unsigned t = 0; t < termCount; ++t) {
+                std::vector<std::uint32_t> exps(system.variables, 0);
+                // A lone term is no constant: that would make every result 1.
+                // A third polynomial is at most quadratic: three cubics make
+                // lex bases far larger than the rest of the table together.
+                const unsigned maxDegree = n < 2 ? 3 : 2;
+                for (unsigned degree = termCount == 1 ? 1 + below(maxDegree) : below(maxDegree + 1);
+                     degree > 0; --degree)
+                    ++exps[below(system.variables)];
+                long coef = static_cast<long>(below(6)) - 3;
+                if (coef >= 0)
+                    ++coef;
+                terms.push_back({coef, exps});
+            }
+            system.polynomials.push_back(terms);
+        }
+        systems.push_back(system);
+    }
+    return systems;
+}
+
+const std::vector<System>& systems() {
+    static const std::vector<System> table = randomSystems();
+    return table;
+}
+
+template <class Order>
+Basis<Order> input(const System& system) {
+    Basis<Order> b;
+    for (const auto& terms : system.polynomials)
+        b.addPolynom(poly<Order>(terms));
+    return b;
+}
+
+// The completion of every system of the table, computed once for all tests.
+template <class Order>
+const std::vector<Basis<Order>>& results() {
+    static const std::vector<Basis<Order>> computed = [] {
+        std::vector<Basis<Order>> all;
+        for (const System& system : systems())
+            all.push_back(input<Order>(system).makeBasis());
+        return all;
+    }();
+    return computed;
+}
+
+template <class Order>
+bool dividesATerm(const Monom& leading, const Poly<Order>& p) {
+    for (const auto& term : p.getTerms())
+        if (term.first.divisible(leading))
+            return true;
+    return false;
+}
+
+template <class Order>
+void expectReducedGroebnerBasis(const Basis<Order>& in, const Basis<Order>& result) {
+    Basis<Order> g = result;
+    for (unsigned k = 0; k < in.getSize(); ++k)
+        EXPECT_TRUE(in[k].getRemainder(g).isNull())
+            << "input " << show(in[k]) << " leaves " << show(in[k].getRemainder(g));
+    for (unsigned a = 0; a < g.getSize(); ++a) {
+        const Poly<Order>& p = g[a];
+        ASSERT_FALSE(p.isNull());
+        for (unsigned b = a + 1; b < g.getSize(); ++b) {
+            const Poly<Order> remainder = S(p, g[b]).getRemainder(g);
+            EXPECT_TRUE(remainder.isNull()) << "S(" << show(p) << ", " << show(g[b]) << ") leaves "
+                                            << show(remainder);
+        }
+        for (unsigned b = 0; b < g.getSize(); ++b) {
+            if (b != a) {
+                EXPECT_FALSE(dividesATerm(g[b].LM(), p))
+                    << "a term of " << show(p) << " is divisible by " << show(g[b].LM());
+            }
+        }
+        GMPint content = p.LC();
+        for (const auto& term : p.getTerms())
+            content = gcd(content, term.second);
+        EXPECT_TRUE(content == 1 && p.LC() >= 1) << show(p) << " is not primitive";
+        if (a > 0) {
+            EXPECT_TRUE(Order()(g[a - 1].LM(), p.LM()))
+                << show(g[a - 1]) << " is not before " << show(p);
+        }
+    }
+}
+
+// The reduced basis belongs to the ideal, not to the generators: the input
+// reversed, with a combination of its elements added, gives the same
+// result, and so does the result itself.
+template <class Order>
+void expectSameForTheSameIdeal(const Basis<Order>& in, const Basis<Order>& result) {
+    Basis<Order> other;
+    for (unsigned k = in.getSize(); k-- > 0;)
+        other.addPolynom(in[k]);
+    if (in.getSize() >= 2) {
+        Monom shift;
+        shift[0] = 1;
+        GMPint two;
+        two = 2;
+        Poly<Order> combination = in[0] * shift;
+        combination -= in[1] * two;
+        other.addPolynom(combination);
+    }
+    EXPECT_PRED_FORMAT2(sameElements, other.makeBasis(), elements(result));
+    EXPECT_PRED_FORMAT2(sameElements, result.makeBasis(), elements(result));
+}
+
+template <class Order>
+std::string describe(unsigned index, const Basis<Order>& in) {
+    return "system " + std::to_string(index) + ": " + show(in);
+}
+
+template <class Order>
+void checkTable() {
+    const auto& computed = results<Order>();
+    for (unsigned index = 0; index < systems().size(); ++index) {
+        const Basis<Order> in = input<Order>(systems()[index]);
+        SCOPED_TRACE(describe(index, in));
+        expectReducedGroebnerBasis(in, computed[index]);
+        expectSameForTheSameIdeal(in, computed[index]);
+    }
+}
+
+TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderLex) { checkTable<lexC>(); }
+TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrlex) { checkTable<grlexC>(); }
+TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrevlex) { checkTable<grevlexC>(); }
+
+bool sympyAvailable() {
+    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
+}
+
+template <class Order>
+void writeSystems(std::ofstream& out, const char* orderName) {
+    for (const System& system : systems()) {
+        const Basis<Order> in = input<Order>(system);
+        out << orderName << ' ' << system.variables << ' ' << in.getSize() << '\n';
+        for (unsigned k = 0; k < in.getSize(); ++k) {
+            out << in[k].getTerms().size();
+            for (const auto& [monom, coef] : in[k].getTerms()) {
+                out << ' ' << coef;
+                for (std::uint32_t v = 0; v < system.variables; ++v) {
+                    const auto found = monom.getExponents().find(v);
+                    out << ' ' << (found == monom.getExponents().end() ? 0 : found->second);
+                }
+            }
+            out << '\n';
+        }
+    }
+}
+
+template <class Order>
+void compareWithReference(const std::vector<std::string>& reference, std::size_t first,
+                          const char* orderName) {
+    const auto& computed = results<Order>();
+    for (unsigned index = 0; index < systems().size(); ++index) {
+        SCOPED_TRACE(std::string(orderName) + ", " +
+                     describe(index, input<Order>(systems()[index])));
+        ASSERT_LT(first + index, reference.size());
+        EXPECT_EQ(show(computed[index]), reference[first + index]);
+    }
+}
+
+TEST(RandomSystems, AgreesWithSympy) {
+    if (!sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not available: the comparison with SymPy is skipped";
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("groebner-systems-" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream out(file);
+        out << 3 * systems().size() << '\n';
+        writeSystems<lexC>(out, "lex");
+        writeSystems<grlexC>(out, "grlex");
+        writeSystems<grevlexC>(out, "grevlex");
+    }
+    const std::string command = std::string("python3 ") + GROEBNER_TEST_DATA +
+                                "/sympy_groebner.py " + file.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr) << command;
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    std::filesystem::remove(file);
+    ASSERT_EQ(status, 0) << command << " failed";
+
+    std::vector<std::string> reference;
+    for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        reference.push_back(output.substr(start, end - start));
+    ASSERT_EQ(reference.size(), 3 * systems().size());
+    compareWithReference<lexC>(reference, 0, "lex");
+    compareWithReference<grlexC>(reference, systems().size(), "grlex");
+    compareWithReference<grevlexC>(reference, 2 * systems().size(), "grevlex");
+}
+
+}  // namespace
+}  // namespace groebner::engine_test
