@@ -27,7 +27,9 @@ bool Monom::divisible(const Monom& d) const {
 
 std::int32_t Monom::checkedPower(std::int64_t degree) {
     if (degree > maxPower)
-        throw std::overflow_error("the computation reaches a monomial of total degree above 2147483647, the largest supported");
+        throw std::overflow_error(
+            "the computation reaches a monomial of total degree above 2147483647, "
+            "the largest supported");
     return static_cast<std::int32_t>(degree);
 }
 
