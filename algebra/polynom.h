@@ -40,16 +40,21 @@ public:
     bool isNull() const { return terms.empty(); }
 
     // Leading monomial; the constant monomial for the zero polynomial.
-    Monom LM() const { return terms.empty() ? Monom() : std::prev(terms.end())->first; }
+    Monom LM() const { return terms.empty() ? Monom() : leadingMonomial(); }
 
     // Leading coefficient; 1 for the zero polynomial.
     Coef LC() const {
         if (!terms.empty())
-            return std::prev(terms.end())->second;
+            return leadingCoef();
         Coef one;
         one = 1;
         return one;
     }
+
+    // The leading monomial and coefficient without a copy, for the engine's
+    // inner loops; only on a non-zero polynomial.
+    const Monom& leadingMonomial() const { return std::prev(terms.end())->first; }
+    const Coef& leadingCoef() const { return std::prev(terms.end())->second; }
 
     // Terms from the smallest monomial to the greatest.
     const Terms& getTerms() const { return terms; }
@@ -81,10 +86,6 @@ public:
     }
 
     Polynom& operator-=(const Polynom& q) {
-        if (&q == this) {
-            terms.clear();
-            return *this;
-        }
         MapSub(terms, q.terms);
         return *this;
     }
@@ -121,8 +122,8 @@ public:
     void reduce() {
         if (terms.empty())
             return;
-        const bool negative = std::prev(terms.end())->second < 0;
-        Coef g = std::prev(terms.end())->second;
+        const bool negative = leadingCoef() < 0;
+        Coef g = leadingCoef();
         for (const auto& term : terms) {
             if (g == 1)
                 break;  // the gcd cannot get any smaller

@@ -2,8 +2,6 @@
 // Buchberger completion: the reduced Gröbner basis of the ideal that a basis
 // generates, with the product and chain criteria to skip useless pairs.
 
-#include <iterator>
-
 #include "algebra/monom.h"
 #include "groebner/basis.h"
 #include "groebner/interreduction.h"
@@ -11,15 +9,6 @@
 #include "groebner/remainder.h"
 
 namespace groebner {
-
-namespace detail {
-
-template <class Coef, class Order>
-const Monom& leadingMonomial(const Polynom<Coef, Order>& p) {
-    return std::prev(p.getTerms().end())->first;
-}
-
-}  // namespace detail
 
 // Chain criterion: the pair (i, j), i < j, with the given lcm may be skipped
 // when the leading monomial of a third element f_k divides the lcm and both
@@ -36,7 +25,7 @@ bool criterion(unsigned i, unsigned j, const Pairs& pairs, const Polynombasis<Co
     for (unsigned k = 0; k < size; ++k) {
         if (k == i || k == j)
             continue;
-        if (!pending(k, i) && !pending(k, j) && lcm.divisible(detail::leadingMonomial(basis[k])))
+        if (!pending(k, i) && !pending(k, j) && lcm.divisible(basis[k].leadingMonomial()))
             return true;
     }
     return false;
@@ -51,7 +40,7 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
     Pairs pairs;
     for (unsigned i = 0; i + 1 < getSize(); ++i)
         for (unsigned l = i + 1; l < getSize(); ++l)
-            pairs.add(i, l, LCM(detail::leadingMonomial(polys[i]), detail::leadingMonomial(polys[l])));
+            pairs.add(i, l, LCM(polys[i].leadingMonomial(), polys[l].leadingMonomial()));
 
     Polynombasis working(*this);
     while (!pairs.empty()) {
@@ -60,8 +49,8 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
         const Monom lcm = pairs.getfirstM();
         pairs.removefirst();
 
-        const Monom& first = detail::leadingMonomial(working[i]);
-        const Monom& second = detail::leadingMonomial(working[j]);
+        const Monom& first = working[i].leadingMonomial();
+        const Monom& second = working[j].leadingMonomial();
         if (lcm == first * second)
             continue;  // product criterion: coprime leading monomials
         if (criterion(i, j, pairs, working, lcm))
@@ -72,9 +61,9 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
             continue;
         working.addPolynom(remainder);
         const unsigned added = working.getSize() - 1;
-        const Monom& addedMonom = detail::leadingMonomial(working[added]);
+        const Monom& addedMonom = working[added].leadingMonomial();
         for (unsigned k = 0; k < added; ++k)
-            pairs.add(k, added, LCM(detail::leadingMonomial(working[k]), addedMonom));
+            pairs.add(k, added, LCM(working[k].leadingMonomial(), addedMonom));
     }
     working.reduce();
     working.sort();

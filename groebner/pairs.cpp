@@ -13,15 +13,13 @@ void Pairs::add(unsigned i, unsigned j, const Monom& lcm) {
     // A multiset inserts after every equivalent entry, so equal lcms leave the
     // queue in the order they came.
     pair->queueEntry = queue.emplace(lcm, pair);
-    ++count;
 }
 
 void Pairs::removefirst() {
-    if (count == 0)
+    if (queue.empty())
         return;
     pairSet.erase(queue.begin()->pairEntry);
     queue.erase(queue.begin());
-    --count;
 }
 
 }  // namespace groebner

@@ -57,7 +57,7 @@ public:
     Monom getfirstM() const { return queue.begin()->lcm; }
 
     void removefirst();
-    bool empty() const { return count == 0; }
+    bool empty() const { return queue.empty(); }
     bool contains(unsigned i, unsigned j) const {
         return pairSet.count(Basispair(i, j)) != 0;
     }
@@ -65,7 +65,6 @@ public:
 private:
     std::set<Basispair> pairSet;
     std::multiset<Basismonom> queue;
-    std::uint64_t count = 0;
 };
 
 }  // namespace groebner

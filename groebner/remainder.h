@@ -36,10 +36,9 @@ Polynom<Coef, Order> Polynom<Coef, Order>::getRemainder(Polynombasis<Coef, Order
     Polynom p(*this);
     Polynom r;
     while (!p.isNull()) {
-        const Monom& leading = std::prev(p.terms.end())->first;
         const Polynom* divisor = nullptr;
         for (unsigned i = 0; i < basis.getSize() && divisor == nullptr; ++i) {
-            if (leading.divisible(std::prev(basis[i].terms.end())->first))
+            if (p.leadingMonomial().divisible(basis[i].leadingMonomial()))
                 divisor = &basis[i];
         }
         if (divisor == nullptr) {
@@ -47,16 +46,15 @@ Polynom<Coef, Order> Polynom<Coef, Order>::getRemainder(Polynombasis<Coef, Order
             r.terms.insert(r.terms.begin(), p.terms.extract(std::prev(p.terms.end())));
             continue;
         }
-        const auto& [divisorMonom, divisorCoef] = *std::prev(divisor->terms.end());
-        if (std::prev(p.terms.end())->second % divisorCoef != 0) {
-            const Coef k = divisorCoef / gcd(divisorCoef, std::prev(p.terms.end())->second);
+        const Coef& divisorCoef = divisor->leadingCoef();
+        if (p.leadingCoef() % divisorCoef != 0) {
+            const Coef k = divisorCoef / gcd(divisorCoef, p.leadingCoef());
             r *= k;
             p *= k;
         }
-        const auto& [pMonom, pCoef] = *std::prev(p.terms.end());
         Polynom q(*divisor);
-        q *= pMonom / divisorMonom;
-        q *= pCoef / divisorCoef;
+        q *= p.leadingMonomial() / divisor->leadingMonomial();
+        q *= p.leadingCoef() / divisorCoef;
         p -= q;
     }
     return r;

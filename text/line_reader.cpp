@@ -35,13 +35,9 @@ std::optional<std::string> LineReader::readLine() {
 }
 
 bool LineReader::next() {
-    if (heldBack_) {
-        text_ = std::move(*heldBack_);
-        number_ = heldBackNumber_;
-        heldBack_.reset();
-        return true;
-    }
-    std::optional<std::string> line = readLine();
+    // A held-back line is the last one read, so its number is linesConsumed_.
+    std::optional<std::string> line = heldBack_ ? std::move(heldBack_) : readLine();
+    heldBack_.reset();
     if (!line)
         return false;
     text_ = std::move(*line);
@@ -54,10 +50,8 @@ bool LineReader::skipBlankLines() {
         std::optional<std::string> line = readLine();
         if (!line)
             return false;
-        if (!isBlankLine(*line)) {
+        if (!isBlankLine(*line))
             heldBack_ = std::move(line);
-            heldBackNumber_ = linesConsumed_;
-        }
     }
     return true;
 }

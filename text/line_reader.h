@@ -46,7 +46,6 @@ private:
     std::string text_;
     std::size_t number_ = 0;
     std::optional<std::string> heldBack_;
-    std::size_t heldBackNumber_ = 0;
 };
 
 // Whether a line holds nothing but blanks and tabs.

@@ -7,15 +7,12 @@
 //
 // Each term is {coefficient, {exponent of variable 0, of variable 1, ...}};
 // trailing exponents may be left out, zero exponents are not stored. The
-// variables print as x, y, z, w (variable 0 is the greatest), then x4, x5, ...
+// variables print as x, y, z, w (variable 0 is the greatest), then v4, v5, ...
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -23,6 +20,7 @@
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "groebner/groebner.h"
+#include "tests/algebra/test_support.h"
 
 namespace groebner::engine_test {
 
@@ -31,11 +29,7 @@ struct Term {
     std::vector<std::uint32_t> exps;
 };
 
-inline GMPint integer(long value) {
-    GMPint result;
-    result = value;
-    return result;
-}
+using algebra_test::num;
 
 inline Monom mono(const std::vector<std::uint32_t>& exps) {
     Monom m;
@@ -55,7 +49,7 @@ template <class Order>
 Poly<Order> poly(const std::vector<Term>& terms) {
     Poly<Order> p;
     for (const Term& term : terms)
-        p.addNom(mono(term.exps), integer(term.coef));
+        p.addNom(mono(term.exps), num(term.coef));
     return p;
 }
 
@@ -76,59 +70,14 @@ std::vector<Poly<Order>> elements(const Basis<Order>& b) {
     return result;
 }
 
-inline std::string variableName(std::uint32_t index) {
-    static const char* const names[] = {"x", "y", "z", "w"};
-    if (index < 4)
-        return names[index];
-    std::string name = "x";
-    name += std::to_string(index);
-    return name;
-}
-
-inline std::string show(const Monom& m) {
-    std::string text;
-    for (const auto& [index, exponent] : m.getExponents()) {
-        if (!text.empty())
-            text += "*";
-        text += variableName(index);
-        if (exponent != 1) {
-            text += '^';
-            text += std::to_string(exponent);
-        }
-    }
-    return text.empty() ? "1" : text;
-}
-
 // Greatest term first, as a reader writes it: 2*x*y - y^2 + 3. Every stored
 // term and exponent shows, so two polynomials print alike only when they are
 // equal.
+inline std::string show(const Monom& m) { return algebra_test::str(m); }
+
 template <class Order>
 std::string show(const Poly<Order>& p) {
-    if (p.isNull())
-        return "0";
-    std::ostringstream out;
-    bool first = true;
-    for (auto term = p.getTerms().rbegin(); term != p.getTerms().rend(); ++term) {
-        std::ostringstream number;
-        number << term->second;
-        std::string coef = number.str();
-        const bool negative = coef[0] == '-';
-        if (negative)
-            coef.erase(0, 1);
-        if (first)
-            out << (negative ? "-" : "");
-        else
-            out << (negative ? " - " : " + ");
-        first = false;
-        const bool constant = term->first.getExponents().empty();
-        if (constant)
-            out << coef;
-        else if (coef == "1")
-            out << show(term->first);
-        else
-            out << coef << "*" << show(term->first);
-    }
-    return out.str();
+    return algebra_test::str(p);
 }
 
 template <class Order>

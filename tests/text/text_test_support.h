@@ -21,13 +21,13 @@ inline Monom monomial(std::initializer_list<std::pair<unsigned, unsigned>> facto
     return m;
 }
 
-struct TermSpec {
+struct TermLiteral {
     long coefficient;
     std::initializer_list<std::pair<unsigned, unsigned>> factors;
 };
 
 template <class Order>
-Polynom<GMPint, Order> polynomial(std::initializer_list<TermSpec> terms) {
+Polynom<GMPint, Order> polynomial(std::initializer_list<TermLiteral> terms) {
     Polynom<GMPint, Order> p;
     for (const auto& term : terms) {
         GMPint c;
