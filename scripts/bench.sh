@@ -10,7 +10,7 @@ bench=${GROEBNER_BENCH:-$root/../shared/bench}
 limit=60
 if [[ ${1:-} == -t ]]; then limit=$2; shift 2; fi
 
-"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev time
+"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libcli11-dev time
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j "$(nproc)" --target groebner >/dev/null
 binary="$root/build/groebner"

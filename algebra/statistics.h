@@ -1,0 +1,41 @@
+#pragma once
+// Statistics: the figures of one run that --verbose prints at its end, as
+// named entries in the order they were first recorded. Engines and the driver
+// add to the same record; counts add up, texts and times are replaced.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace groebner {
+
+class Statistics {
+public:
+    using Value = std::variant<std::int64_t, double, std::string>;  // count, seconds, text
+
+    void count(const std::string& name, std::int64_t increment = 1) {
+        Value& value = entry(name, std::int64_t{0});
+        if (auto* number = std::get_if<std::int64_t>(&value))
+            *number += increment;
+    }
+    void set(const std::string& name, std::int64_t number) { entry(name, number) = number; }
+    void seconds(const std::string& name, double time) { entry(name, time) = time; }
+    void text(const std::string& name, std::string words) { entry(name, words) = std::move(words); }
+
+    const std::vector<std::pair<std::string, Value>>& entries() const { return entries_; }
+
+private:
+    Value& entry(const std::string& name, Value initial) {
+        for (auto& [key, value] : entries_)
+            if (key == name)
+                return value;
+        entries_.emplace_back(name, std::move(initial));
+        return entries_.back().second;
+    }
+
+    std::vector<std::pair<std::string, Value>> entries_;
+};
+
+}  // namespace groebner

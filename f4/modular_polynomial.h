@@ -1,0 +1,40 @@
+#pragma once
+// The plain form in which polynomials over Z/p enter and leave the F4 engine,
+// the change of order and the lifting: no engine's containers, only arrays.
+//
+// Term k of a polynomial is coefficients[k] times the monomial whose exponent
+// of variable v is exponents[k * variables + v]. Variable 0 is the greatest in
+// every order. Terms stand from the greatest monomial to the smallest under the
+// system's order, with coefficients in 1 .. p-1 (no zero terms).
+
+#include <cstdint>
+#include <vector>
+
+namespace groebner::f4 {
+
+enum class MonomialOrder {
+    lex,
+    grlex,
+    grevlex,
+    // For homogeneous systems whose last variable t homogenizes a grlex
+    // request: total degree first, then the smaller exponent of t makes the
+    // greater monomial, then lex on the other variables.
+    grlexHomogenized,
+};
+
+struct ModularPolynomial {
+    std::vector<std::uint32_t> exponents;
+    std::vector<std::uint32_t> coefficients;
+
+    std::size_t termCount() const { return coefficients.size(); }
+    bool isZero() const { return coefficients.empty(); }
+};
+
+struct ModularSystem {
+    unsigned variables = 0;
+    MonomialOrder order = MonomialOrder::grevlex;
+    std::uint32_t prime = 0;  // below 2^31
+    std::vector<ModularPolynomial> polynomials;
+};
+
+}  // namespace groebner::f4
