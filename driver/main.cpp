@@ -12,7 +12,8 @@
 
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
-#include "driver/header.h"
+#include "driver/options.h"
+#include "text/header.h"
 #include "driver/replace_file.h"
 #include "text/input_error.h"
 #include "text/line_reader.h"
@@ -42,7 +43,8 @@ int main() {
         const Run run = readOrder(input);
         VarDump vars;
         readVariableNames(input, vars);
-        run(input, vars, outputPath);
+        Options options;
+        run(input, vars, options, [](const InputWarning&) {});
         return 0;
     } catch (const InputError& error) {
         report(formatDiagnostic(inputPath, error));

@@ -5,41 +5,28 @@
 #include <string>
 
 #include "algebra/gmpint.h"
-#include "driver/header.h"
+#include "algebra/progress.h"
+#include "algebra/statistics.h"
+#include "driver/engine.h"
+#include "driver/options.h"
 #include "driver/replace_file.h"
-#include "groebner/groebner.h"
+#include "text/header.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
+#include "text/warning.h"
 
 namespace groebner {
-
-// Reads the polynomial count and that many polynomial lines into a basis;
-// blank lines right after the count are skipped. Lines after the last
-// polynomial line are never read.
-template <class Order>
-Polynombasis<GMPint, Order> readPolynomials(LineReader& input, VarDump& vars) {
-    Polynombasis<GMPint, Order> basis;
-    const int count = readCount(input, "polynomial count");
-    if (count > 0)
-        input.skipBlankLines();
-    for (int found = 0; found < count; ++found) {
-        const auto polynomial = vars.freadPolynom<GMPint, Order>(input);
-        if (!polynomial)
-            throw InputError("expected " + countOf(count, "polynomial line") + ", found " +
-                             std::to_string(found));
-        basis.addPolynom(*polynomial);
-    }
-    return basis;
-}
 
 // The input stands at the polynomial count. The output file is replaced only
 // once the basis is complete, so a failure leaves its previous content.
 template <class Order>
-void run(LineReader& input, VarDump& vars, const std::string& outputPath) {
-    Polynombasis<GMPint, Order> basis = readPolynomials<Order>(input, vars);
+void run(LineReader& input, VarDump& vars, const Options& options, const WarningSink& warn) {
+    const auto polynomials = readPolynomials<Order>(input, vars, warn);
     input.close();
-    basis = basis.makeBasis();
-    replaceFile(outputPath, [&](std::FILE* output) { vars.fprintBasis(output, basis); });
+    Statistics statistics;
+    const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
+                                           options, noProgress(), statistics);
+    replaceFile(options.outputPath, [&](std::FILE* output) { vars.fprintBasis(output, basis); });
 }
 
 }  // namespace groebner

@@ -19,7 +19,6 @@
 
 #include "algebra/monom.h"
 #include "algebra/polynom.h"
-#include "groebner/basis.h"
 #include "text/input_error.h"
 #include "text/line_reader.h"
 
@@ -103,9 +102,9 @@ public:
     template <class Coef, class Order>
     void fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polynomial) const;
 
-    // Writes the elements of a basis, one line each, in position order.
+    // Writes polynomials, one line each, in sequence order.
     template <class Coef, class Order>
-    void fprintBasis(std::FILE* stream, const Polynombasis<Coef, Order>& basis) const;
+    void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef, Order>>& basis) const;
 
 private:
     // The text of one term: its coefficient digits (none for 1) and monomial.
@@ -200,9 +199,10 @@ void VarDump::fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polyn
 }
 
 template <class Coef, class Order>
-void VarDump::fprintBasis(std::FILE* stream, const Polynombasis<Coef, Order>& basis) const {
-    for (unsigned position = 0; position < basis.getSize(); ++position) {
-        fprintPolynom(stream, basis[position]);
+void VarDump::fprintBasis(std::FILE* stream,
+                          const std::vector<Polynom<Coef, Order>>& basis) const {
+    for (const auto& polynomial : basis) {
+        fprintPolynom(stream, polynomial);
         std::fputc('\n', stream);
     }
 }

@@ -140,9 +140,9 @@ TYPED_TEST(RoundTrip, ReadingTheWrittenFormGivesThePolynomialBack) {
 
 TEST(VarDump, WritesABasisOneLineEach) {
     VarDump vars = tableOf({"x", "y"});
-    Polynombasis<GMPint, lexC> basis;
+    std::vector<Polynom<GMPint, lexC>> basis;
     for (const char* line : {"y", "x +1", "-x*y +2"})
-        basis.addPolynom(vars.strtoPolynom<GMPint, lexC>(line));
+        basis.push_back(vars.strtoPolynom<GMPint, lexC>(line));
     std::FILE* file = std::tmpfile();
     vars.fprintBasis(file, basis);
     std::rewind(file);
@@ -150,7 +150,7 @@ TEST(VarDump, WritesABasisOneLineEach) {
     for (int c; (c = std::fgetc(file)) != EOF;)
         text += static_cast<char>(c);
     std::fclose(file);
-    EXPECT_EQ(text, "y\nx +1\nx*y -2\n");
+    EXPECT_EQ(text, "y\nx +1\n-x*y +2\n");
 }
 
 TEST(VarDump, ReadsPolynomialLinesAndPlacesTheirErrors) {

@@ -1,4 +1,4 @@
-#include "driver/header.h"
+#include "text/header.h"
 
 #include <cstdint>
 #include <limits>

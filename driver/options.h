@@ -1,0 +1,24 @@
+#pragma once
+// Options: what the command line asks of one run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace groebner {
+
+enum class Engine { buchberger, f4 };
+
+struct Options {
+    std::string inputPath = "input";    // "-" is standard input
+    std::string outputPath = "output";  // "-" is standard output
+    Engine engine = Engine::buchberger;
+    std::optional<std::uint32_t> modulus;  // compute over Z/modulus, a prime
+    unsigned threads = 0;                  // 0: the machine's cores
+    bool probabilistic = false;            // skip the proof of a modular result
+    bool verbose = false;
+    bool quiet = false;
+    bool progress = false;  // even when standard error is not a terminal
+};
+
+}  // namespace groebner
