@@ -70,7 +70,7 @@ Element convertInput(const ModularPolynomial& p, unsigned variables,
     for (std::size_t k = 0; k < p.termCount(); ++k) {
         const std::uint32_t c = field.reduce(p.coefficients[k]);
         if (c != 0)
-            terms.emplace_back(access.fromExponents(&p.exponents[k * variables]), c);
+            terms.emplace_back(access.fromExponents(p.exponents.data() + k * variables), c);
     }
     std::sort(terms.begin(), terms.end(), [&](const auto& a, const auto& b) {
         return table.compare(a.first, b.first) > 0;
@@ -165,7 +165,7 @@ ModularPolynomial polynomialOf(const Element& element, const MonomialTable<Expon
     const unsigned n = table.variables();
     p.exponents.resize(element.monomials.size() * n);
     for (std::size_t k = 0; k < element.monomials.size(); ++k)
-        table.toExponents(element.monomials[k], &p.exponents[k * n]);
+        table.toExponents(element.monomials[k], p.exponents.data() + k * n);
     p.coefficients = element.coefficients;
     return p;
 }
