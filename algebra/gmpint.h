@@ -5,6 +5,7 @@
 #include <gmp.h>
 
 #include <iosfwd>
+#include <string_view>
 
 namespace groebner {
 
@@ -18,6 +19,9 @@ public:
     GMPint& operator=(const GMPint& other);
     GMPint& operator=(GMPint&& other) noexcept;
     GMPint& operator=(long n);
+
+    // The value of a non-empty run of decimal digits, converted by GMP at once.
+    static GMPint fromDecimal(std::string_view digits);
 
     GMPint operator+(const GMPint& other) const;
     GMPint& operator-=(const GMPint& other);

@@ -44,7 +44,8 @@ int main() {
         VarDump vars;
         readVariableNames(input, vars);
         Options options;
-        run(input, vars, options, [](const InputWarning&) {});
+        run(input, vars, options,
+            [](const InputWarning& warning) { report(formatWarning(inputPath, warning)); });
         return 0;
     } catch (const InputError& error) {
         report(formatDiagnostic(inputPath, error));

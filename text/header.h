@@ -27,23 +27,41 @@ void readVariableNames(LineReader& input, VarDump& vars);
 // "1 polynomial line", "2 polynomial lines": for the errors about counts.
 std::string countOf(int number, std::string_view thing);
 
+// The error for a file that ends after `found` of `expected` lines of a kind.
+[[noreturn]] void failAtEnd(const LineReader& input, int expected, int found,
+                            std::string_view thing);
+
+// Hands to warn one warning for each name that the polynomial just read put
+// into the table, at its first occurrence.
+void warnOfUndeclaredNames(const LineReader& input, const VarDump& vars,
+                           const WarningSink& warn);
+
+// Reads the rest of the input, after the last polynomial line; warns when it
+// holds lines that are not blank, at the first of them.
+void warnOfUnreadLines(LineReader& input, const WarningSink& warn);
+
 // Reads the polynomial count and that many polynomial lines, in file order
 // (zero polynomials included); blank lines right after the count are
-// skipped. Lines after the last polynomial line are never read.
+// skipped. Warns of names that the header did not declare, when it declared
+// some, and of lines after the last polynomial line, which are not read as
+// polynomials.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& vars,
-                                                    const WarningSink& /*warn*/) {
+                                                    const WarningSink& warn) {
     std::vector<Polynom<GMPint, Order>> polynomials;
+    const bool namesDeclared = vars.getSize() > 0;
     const int count = readCount(input, "polynomial count");
     if (count > 0)
         input.skipBlankLines();
     for (int found = 0; found < count; ++found) {
         auto polynomial = vars.freadPolynom<GMPint, Order>(input);
         if (!polynomial)
-            throw InputError("expected " + countOf(count, "polynomial line") + ", found " +
-                             std::to_string(found));
+            failAtEnd(input, count, found, "polynomial line");
+        if (namesDeclared)
+            warnOfUndeclaredNames(input, vars, warn);
         polynomials.push_back(std::move(*polynomial));
     }
+    warnOfUnreadLines(input, warn);
     return polynomials;
 }
 

@@ -66,7 +66,7 @@ TEST(LineReader, FailsAtTheCurrentLine) {
     } catch (const InputError& error) {
         EXPECT_EQ(error.line(), 2u);
         EXPECT_EQ(error.column(), 1u);
-        EXPECT_EQ(error.lineText(), "Lex");
+        EXPECT_EQ(error.excerpt().shown, "Lex");
         EXPECT_STREQ(error.what(), "unknown order");
     }
 }

@@ -165,7 +165,7 @@ TEST(VarDump, ReadsPolynomialLinesAndPlacesTheirErrors) {
     } catch (const InputError& error) {
         EXPECT_EQ(error.line(), 3u);
         EXPECT_EQ(error.column(), 3u);
-        EXPECT_EQ(error.lineText(), "3 x");
+        EXPECT_EQ(error.excerpt().shown, "3 x");
     }
     EXPECT_FALSE((vars.freadPolynom<GMPint, lexC>(reader)));
 }
