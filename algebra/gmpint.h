@@ -4,6 +4,7 @@
 
 #include <gmp.h>
 
+#include <cstddef>
 #include <iosfwd>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     bool operator!=(long n) const;
     bool operator<(long n) const;
     bool operator>=(long n) const;
+
+    // The bits of the absolute value: 0 for zero, 1 for ±1, 2 for ±2 and ±3.
+    std::size_t bits() const { return mpz_sgn(value) == 0 ? 0 : mpz_sizeinbase(value, 2); }
 
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
     friend GMPint gcd(const GMPint& a, const GMPint& b);
