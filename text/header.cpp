@@ -56,9 +56,18 @@ std::string withCountHint(const std::string& message, std::string_view line, int
            std::to_string(count) + " may be too large)";
 }
 
+bool isValidName(std::string_view text) {
+    try {
+        checkVariableName(text);
+        return true;
+    } catch (const TextError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
-int readCount(LineReader& input, std::string_view what) {
+int readCount(LineReader& input, std::string_view what, std::string_view hintForAName) {
     if (!input.skipBlankLines() || !input.next())
         throw InputError("the file ends after line " + std::to_string(input.linesRead()) +
                          ", before the " + std::string(what));
@@ -69,7 +78,8 @@ int readCount(LineReader& input, std::string_view what) {
     if (!isDigit(text[start]))
         input.fail(start + 1, "expected the " + std::string(what) +
                                   ", a non-negative integer, found " +
-                                  describeCharacterAt(text, start));
+                                  describeCharacterAt(text, start) +
+                                  std::string(isValidName(text) ? hintForAName : ""));
     std::uint64_t value = 0;
     std::size_t p = start;
     for (; p < text.size() && isDigit(text[p]); ++p) {

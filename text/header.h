@@ -16,8 +16,10 @@ namespace groebner {
 
 // Reads a count: a non-negative decimal integer that fits in a signed 32-bit
 // int, alone on its line but for blanks and tabs around it. Blank lines before
-// it are skipped. `what` names the count in the errors.
-int readCount(LineReader& input, std::string_view what);
+// it are skipped. `what` names the count in the errors; hintForAName is added
+// to the error for a line that would be a valid variable name.
+int readCount(LineReader& input, std::string_view what,
+              std::string_view hintForAName = {});
 
 // Reads the variable count and that many name lines into the table; blank
 // lines right after the count are skipped. A repeated name keeps its first
@@ -50,7 +52,9 @@ std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& 
                                                     const WarningSink& warn) {
     std::vector<Polynom<GMPint, Order>> polynomials;
     const bool namesDeclared = vars.getSize() > 0;
-    const int count = readCount(input, "polynomial count");
+    const int count = readCount(input, "polynomial count",
+                                " (if this line is a variable name, the variable count may "
+                                "be too small)");
     if (count > 0)
         input.skipBlankLines();
     for (int found = 0; found < count; ++found) {

@@ -114,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "2\nx\nx^2 -1\n",
                  {"", "input:4:2: error: a variable name cannot contain '^' (if this line "
                       "is a polynomial, the variable count 2 may be too large)\nx^2 -1\n ^\n"}},
+        FileCase{"a variable count too small: a name is met", "2\nx\ny\nz\n1\nx\n",
+                 {"", "input:5:1: error: expected the polynomial count, a non-negative integer, "
+                      "found 'z' (if this line is a variable name, the variable count may be too "
+                      "small)\nz\n^\n"}},
+        FileCase{"a count line that is no name gets no hint", "1\nx\nx +1\nx\n",
+                 {"", "input:4:1: error: expected the polynomial count, a non-negative integer, "
+                      "found 'x'\nx +1\n^\n"}},
         FileCase{"a name line that is neither gets no hint", "2\nx\nnew y\n",
                  {"", "input:4:4: error: a variable name cannot contain a blank\nnew y\n   ^\n"}},
         FileCase{"the file ends among the names", "3\nx\ny\n",
