@@ -42,14 +42,14 @@ std::string describeWork(const WorkState& state, double seconds, std::uint64_t m
     return text;
 }
 
-StatusLine::StatusLine(std::FILE* stream, Clock::duration delay)
-    : stream_(stream), start_(Clock::now()), nextDraw_(start_ + delay) {}
+StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration interval)
+    : stream_(stream), interval_(interval), start_(Clock::now()), nextDraw_(start_ + delay) {}
 
 void StatusLine::report(const WorkState& state) {
     const Clock::time_point now = Clock::now();
     if (now < nextDraw_)
         return;
-    nextDraw_ = now + redrawInterval;
+    nextDraw_ = now + interval_;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     std::string text = describeWork(state, seconds, residentBytes());
     if (const std::size_t width = terminalWidth(stream_); width > 1 && text.size() >= width)

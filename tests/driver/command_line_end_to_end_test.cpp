@@ -4,6 +4,11 @@
 // with the status line's delay at 0, so that a row without a status line
 // shows that none is drawn, not that the run was quick.
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -181,5 +186,58 @@ TEST_P(CommandLineEndToEnd, PrintsExitsAndLeavesTheFilesAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineEndToEnd, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The program with standard error on a pseudo-terminal and standard output in
+// a file: what the terminal showed, and what the file received.
+struct TerminalRun {
+    int status;
+    std::string terminal;
+    std::string out;
+};
+
+TerminalRun runOnATerminal(const fs::path& work, const std::vector<std::string>& arguments) {
+    const fs::path outPath = work.parent_path() / "stdout";
+    std::vector<char*> argv{const_cast<char*>("groebner")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || chdir(work.c_str()) != 0)
+            _exit(126);
+        setenv("GROEBNER_STATUS_DELAY", "0", 1);
+        execv(GROEBNER_BINARY, argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    if (child > 0) {
+        char buffer[4096];
+        // Reading fails with EIO once the program has closed the terminal.
+        for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, static_cast<std::size_t>(got));
+        close(terminal);
+    }
+    int waitStatus = 0;
+    if (child < 0 || waitpid(child, &waitStatus, 0) != child)
+        return {-1, "", ""};
+    return {WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128, shown, contentOf(outPath)};
+}
+
+TEST(CommandLineOnATerminal, StatusLineOnTheTerminalUnlessQuiet) {
+    Scratch scratch;
+    writeFile(scratch.work() / "mine.in", system);
+
+    const TerminalRun shown = runOnATerminal(scratch.work(), {"mine.in", "-"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_TRUE(isStatusLine(shown.terminal)) << shown.terminal;
+    EXPECT_EQ(shown.out, basis);
+
+    const TerminalRun quiet = runOnATerminal(scratch.work(), {"-q", "mine.in", "-"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.terminal, "");
+    EXPECT_EQ(quiet.out, basis);
+}
 
 }  // namespace
