@@ -49,7 +49,7 @@ std::FILE* openInput(const std::string& path) {
 void report(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 // A warning looks like an error of the same place, with "warning" for "error".
-std::string formatWarning(const std::string& fileName, const InputWarning& warning) {
+std::string describeWarning(const std::string& fileName, const InputWarning& warning) {
     const InputError asError = warning.line == 0
                                    ? InputError(warning.message)
                                    : InputError(warning.line, warning.column, warning.lineText,
@@ -90,7 +90,7 @@ int runProgram(const Options& options) {
         {
             const WarningSink warn = [&](const InputWarning& warning) {
                 if (!options.quiet)
-                    report(formatWarning(inputName, warning));
+                    report(describeWarning(inputName, warning));
             };
             const std::unique_ptr<Progress> progress = progressFor(options);
             LineReader input(openInput(options.inputPath));
