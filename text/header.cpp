@@ -125,10 +125,12 @@ void warnOfUndeclaredNames(const LineReader& input, const VarDump& vars,
                            const WarningSink& warn) {
     if (!warn)
         return;
-    for (const VarDump::NewName& name : vars.newNames())
-        warn(input.warningAt(name.column,
-                             "`" + shownText(vars.getVar(static_cast<unsigned>(name.index))) +
-                                 "` is not declared; it is added as the smallest variable"));
+    for (const VarDump::NewName& name : vars.newNames()) {
+        std::string message = "`";
+        message += shownText(vars.getVar(static_cast<unsigned>(name.index)));
+        message += "` is not declared; it is added as the smallest variable";
+        warn(input.warningAt(name.column, message));
+    }
 }
 
 void warnOfUnreadLines(LineReader& input, const WarningSink& warn) {
