@@ -3,6 +3,7 @@
 // and gives the reduced Gröbner basis, primitive and sorted ascending, or over
 // Z/p monic with coefficients in 0 .. p-1.
 
+#include <stdexcept>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -16,11 +17,12 @@ namespace groebner {
 
 template <class Order>
 std::vector<Polynom<GMPint, Order>> referenceBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials) {
+    const std::vector<Polynom<GMPint, Order>>& polynomials, Progress& progress,
+    Statistics& statistics) {
     Polynombasis<GMPint, Order> basis;
     for (const auto& polynomial : polynomials)
         basis.addPolynom(polynomial);
-    basis = basis.makeBasis();
+    basis = basis.makeBasis(progress, &statistics);
     std::vector<Polynom<GMPint, Order>> result;
     result.reserve(basis.getSize());
     for (unsigned position = 0; position < basis.getSize(); ++position)
@@ -31,8 +33,12 @@ std::vector<Polynom<GMPint, Order>> referenceBasis(
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned /*variables*/,
-    const Options& /*options*/, Progress& /*progress*/, Statistics& /*statistics*/) {
-    return referenceBasis(polynomials);
+    const Options& options, Progress& progress, Statistics& statistics) {
+    if (options.engine == Engine::f4)
+        throw std::runtime_error("the f4 engine is not available yet");
+    if (options.modulus)
+        throw std::runtime_error("--modulus is not available yet");
+    return referenceBasis(polynomials, progress, statistics);
 }
 
 }  // namespace groebner

@@ -45,7 +45,8 @@ constexpr std::uint32_t primes[] = {2147483647u, 1000003u, 32003u};
 // basis; returns how many primes were compared.
 template <class Order>
 int expectSameAsReference(const std::vector<Poly<Order>>& input, unsigned variables) {
-    const std::vector<Poly<Order>> exact = referenceBasis(input);
+    Statistics statistics;
+    const std::vector<Poly<Order>> exact = referenceBasis(input, noProgress(), statistics);
     int compared = 0;
     for (std::uint32_t prime : primes) {
         std::vector<ModularPolynomial> expected;
