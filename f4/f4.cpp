@@ -114,11 +114,18 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
     RowReducer reducer(field, columnCount);
     std::vector<Row> results(lower.size());
     std::vector<std::size_t> found;
-    for (std::size_t k = 0; k < lower.size(); ++k) {
-        reducer.reduce(lower[k], pivotOf, false, results[k]);
-        if (!results[k].columns.empty()) {
-            pivotOf[results[k].columns[0]] = results[k].view();
-            found.push_back(k);
+    Row remainders[RowReducer::batch];
+    for (std::size_t start = 0; start < lower.size(); start += RowReducer::batch) {
+        const unsigned count =
+            static_cast<unsigned>(std::min<std::size_t>(RowReducer::batch, lower.size() - start));
+        reducer.reduceTogether(&lower[start], count, pivotOf, remainders);
+        for (unsigned r = 0; r < count; ++r) {
+            const std::size_t k = start + r;
+            reducer.reduce(remainders[r].view(), pivotOf, false, results[k]);
+            if (!results[k].columns.empty()) {
+                pivotOf[results[k].columns[0]] = results[k].view();
+                found.push_back(k);
+            }
         }
     }
     // A row found early may hold the leading term of one found later in its
