@@ -128,5 +128,7 @@ int main(int argc, char** argv) {
         for (const auto& [name, value] : statistics.entries())
             if (const auto* number = std::get_if<std::int64_t>(&value))
                 std::fprintf(stderr, "%s: %lld\n", name.c_str(), static_cast<long long>(*number));
+            else if (const auto* seconds = std::get_if<double>(&value))
+                std::fprintf(stderr, "%s: %.3f\n", name.c_str(), *seconds);
     }
 }

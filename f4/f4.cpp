@@ -1,6 +1,7 @@
 #include "f4/f4.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -195,12 +196,22 @@ public:
         addInput();
         std::size_t pairsDone = 0;
         while (!pairs_.empty()) {
+            const auto start = Clock::now();
             const std::vector<CriticalPair> selected = pairs_.selectLowestDegree();
             pairsDone += selected.size();
+            phases_.pairs += since(start);
             reduceSelected(selected);
             report(pairsDone, selected.front().degree);
         }
+        const auto start = Clock::now();
         std::vector<ModularPolynomial> result = interreduce();
+        phases_.interreduction += since(start);
+        if (hooks_.statistics != nullptr) {
+            hooks_.statistics->seconds("f4 pairs seconds", phases_.pairs);
+            hooks_.statistics->seconds("f4 symbolic preprocessing seconds", phases_.symbolic);
+            hooks_.statistics->seconds("f4 linear algebra seconds", phases_.linearAlgebra);
+            hooks_.statistics->seconds("f4 interreduction seconds", phases_.interreduction);
+        }
         if (hooks_.record != nullptr)
             hooks_.record->data = std::move(trace_);
         return result;
@@ -230,7 +241,9 @@ private:
         leads_.push_back(element.monomials[0]);
         basis_.push_back(std::move(element));
         redundant_.push_back(0);
+        const auto start = Clock::now();
         pairs_.update(static_cast<std::uint32_t>(basis_.size() - 1), leads_, redundant_);
+        phases_.pairs += since(start);
     }
 
     // The rows of one matrix while symbolic preprocessing gathers them.
@@ -313,6 +326,7 @@ private:
     }
 
     void reduceSelected(const std::vector<CriticalPair>& selected) {
+        const auto start = Clock::now();
         Gathered g;
         startMatrix(g);
         // Per lcm: the first element's multiple is the pivot of that column,
@@ -346,7 +360,10 @@ private:
         for (std::size_t k : order)
             lower.push_back(viewOf(g.lowerRows[k], basis_[g.lower[k].element]));
 
+        const auto reduction = Clock::now();
+        phases_.symbolic += std::chrono::duration<double>(reduction - start).count();
         const std::vector<Row> results = reduceLowerRows(field_, columnCount, reducers, lower);
+        phases_.linearAlgebra += since(reduction);
         std::vector<Element> added;
         for (std::size_t k = 0; k < results.size(); ++k) {
             if (results[k].columns.empty())
@@ -424,8 +441,18 @@ private:
             hooks_.statistics->count(name, increment);
     }
 
+    using Clock = std::chrono::steady_clock;
+    static double since(Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    // Seconds spent in each phase, for the statistics.
+    struct Phases {
+        double pairs = 0, symbolic = 0, linearAlgebra = 0, interreduction = 0;
+    };
+
     const ModularSystem& system_;
     const RunHooks& hooks_;
+    Phases phases_;
     PrimeField field_;
     TraceData<Exponent> trace_;
     MonomialTable<Exponent>& table_;
