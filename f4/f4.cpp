@@ -200,8 +200,8 @@ public:
             const std::vector<CriticalPair> selected = pairs_.selectLowestDegree();
             pairsDone += selected.size();
             phases_.pairs += since(start);
-            reduceSelected(selected);
-            report(pairsDone, selected.front().degree);
+            reduceSelected(selected, selected.front().sugar);
+            report(pairsDone, selected.front().sugar);
         }
         const auto start = Clock::now();
         std::vector<ModularPolynomial> result = interreduce();
@@ -233,16 +233,36 @@ private:
         for (auto& [element, k] : inputs) {
             trace_.inputElements[k] = static_cast<std::uint32_t>(basis_.size());
             trace_.inputLeads.push_back(element.monomials[0]);
-            addElement(std::move(element));
+            addElement(std::move(element), sugarOf(k));
         }
     }
 
-    void addElement(Element element) {
+    // The sugar of an input: its total degree. Under the graded orders an
+    // element's sugar is its leading monomial's degree (see addElement), so
+    // that the selection goes by the degree of the lcm.
+    std::uint32_t sugarOf(std::size_t input) const {
+        const ModularPolynomial& p = system_.polynomials[input];
+        std::uint64_t largest = 0;
+        for (std::size_t k = 0; k < p.termCount(); ++k) {
+            std::uint64_t degree = 0;
+            for (unsigned v = 0; v < system_.variables; ++v)
+                degree += p.exponents[k * system_.variables + v];
+            largest = std::max(largest, degree);
+        }
+        return static_cast<std::uint32_t>(largest);
+    }
+
+    void addElement(Element element, std::uint32_t sugar) {
         leads_.push_back(element.monomials[0]);
+        // Under lex the tails outgrow the leading terms, and selecting by
+        // the lcm's degree alone drowns the run in high-degree reducers: the
+        // sugar keeps track of the degrees the tails reach.
+        sugars_.push_back(system_.order == MonomialOrder::lex ? sugar
+                                                              : table_.degree(element.monomials[0]));
         basis_.push_back(std::move(element));
         redundant_.push_back(0);
         const auto start = Clock::now();
-        pairs_.update(static_cast<std::uint32_t>(basis_.size() - 1), leads_, redundant_);
+        pairs_.update(static_cast<std::uint32_t>(basis_.size() - 1), leads_, sugars_, redundant_);
         phases_.pairs += since(start);
     }
 
@@ -325,7 +345,7 @@ private:
         return active;
     }
 
-    void reduceSelected(const std::vector<CriticalPair>& selected) {
+    void reduceSelected(const std::vector<CriticalPair>& selected, std::uint32_t sugar) {
         const auto start = Clock::now();
         Gathered g;
         startMatrix(g);
@@ -378,7 +398,7 @@ private:
         count("f4 zero rows", static_cast<std::int64_t>(lower.size() - added.size()));
         trace_.matrices.push_back(std::move(traced));
         for (Element& element : added)
-            addElement(std::move(element));
+            addElement(std::move(element), sugar);
     }
 
     // The active elements whose leading monomial no other one divides, one
@@ -460,6 +480,7 @@ private:
     std::uint32_t one_ = 0;
     std::vector<Element> basis_;
     std::vector<std::uint32_t> leads_;
+    std::vector<std::uint32_t> sugars_;
     std::vector<char> redundant_;
     // Per monomial: the matrix that last met it, the matrix that last gave it
     // a pivot, and its column in the current matrix.
