@@ -26,6 +26,16 @@ std::vector<std::uint32_t> randomExponents(std::size_t count, unsigned seed) {
     return exps;
 }
 
+// The indices of count random monomials entered into the table.
+std::vector<std::uint32_t> fill(MonomialTable<std::uint8_t>& table, std::size_t count,
+                                unsigned seed) {
+    const auto exps = randomExponents(count, seed);
+    std::vector<std::uint32_t> ids;
+    for (std::size_t m = 0; m < count; ++m)
+        ids.push_back(table.fromExponents(&exps[m * variables]));
+    return ids;
+}
+
 void BM_MonomialInsert(benchmark::State& state) {
     const std::size_t count = static_cast<std::size_t>(state.range(0));
     const auto exps = randomExponents(count, 1);
@@ -41,11 +51,8 @@ BENCHMARK(BM_MonomialInsert)->Arg(1 << 12)->Arg(1 << 16);
 // Products of stored monomials, as symbolic preprocessing asks for them.
 void BM_MonomialProductLookup(benchmark::State& state) {
     const std::size_t count = 1 << 14;
-    const auto exps = randomExponents(count, 2);
     MonomialTable<std::uint8_t> table(variables, MonomialOrder::grevlex);
-    std::vector<std::uint32_t> ids;
-    for (std::size_t m = 0; m < count; ++m)
-        ids.push_back(table.fromExponents(&exps[m * variables]));
+    const std::vector<std::uint32_t> ids = fill(table, count, 2);
     for (std::size_t m = 0; m + 1 < count; m += 2)
         table.multiply(ids[m], ids[m + 1]);
     for (auto _ : state)
@@ -58,11 +65,8 @@ BENCHMARK(BM_MonomialProductLookup);
 void BM_MonomialCompare(benchmark::State& state) {
     const auto order = static_cast<MonomialOrder>(state.range(0));
     const std::size_t count = 1 << 12;
-    const auto exps = randomExponents(count, 3);
     MonomialTable<std::uint8_t> table(variables, order);
-    std::vector<std::uint32_t> ids;
-    for (std::size_t m = 0; m < count; ++m)
-        ids.push_back(table.fromExponents(&exps[m * variables]));
+    const std::vector<std::uint32_t> ids = fill(table, count, 3);
     for (auto _ : state)
         for (std::size_t m = 0; m + 1 < count; ++m)
             benchmark::DoNotOptimize(table.compare(ids[m], ids[m + 1]));
@@ -75,11 +79,8 @@ BENCHMARK(BM_MonomialCompare)->DenseRange(0, 3);
 // Divisibility tests of random pairs: most are rejected by the masks alone.
 void BM_MonomialDivides(benchmark::State& state) {
     const std::size_t count = 1 << 12;
-    const auto exps = randomExponents(count, 4);
     MonomialTable<std::uint8_t> table(variables, MonomialOrder::grevlex);
-    std::vector<std::uint32_t> ids;
-    for (std::size_t m = 0; m < count; ++m)
-        ids.push_back(table.fromExponents(&exps[m * variables]));
+    const std::vector<std::uint32_t> ids = fill(table, count, 4);
     std::size_t divisible = 0;
     for (auto _ : state)
         for (std::size_t m = 0; m + 1 < count; ++m)
