@@ -90,14 +90,19 @@ std::string describe(const CLI::ParseError& error) {
     return what;
 }
 
-// What allow_extras() left over: an unknown option or a third operand.
+// What allow_extras() left over, in command-line order: unknown options, a
+// third operand, and the "--" that ends the options, which CLI11 keeps too.
 void rejectExtras(const std::vector<std::string>& extras) {
-    if (extras.empty())
-        return;
-    const std::string& first = extras.front();
-    if (first.size() > 1 && first[0] == '-')
-        throw UsageError("unknown option '" + first + "'");
-    throw UsageError("too many operands: '" + first + "' after INPUT and OUTPUT");
+    bool operandsOnly = false;
+    for (const std::string& extra : extras) {
+        if (extra == "--" && !operandsOnly) {
+            operandsOnly = true;
+            continue;
+        }
+        if (!operandsOnly && extra.size() > 1 && extra[0] == '-')
+            throw UsageError("unknown option '" + extra + "'");
+        throw UsageError("too many operands: '" + extra + "' after INPUT and OUTPUT");
+    }
 }
 
 }  // namespace
@@ -133,7 +138,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         app.parse(argc, argv);
         rejectExtras(app.remaining());
         options.engine = engineNamed(engine);
-        if (!modulus.empty() || app.count("--modulus") != 0)
+        if (app.count("--modulus") != 0)
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)
             options.threads = threadCount(threads);

@@ -24,30 +24,32 @@ std::size_t terminalWidth(std::FILE* stream) {
 std::string describeWork(const WorkState& state, double seconds, std::uint64_t memoryBytes) {
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
-    std::string text = std::string("groebner: ") + elapsed;
+    std::string text = std::string("groebner ") + elapsed;
+    const auto field = [&text](const std::string& words) { text += " | " + words; };
     if (*state.phase != '\0')
-        text += std::string(", ") + state.phase;
+        field(state.phase);
     if (state.primesDone != 0)
-        text += ", primes " + std::to_string(state.primesDone);
+        field("primes " + std::to_string(state.primesDone));
     if (state.unreconstructed != 0)
-        text += ", unlifted " + std::to_string(state.unreconstructed);
-    text += ", basis " + std::to_string(state.basisSize);
+        field("unlifted " + std::to_string(state.unreconstructed));
+    field("basis " + std::to_string(state.basisSize));
     if (state.pairsDone != 0 || state.pairsPending != 0)
-        text += ", pairs " + std::to_string(state.pairsDone) + " done " +
-                std::to_string(state.pairsPending) + " pending";
+        field("pairs " + std::to_string(state.pairsDone) + " done, " +
+              std::to_string(state.pairsPending) + " pending");
     if (state.degree != 0)
-        text += ", degree " + std::to_string(state.degree);
-    return text + ", " + formatBytes(memoryBytes);
+        field("degree " + std::to_string(state.degree));
+    field(formatBytes(memoryBytes));
+    return text;
 }
 
-StatusLine::StatusLine(std::FILE* stream, Clock::duration delay)
-    : stream_(stream), start_(Clock::now()), nextDraw_(start_ + delay) {}
+StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration interval)
+    : stream_(stream), interval_(interval), start_(Clock::now()), nextDraw_(start_ + delay) {}
 
 void StatusLine::report(const WorkState& state) {
     const Clock::time_point now = Clock::now();
     if (now < nextDraw_)
         return;
-    nextDraw_ = now + redrawInterval;
+    nextDraw_ = now + interval_;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     std::string text = describeWork(state, seconds, residentBytes());
     if (const std::size_t width = terminalWidth(stream_); width > 1 && text.size() >= width)

@@ -21,9 +21,10 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Draws on `stream` (standard error) from `delay` after construction on,
-    // at most once per redraw interval.
+    // at most once per `interval`.
     explicit StatusLine(std::FILE* stream,
-                        Clock::duration delay = std::chrono::milliseconds(500));
+                        Clock::duration delay = std::chrono::milliseconds(500),
+                        Clock::duration interval = std::chrono::milliseconds(200));
     ~StatusLine() override { finish(); }
     StatusLine(const StatusLine&) = delete;
     StatusLine& operator=(const StatusLine&) = delete;
@@ -35,9 +36,8 @@ protected:
     void report(const WorkState& state) override;
 
 private:
-    static constexpr Clock::duration redrawInterval = std::chrono::milliseconds(200);
-
     std::FILE* stream_;
+    Clock::duration interval_;
     Clock::time_point start_;
     Clock::time_point nextDraw_;
     std::size_t shownWidth_ = 0;  // characters of the line on the terminal; 0: none
