@@ -37,6 +37,9 @@ public:
     bool operator<(long n) const;
     bool operator>=(long n) const;
 
+    // The remainder in 0 .. modulus-1 of the division by a positive modulus.
+    unsigned long residue(unsigned long modulus) const;
+
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
     friend GMPint gcd(const GMPint& a, const GMPint& b);
 

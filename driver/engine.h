@@ -3,9 +3,12 @@
 // and gives the reduced Gröbner basis, primitive and sorted ascending, or over
 // Z/p monic with coefficients in 0 .. p-1.
 
+#include <cstdint>
 #include <vector>
 
 #include "algebra/gmpint.h"
+#include "algebra/modint.h"
+#include "algebra/modular_reduction.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -14,24 +17,44 @@
 
 namespace groebner {
 
-template <class Order>
-std::vector<Polynom<GMPint, Order>> referenceBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials) {
-    Polynombasis<GMPint, Order> basis;
+// The reference engine over the coefficients of the polynomials: the
+// integers, or Z/p for the prime in force.
+template <class Coef, class Order>
+std::vector<Polynom<Coef, Order>> referenceBasis(
+    const std::vector<Polynom<Coef, Order>>& polynomials) {
+    Polynombasis<Coef, Order> basis;
     for (const auto& polynomial : polynomials)
         basis.addPolynom(polynomial);
     basis = basis.makeBasis();
-    std::vector<Polynom<GMPint, Order>> result;
+    std::vector<Polynom<Coef, Order>> result;
     result.reserve(basis.getSize());
     for (unsigned position = 0; position < basis.getSize(); ++position)
         result.push_back(basis[position]);
     return result;
 }
 
+// The reference engine over Z/prime, on the images of the polynomials; the
+// basis comes back monic with its residues as integers.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime) {
+    const PrimeField field(prime);
+    std::vector<Polynom<ModInt, Order>> images;
+    images.reserve(polynomials.size());
+    for (const auto& polynomial : polynomials)
+        images.push_back(reduceModulo(polynomial));
+    std::vector<Polynom<GMPint, Order>> result;
+    for (const auto& element : referenceBasis(images))
+        result.push_back(residuesAsIntegers(element));
+    return result;
+}
+
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned /*variables*/,
-    const Options& /*options*/, Progress& /*progress*/, Statistics& /*statistics*/) {
+    const Options& options, Progress& /*progress*/, Statistics& /*statistics*/) {
+    if (options.modulus)
+        return referenceBasisModulo(polynomials, *options.modulus);
     return referenceBasis(polynomials);
 }
 
