@@ -8,8 +8,6 @@
 
 namespace groebner {
 
-thread_local std::uint32_t ModInt::currentPrime = 0;
-
 namespace {
 
 std::uint32_t residueOf(long n, std::uint32_t p) {

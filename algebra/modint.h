@@ -80,7 +80,7 @@ public:
 
 private:
     friend class PrimeField;
-    static thread_local std::uint32_t currentPrime;
+    inline static thread_local std::uint32_t currentPrime = 0;
 
     std::uint32_t residue_ = 0;
 };
