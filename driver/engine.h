@@ -12,7 +12,9 @@
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "driver/modular_system.h"
 #include "driver/options.h"
+#include "f4/f4.h"
 #include "groebner/groebner.h"
 
 namespace groebner {
@@ -49,10 +51,25 @@ std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
     return result;
 }
 
+// The F4 engine over Z/prime, on the images of the polynomials.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> f4BasisModulo(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
+    std::uint32_t prime, Progress& progress, Statistics& statistics) {
+    f4::RunHooks hooks;
+    hooks.progress = &progress;
+    hooks.statistics = &statistics;
+    const auto basis =
+        f4::groebnerBasis(toModularSystem(polynomials, variables, prime), hooks);
+    return residuesAsIntegers<Order>(basis, variables);
+}
+
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned /*variables*/,
-    const Options& options, Progress& /*progress*/, Statistics& /*statistics*/) {
+    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
+    const Options& options, Progress& progress, Statistics& statistics) {
+    if (options.modulus && options.engine == Engine::f4)
+        return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus);
     return referenceBasis(polynomials);

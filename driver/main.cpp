@@ -63,6 +63,8 @@ groebner::Options parseOptions(int argc, char** argv) {
             throw UsageError("unknown option " + name + " " + value);
         }
     }
+    if (options.engine == groebner::Engine::f4 && !options.modulus)
+        throw UsageError("--engine f4 computes over Z/p only, so far: give --modulus P");
     return options;
 }
 
