@@ -118,6 +118,7 @@ else
     printf '%-14s %-8s %6s %9s %8s %6s  %s\n' system order size seconds MB known check
 fi
 ratios=()
+bounds=()  # ours at the limit against the peer's time, where only ours timed out
 for file in "${files[@]}"; do
     base=$(basename "$file" .in)
     system=${base%.*}
@@ -157,13 +158,18 @@ for file in "${files[@]}"; do
     elif [[ $status -eq 124 ]]; then
         [[ $check == ok ]] && ratio="<$(awk -v a="$ours_seconds" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
     fi
-    [[ $check == timeout && $status -eq 0 ]] && ratio=">$(awk -v a="$limit" -v b="$seconds" 'BEGIN { printf "%.0f", a / b }')"
+    if [[ $check == timeout && $status -eq 0 ]]; then
+        bound=$(awk -v a="$limit" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }')
+        ratio=">${bound%.*}"
+        bounds+=("$bound")
+    fi
     printf '%-14s %-8s %6s %9s %8s %6s %9s %8s %8s  %s\n' "$system" "$order" "$size" \
         "$ours_seconds" "$ours_peak" "$peer_size" "$seconds" "$peak" "$ratio" "$check"
 done
-if [[ $peer == singular ]]; then
-    if [[ ${#ratios[@]} -gt 0 ]]; then
-        printf '%s\n' "${ratios[@]}" | awk '{ s += log($1) } END {
-            printf "geometric mean of ours/singular over %d inputs both finished: %.2f\n", NR, exp(s / NR) }'
+geometric_mean() { awk '{ s += log($1) } END { if (NR) printf "%.2f over %d inputs", exp(s / NR), NR }'; }
+if [[ $peer == singular && ${#ratios[@]} -gt 0 ]]; then
+    echo "geometric mean of ours/singular where both finished: $(printf '%s\n' "${ratios[@]}" | geometric_mean)"
+    if [[ ${#bounds[@]} -gt 0 ]]; then
+        echo "at least, counting each of our timeouts as the limit: $(printf '%s\n' "${ratios[@]}" "${bounds[@]}" | geometric_mean)"
     fi
 fi
