@@ -4,6 +4,7 @@
 // Z/p monic with coefficients in 0 .. p-1.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -12,10 +13,13 @@
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "driver/exact_form.h"
 #include "driver/modular_system.h"
 #include "driver/options.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "modular/f4_prime_basis.h"
+#include "modular/modular_engine.h"
 
 namespace groebner {
 
@@ -66,6 +70,31 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     return residuesAsIntegers<Order>(basis, variables);
 }
 
+// The modular engine, or nothing when the exact route is the better one.
+template <class Order>
+std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, const Options& options,
+    Progress& progress, Statistics& statistics) {
+    std::vector<std::uint32_t> used;
+    const modular::InputShape shape = inputShape(polynomials, used);
+    if (const auto reason = modular::exactRouteReason(shape)) {
+        statistics.text("exact route", *reason);
+        return std::nullopt;
+    }
+    const ExactForm form = toExactForm(polynomials, std::move(used));
+    modular::F4Primes primes;
+    modular::ModularRun run;
+    run.threads = options.threads;
+    run.probabilistic = options.probabilistic;
+    run.progress = &progress;
+    run.statistics = &statistics;
+    const auto basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+    primes.report(statistics);
+    if (!basis)
+        return std::nullopt;
+    return fromExactForm<Order>(*basis, form.variableOf);
+}
+
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
@@ -74,6 +103,10 @@ std::vector<Polynom<GMPint, Order>> computeBasis(
         return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
+    if (options.engine == Engine::f4) {
+        if (auto basis = modularRoute(polynomials, options, progress, statistics))
+            return std::move(*basis);
+    }
     return referenceBasis(polynomials, progress, statistics);
 }
 
