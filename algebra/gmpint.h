@@ -5,6 +5,7 @@
 #include <gmp.h>
 
 #include <iosfwd>
+#include <string>
 
 namespace groebner {
 
@@ -38,6 +39,7 @@ public:
     bool operator>=(long n) const;
 
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
+    friend void appendDecimal(std::string& text, const GMPint& number);
     friend GMPint gcd(const GMPint& a, const GMPint& b);
 
 private:
@@ -45,6 +47,10 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const GMPint& number);
+// Appends the decimal digits, with a leading '-' when negative. Throws
+// std::bad_alloc, owning nothing, when memory runs out (GMP's own stream
+// output loses its buffers then).
+void appendDecimal(std::string& text, const GMPint& number);
 GMPint gcd(const GMPint& a, const GMPint& b);
 
 }  // namespace groebner
