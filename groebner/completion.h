@@ -33,14 +33,22 @@ bool criterion(unsigned i, unsigned j, const Pairs& pairs, const Polynombasis<Co
 
 // Pairs are taken smallest lcm first (by grevlex, whatever the basis's order);
 // each non-zero remainder of an S-polynomial is appended and paired with every
-// earlier element. A non-zero remainder is never refused as a duplicate: none
-// of its terms is divisible by a leading monomial of the basis.
+// earlier element. The product criterion applies as a pair is made: a pair of
+// coprime leading monomials is settled without being queued, so neither its
+// lcm nor the product, whose degree may exceed the limit, is ever formed. A
+// non-zero remainder is never refused as a duplicate: none of its terms is
+// divisible by a leading monomial of the basis.
 template <class Coef, class Order>
 Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
     Pairs pairs;
+    const auto addPair = [&pairs](unsigned i, unsigned j, const Monom& first,
+                                  const Monom& second) {
+        if (!coprime(first, second))
+            pairs.add(i, j, LCM(first, second));
+    };
     for (unsigned i = 0; i + 1 < getSize(); ++i)
         for (unsigned l = i + 1; l < getSize(); ++l)
-            pairs.add(i, l, LCM(polys[i].leadingMonomial(), polys[l].leadingMonomial()));
+            addPair(i, l, polys[i].leadingMonomial(), polys[l].leadingMonomial());
 
     Polynombasis working(*this);
     while (!pairs.empty()) {
@@ -49,10 +57,6 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
         const Monom lcm = pairs.getfirstM();
         pairs.removefirst();
 
-        const Monom& first = working[i].leadingMonomial();
-        const Monom& second = working[j].leadingMonomial();
-        if (lcm == first * second)
-            continue;  // product criterion: coprime leading monomials
         if (criterion(i, j, pairs, working, lcm))
             continue;
 
@@ -63,7 +67,7 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
         const unsigned added = working.getSize() - 1;
         const Monom& addedMonom = working[added].leadingMonomial();
         for (unsigned k = 0; k < added; ++k)
-            pairs.add(k, added, LCM(working[k].leadingMonomial(), addedMonom));
+            addPair(k, added, working[k].leadingMonomial(), addedMonom);
     }
     working.reduce();
     working.sort();

@@ -1,6 +1,7 @@
 // The computation on small systems decoded from the bytes: at most 3
-// variables, 1 to 3 polynomials of at most 4 terms, exponents up to 3 (the
-// third polynomial at most quadratic), coefficients -8 ... 8, under the order
+// variables, 1 to 3 polynomials of at most 4 terms, total degree up to 3 (2 in
+// a system of three polynomials in three variables, whose lex bases can take
+// the reference engine minutes), coefficients -8 ... 8, under the order
 // the first byte picks. The result must be the reduced Gröbner basis of the
 // ideal, checked by its defining properties, and every engine must give the
 // same text.
@@ -43,8 +44,8 @@ template <class Order>
 std::vector<Poly<Order>> decodeSystem(Bytes& bytes, unsigned variables) {
     std::vector<Poly<Order>> system;
     const unsigned count = 1 + bytes.next(3);
+    const unsigned maxExponent = variables == 3 && count == 3 ? 2 : 3;
     for (unsigned n = 0; n < count; ++n) {
-        const unsigned maxExponent = n < 2 ? 3 : 2;
         Poly<Order> p;
         for (unsigned t = 1 + bytes.next(4); t > 0; --t) {
             Monom m;
