@@ -39,6 +39,7 @@ int main() {
     using namespace groebner;
     installGmpMemoryFunctions();
     try {
+        checkReplaceable(outputPath);  // before the work that a bad output would lose
         LineReader input(openInput());
         const Run run = readOrder(input);
         VarDump vars;
