@@ -121,16 +121,25 @@ void failAtEnd(const LineReader& input, int expected, int found, std::string_vie
                      std::to_string(found));
 }
 
-void warnOfUndeclaredNames(const LineReader& input, const VarDump& vars,
-                           const WarningSink& warn) {
-    if (!warn)
-        return;
+void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
     for (const VarDump::NewName& name : vars.newNames()) {
+        if (count_++ >= shownOneByOne || !warn_)
+            continue;
         std::string message = "`";
         message += shownText(vars.getVar(static_cast<unsigned>(name.index)));
         message += "` is not declared; it is added as the smallest variable";
-        warn(input.warningAt(name.column, message));
+        warn_(input.warningAt(name.column, message));
     }
+}
+
+void UndeclaredNames::atEnd() const {
+    if (count_ <= shownOneByOne || !warn_)
+        return;
+    const std::size_t rest = count_ - shownOneByOne;
+    InputWarning summary;  // of the file as a whole: no line
+    summary.message = std::to_string(rest) + " more " + (rest == 1 ? "name is" : "names are") +
+                      " not declared; each is added as the smallest variable when first used";
+    warn_(summary);
 }
 
 void warnOfUnreadLines(LineReader& input, const WarningSink& warn) {
