@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <string_view>
 
 namespace groebner {
 
@@ -19,6 +20,9 @@ public:
     GMPint& operator=(const GMPint& other);
     GMPint& operator=(GMPint&& other) noexcept;
     GMPint& operator=(long n);
+
+    // The value of a non-empty run of decimal digits, converted by GMP at once.
+    static GMPint fromDecimal(std::string_view digits);
 
     GMPint operator+(const GMPint& other) const;
     GMPint& operator-=(const GMPint& other);

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -48,37 +47,10 @@ std::FILE* openInput(const std::string& path) {
 
 void report(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
-// A warning looks like an error of the same place, with "warning" for "error".
-std::string describeWarning(const std::string& fileName, const InputWarning& warning) {
-    const InputError asError = warning.line == 0
-                                   ? InputError(warning.message)
-                                   : InputError(warning.line, warning.column, warning.lineText,
-                                                warning.message);
-    std::string text = formatDiagnostic(fileName, asError);
-    const std::string error = ": error: ";
-    const std::size_t label = text.find(error, fileName.size());
-    if (label != std::string::npos)
-        text.replace(label, error.size(), ": warning: ");
-    return text;
-}
-
-// How long a run goes before its status line appears: half a second, so that
-// quick runs print none; GROEBNER_STATUS_DELAY gives another time in seconds
-// (the tests set 0).
-StatusLine::Clock::duration statusDelay() {
-    const char* given = std::getenv("GROEBNER_STATUS_DELAY");
-    char* end = nullptr;
-    const double seconds = given != nullptr ? std::strtod(given, &end) : 0;
-    if (given == nullptr || end == given || *end != '\0' || !(seconds >= 0 && seconds < 1e6))
-        return std::chrono::milliseconds(500);
-    return std::chrono::duration_cast<StatusLine::Clock::duration>(
-        std::chrono::duration<double>(seconds));
-}
-
 // The status line is shown on a terminal, or wherever --progress asks.
 std::unique_ptr<Progress> progressFor(const Options& options) {
     if (!options.quiet && (options.progress || isatty(STDERR_FILENO)))
-        return std::make_unique<StatusLine>(stderr, statusDelay());
+        return std::make_unique<StatusLine>(stderr);
     return std::make_unique<Progress>();
 }
 
@@ -90,7 +62,7 @@ int runProgram(const Options& options) {
         {
             const WarningSink warn = [&](const InputWarning& warning) {
                 if (!options.quiet)
-                    report(describeWarning(inputName, warning));
+                    report(formatWarning(inputName, warning));
             };
             const std::unique_ptr<Progress> progress = progressFor(options);
             LineReader input(openInput(options.inputPath));
