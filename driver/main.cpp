@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -47,10 +48,23 @@ std::FILE* openInput(const std::string& path) {
 
 void report(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
+// How long a run goes before its status line appears: half a second, so that
+// quick runs print none; GROEBNER_STATUS_DELAY gives another time in seconds
+// (the tests set 0).
+StatusLine::Clock::duration statusDelay() {
+    const char* given = std::getenv("GROEBNER_STATUS_DELAY");
+    char* end = nullptr;
+    const double seconds = given != nullptr ? std::strtod(given, &end) : 0;
+    if (given == nullptr || end == given || *end != '\0' || !(seconds >= 0 && seconds < 1e6))
+        return std::chrono::milliseconds(500);
+    return std::chrono::duration_cast<StatusLine::Clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
+
 // The status line is shown on a terminal, or wherever --progress asks.
 std::unique_ptr<Progress> progressFor(const Options& options) {
     if (!options.quiet && (options.progress || isatty(STDERR_FILENO)))
-        return std::make_unique<StatusLine>(stderr);
+        return std::make_unique<StatusLine>(stderr, statusDelay());
     return std::make_unique<Progress>();
 }
 
