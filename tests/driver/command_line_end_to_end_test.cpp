@@ -28,6 +28,8 @@ const std::string system = "lex\n2\nx\ny\n2\nx -y\nx +y\n";
 const std::string basis = "y\nx\n";
 // An error on line 5, at the blank between two terms.
 const std::string broken = "lex\n1\nx\n2\nx y\n";
+// A warning on line 5: z is not declared.
+const std::string undeclared = "lex\n1\nx\n1\nx -z\n";
 
 using Files = std::map<std::string, std::string>;
 
@@ -152,6 +154,10 @@ const std::vector<Case>& cases() {
          nothing, {}},
         {"ProgressForcesTheStatusLine", {"--progress", "-", "-"}, {}, system, 0, exactly(basis),
          Text{"", isStatusLine}, {}},
+        {"WarningsNameTheInputAsGiven", {"-", "-"}, {}, undeclared, 0, exactly("x -z\n"),
+         startsWith("<stdin>:5:4: warning: "), {}},
+        {"QuietSilencesWarnings", {"-q", "-", "-"}, {}, undeclared, 0, exactly("x -z\n"), nothing,
+         {}},
         {"QuietWinsOverProgress", {"--progress", "-q", "-", "-"}, {}, system, 0, exactly(basis),
          nothing, {}},
     };
