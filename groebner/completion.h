@@ -60,10 +60,6 @@ struct CompletionCounts {
     }
 };
 
-inline double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Pairs are taken smallest lcm first (by grevlex, whatever the basis's order);
 // each non-zero remainder of an S-polynomial is appended and paired with every
 // earlier element. A non-zero remainder is never refused as a duplicate: none
