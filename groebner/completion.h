@@ -100,6 +100,9 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
             continue;
         }
 
+        // Reported before every reduction, which costs far more than the
+        // look at the clock; skipped pairs only every so many steps.
+        progress.milestone(state);
         const Element remainder = S(working[i], working[j]).getRemainder(working);
         if (remainder.isNull()) {
             ++counts.reducedToZero;
@@ -118,11 +121,8 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
     }
     counts.completionSeconds = secondsSince(started);
     counts.beforeInterreduction = working.getSize();
-    state.phase = "interreduction";
-    progress.milestone(state);
-
     const auto interreductionStarted = std::chrono::steady_clock::now();
-    working.reduce();
+    working.reduce(progress);
     working.sort();
     counts.interreductionSeconds = secondsSince(interreductionStarted);
     counts.afterInterreduction = working.getSize();
