@@ -193,6 +193,18 @@ TEST_P(CommandLineEndToEnd, PrintsExitsAndLeavesTheFilesAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineEndToEnd, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CommandLineEndToEndOutput, AFailedWriteToStandardOutputIsAnError) {
+    Scratch scratch;
+    Invocation invocation{{"-", "-"}, system, {}};
+    invocation.standardOutputFull = true;
+
+    const Outcome outcome = runProgramIn(scratch.work(), invocation);
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "<stdout>: error: cannot write the output: No space left on device\n");
+    EXPECT_EQ(entriesOf(scratch.work()), std::vector<std::string>{});
+}
+
 // The program with standard error on a pseudo-terminal and standard output in
 // a file: what the terminal showed, and what the file received.
 struct TerminalRun {
