@@ -126,6 +126,8 @@ bool GMPint::operator!=(long n) const { return mpz_cmp_si(value, n) != 0; }
 bool GMPint::operator<(long n) const { return mpz_cmp_si(value, n) < 0; }
 bool GMPint::operator>=(long n) const { return mpz_cmp_si(value, n) >= 0; }
 
+unsigned long GMPint::residue(unsigned long modulus) const { return mpz_fdiv_ui(value, modulus); }
+
 std::ostream& operator<<(std::ostream& out, const GMPint& number) { return out << number.value; }
 
 GMPint gcd(const GMPint& a, const GMPint& b) {

@@ -42,8 +42,15 @@ public:
     bool operator<(long n) const;
     bool operator>=(long n) const;
 
+    // The GMP value, for converting to and from other integer types.
+    mpz_srcptr get_mpz_t() const { return value; }
+    mpz_ptr get_mpz_t() { return value; }
+
     // The bits of the absolute value: 0 for zero, 1 for ±1, 2 for ±2 and ±3.
     std::size_t bits() const { return mpz_sgn(value) == 0 ? 0 : mpz_sizeinbase(value, 2); }
+
+    // The remainder in 0 .. modulus-1 of the division by a positive modulus.
+    unsigned long residue(unsigned long modulus) const;
 
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
     friend GMPint gcd(const GMPint& a, const GMPint& b);

@@ -118,7 +118,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.get_help_ptr()->description("Print this help and exit");
 
     Options options;
-    std::string engine = "buchberger";
+    std::string engine = "f4";
     std::string modulus;
     std::string threads;
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
@@ -129,7 +129,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("-q,--quiet", options.quiet, "No progress and no warnings");
     app.add_flag("--progress", options.progress,
                  "A status line even when standard error is not a terminal");
-    app.add_option("--engine", engine, "buchberger (the default) or f4")->type_name("NAME");
+    app.add_option("--engine", engine, "f4 (the default: modular, proven) or buchberger")->type_name("NAME");
     app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
         ->type_name("P");
     app.add_option("--threads", threads, "Threads of the modular engine, 1 to 4096 (default: all cores)")

@@ -157,6 +157,10 @@ VarDump::Term VarDump::scanTerm(std::string_view line, std::size_t& p) {
     if (!term.digits.empty() && p < line.size() && line[p] == '/')
         term.denominator = scanDenominator(line, ++p);
     term.denominatorStart = p - term.denominator.size();
+    // "1.5x" would read as 1 times a variable ".5x": a slip, not a name.
+    if (!term.digits.empty() && p + 1 < line.size() && line[p] == '.' && isDigit(line[p + 1]))
+        throw TextError(p + 1, "a coefficient has no decimal point: write a fraction, "
+                               "as in 3/2 for 1.5");
     if (p == line.size() || line[p] == ' ')
         return term;  // a constant
     if (!term.digits.empty()) {

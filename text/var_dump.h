@@ -27,15 +27,19 @@ namespace groebner {
 
 namespace detail {
 
-// The value of a run of decimal digits; no digits stand for 1.
+// The value of a run of decimal digits; no digits stand for 1. A run that
+// fits in a long is converted here, a longer one by the coefficient type.
 template <class Coef>
 Coef decimalValue(std::string_view digits) {
-    if (digits.empty()) {
-        Coef one;
-        one = 1L;
-        return one;
-    }
-    return Coef::fromDecimal(digits);
+    constexpr std::size_t digitsInALong = 18;
+    if (digits.size() > digitsInALong)
+        return Coef::fromDecimal(digits);
+    long value = digits.empty() ? 1 : 0;
+    for (const char digit : digits)
+        value = value * 10 + (digit - '0');
+    Coef c;
+    c = value;
+    return c;
 }
 
 }  // namespace detail
@@ -122,6 +126,10 @@ private:
     // line end that closes it; p moves past the term.
     Term scanTerm(std::string_view line, std::size_t& p);
 
+    // Adds the term with the coefficient c, its sign aside, unless c is 0.
+    template <class Coef, class Order>
+    static void addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c);
+
     // Reads the factors from position p up to the blank or line end that
     // closes the monomial; p moves past them.
     Monom scanMonom(std::string_view line, std::size_t& p);
@@ -156,19 +164,29 @@ bool scanTermSeparator(std::string_view line, std::size_t& p);
 template <class Coef, class Order>
 Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
     newNames_.clear();
-    std::vector<Term> terms;
+    Polynom<Coef, Order> polynomial;
     line = detail::withoutTrailingBlanks(line);
-    if (!line.empty()) {
-        std::size_t p = detail::startOfFirstTerm(line);
-        bool negative = line.front() == '-';
-        for (;;) {
-            terms.push_back(scanTerm(line, p));
-            terms.back().negative = negative;
-            if (p == line.size())
-                break;
-            negative = detail::scanTermSeparator(line, p);
-        }
+    if (line.empty())
+        return polynomial;
+    // Terms with fractions wait for the lcm of all denominators; the others
+    // go straight into the polynomial.
+    const bool hasFractions = line.find('/') != std::string_view::npos;
+    std::vector<Term> terms;
+    std::size_t p = detail::startOfFirstTerm(line);
+    bool negative = line.front() == '-';
+    for (;;) {
+        Term term = scanTerm(line, p);
+        term.negative = negative;
+        if (hasFractions)
+            terms.push_back(std::move(term));
+        else
+            addTerm(polynomial, term, detail::decimalValue<Coef>(term.digits));
+        if (p == line.size())
+            break;
+        negative = detail::scanTermSeparator(line, p);
     }
+    if (!hasFractions)
+        return polynomial;
     // The lcm of the denominators, checked first so that a zero is an error
     // even in a term whose numerator is 0.
     Coef scale = detail::decimalValue<Coef>({});
@@ -181,18 +199,21 @@ Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
         scale = scale / gcd(scale, denominator);
         scale *= denominator;
     }
-    Polynom<Coef, Order> polynomial;
     for (Term& term : terms) {
         Coef c = detail::decimalValue<Coef>(term.digits);
-        if (c == 0L)
-            continue;
         if (!term.denominator.empty())
             c *= scale / detail::decimalValue<Coef>(term.denominator);
-        else if (scale != 1L)
+        else
             c *= scale;
-        polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
+        addTerm(polynomial, term, std::move(c));
     }
     return polynomial;
+}
+
+template <class Coef, class Order>
+void VarDump::addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c) {
+    if (c != 0L)
+        polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
 }
 
 template <class Coef, class Order>

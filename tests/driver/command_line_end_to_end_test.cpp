@@ -146,10 +146,11 @@ const std::vector<Case>& cases() {
          exactly("groebner: --modulus: '12' is not a prime from 2 to 2147483647 "
                  "(see groebner --help)\n"),
          {}},
-        {"VerboseGivesStatisticsOnStandardError", {"-v", "-", "-"}, {}, system, 0,
-         exactly(basis), Text{"", isStatistics}, {}},
-        {"QuietKeepsTheStatistics", {"--quiet", "--verbose", "mine.in"}, {{"mine.in", system}},
-         "", 0, nothing, Text{"", isStatistics}, {{"output", basis}}},
+        // The statistics checked are the reference engine's.
+        {"VerboseGivesStatisticsOnStandardError", {"-v", "--engine=buchberger", "-", "-"}, {},
+         system, 0, exactly(basis), Text{"", isStatistics}, {}},
+        {"QuietKeepsTheStatistics", {"--quiet", "--verbose", "--engine=buchberger", "mine.in"},
+         {{"mine.in", system}}, "", 0, nothing, Text{"", isStatistics}, {{"output", basis}}},
         {"NoStatusLineWhenStandardErrorIsAFile", {"-", "-"}, {}, system, 0, exactly(basis),
          nothing, {}},
         {"ProgressForcesTheStatusLine", {"--progress", "-", "-"}, {}, system, 0, exactly(basis),

@@ -66,7 +66,7 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"--verbose", "--quiet"}, optionsWith([](Options& o) { o.verbose = o.quiet = true; })},
         {{"-qv"}, optionsWith([](Options& o) { o.verbose = o.quiet = true; })},
         {{"--engine", "f4"}, optionsWith([](Options& o) { o.engine = Engine::f4; })},
-        {{"--engine=buchberger"}, Options()},
+        {{"--engine=buchberger"}, optionsWith([](Options& o) { o.engine = Engine::buchberger; })},
         {{"--modulus", "2"}, optionsWith([](Options& o) { o.modulus = 2; })},
         {{"--modulus=2147483647"}, optionsWith([](Options& o) { o.modulus = 2147483647; })},
         {{"--modulus", "65521"}, optionsWith([](Options& o) { o.modulus = 65521; })},
