@@ -2,6 +2,7 @@
 // Buchberger completion: the reduced Gröbner basis of the ideal that a basis
 // generates, with the product and chain criteria to skip useless pairs.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -75,12 +76,19 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
     counts.formed = std::int64_t{getSize()} * (getSize() < 2 ? 0 : getSize() - 1) / 2;
     WorkState state;
     state.phase = "completion";
+    state.basisSize = getSize();
     Pairs pairs;
     // A pair settled by the product criterion counts as done at once.
     const auto addPair = [&](unsigned i, unsigned j, const Monom& first, const Monom& second) {
         if (coprime(first, second)) {
             ++counts.productSkipped;
             ++state.pairsDone;
+            // The lcm of coprime monomials is their product: its degree, as
+            // far as the status line can show it.
+            state.degree = static_cast<std::uint32_t>(std::min<std::int64_t>(
+                std::int64_t{first.getPower()} + second.getPower(), UINT32_MAX));
+            state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
+            progress.step(state);
         } else {
             pairs.add(i, j, LCM(first, second));
         }
@@ -117,11 +125,11 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         working.addPolynom(remainder);
         const unsigned added = working.getSize() - 1;
         ++counts.added;
+        counts.formed += added;
+        state.basisSize = working.getSize();
         const Monom& addedMonom = working[added].leadingMonomial();
         for (unsigned k = 0; k < added; ++k)
             addPair(k, added, working[k].leadingMonomial(), addedMonom);
-        counts.formed += added;
-        state.basisSize = working.getSize();
         state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
         progress.milestone(state);
     }

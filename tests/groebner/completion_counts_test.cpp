@@ -97,6 +97,27 @@ TEST(CompletionCounts, CountsPairsAndElementsWithoutChangingTheResult) {
     }
 }
 
+TEST(CompletionCounts, StepsReachTheDisplayEvery256Pairs) {
+    // The 24 variables themselves: 276 pairs, all with coprime leading
+    // monomials, so nothing is reduced; the completion reports the 256th pair
+    // alone, then the interreduction each of its 24 divisions.
+    std::vector<P> variables;
+    for (std::size_t k = 0; k < 24; ++k) {
+        std::vector<std::uint32_t> exponents(k + 1, 0);
+        exponents[k] = 1;
+        variables.push_back(lex({{1, exponents}}));
+    }
+    Recorder progress;
+    basis(variables).makeBasis(progress);
+    ASSERT_EQ(progress.reports.size(), 25u);
+    EXPECT_EQ(std::string(progress.reports[0].phase), "completion");
+    EXPECT_EQ(progress.reports[0].pairsDone, 256u);
+    EXPECT_EQ(progress.reports[0].pairsPending, 20u);
+    EXPECT_EQ(progress.reports[0].degree, 2u);
+    EXPECT_EQ(progress.reports[0].basisSize, 24u);
+    EXPECT_EQ(std::string(progress.reports[1].phase), "interreduction");
+}
+
 TEST(CompletionCounts, ReportsEveryReductionAndEvery256thPair) {
     // The monomials x0*x1 .. x0*x24: 276 pairs of degree 3, none coprime and
     // none skipped by the chain criterion, each reducing to zero. Each is
