@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace groebner {
@@ -53,6 +54,7 @@ public:
     unsigned long residue(unsigned long modulus) const;
 
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
+    friend void appendDecimal(std::string& text, const GMPint& number);
     friend GMPint gcd(const GMPint& a, const GMPint& b);
 
 private:
@@ -60,6 +62,10 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const GMPint& number);
+// Appends the decimal digits, with a leading '-' when negative. Throws
+// std::bad_alloc, owning nothing, when memory runs out (GMP's own stream
+// output loses its buffers then).
+void appendDecimal(std::string& text, const GMPint& number);
 GMPint gcd(const GMPint& a, const GMPint& b);
 
 }  // namespace groebner

@@ -42,6 +42,22 @@ Coef decimalValue(std::string_view digits) {
     return c;
 }
 
+// Appends the decimal form of a coefficient. A stream sets its failure flag
+// when memory runs out, and a line cut short must never pass for the written
+// polynomial: a coefficient type without its own appendDecimal is written
+// through a stream that rethrows instead.
+template <class Number>
+void appendNumber(std::string& text, const Number& number) {
+    if constexpr (requires { appendDecimal(text, number); }) {
+        appendDecimal(text, number);
+    } else {
+        std::ostringstream digits;
+        digits.exceptions(std::ios::badbit | std::ios::failbit);
+        digits << number;
+        text += digits.str();
+    }
+}
+
 }  // namespace detail
 
 class VarDump {
@@ -102,11 +118,13 @@ public:
     template <class Coef, class Order>
     std::optional<Polynom<Coef, Order>> freadPolynom(LineReader& input);
 
-    // Writes a polynomial's text, with no line end.
+    // Writes a polynomial's text, with no line end. A write error is left in
+    // the stream's error indicator for the caller to check; when memory runs
+    // out, std::bad_alloc leaves and the stream holds an incomplete text.
     template <class Coef, class Order>
     void fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polynomial) const;
 
-    // Writes polynomials, one line each, in sequence order.
+    // Writes polynomials, one line each, in sequence order, as fprintPolynom.
     template <class Coef, class Order>
     void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef, Order>>& basis) const;
 
@@ -121,6 +139,9 @@ private:
         std::size_t denominatorStart = 0;
         Monom monom;
     };
+
+    // Appends the text of Monomtostr to text.
+    void appendMonom(std::string& text, const Monom& monom) const;
 
     // Reads the term that starts at position p of line, up to the blank or
     // line end that closes it; p moves past the term.
@@ -221,23 +242,23 @@ std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial) const 
     const auto& terms = polynomial.getTerms();
     if (terms.empty())
         return "0";
-    std::ostringstream text;
+    std::string text;
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
         const auto& [monom, coef] = *term;
         if (term != terms.rbegin())
-            text << (coef >= 0L ? " +" : " ");
+            text += coef >= 0L ? " +" : " ";
         if (monom.getPower() == 0) {
             // The constant term is the smallest in every order: it ends the text.
-            text << coef;
+            detail::appendNumber(text, coef);
             break;
         }
         if (coef == -1L)
-            text << '-';
+            text += '-';
         else if (coef != 1L)
-            text << coef;
-        text << Monomtostr(monom);
+            detail::appendNumber(text, coef);
+        appendMonom(text, monom);
     }
-    return text.str();
+    return text;
 }
 
 template <class Coef, class Order>
