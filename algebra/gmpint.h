@@ -37,6 +37,10 @@ public:
     bool operator<(long n) const;
     bool operator>=(long n) const;
 
+    // The GMP value, for converting to and from other integer types.
+    mpz_srcptr get_mpz_t() const { return value; }
+    mpz_ptr get_mpz_t() { return value; }
+
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
     friend GMPint gcd(const GMPint& a, const GMPint& b);
 
