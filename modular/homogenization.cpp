@@ -43,7 +43,7 @@ IntegerSystem homogenize(const IntegerSystem& system) {
 
 std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
                                            unsigned variables, f4::MonomialOrder order) {
-    std::vector<IntegerPolynomial> minimal;
+    std::vector<bool> keep(basis.size());
     for (std::size_t i = 0; i < basis.size(); ++i) {
         bool redundant = false;
         for (std::size_t j = 0; j < basis.size() && !redundant; ++j)
@@ -51,9 +51,12 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
                         divides(basis[j].exponents.data(), basis[i].exponents.data(), variables) &&
                         (j < i || !divides(basis[i].exponents.data(), basis[j].exponents.data(),
                                            variables));
-        if (!redundant)
-            minimal.push_back(std::move(basis[i]));
+        keep[i] = !redundant;
     }
+    std::vector<IntegerPolynomial> minimal;
+    for (std::size_t i = 0; i < basis.size(); ++i)
+        if (keep[i])
+            minimal.push_back(std::move(basis[i]));
     const FlintRing ring(variables, order);
     std::vector<FlintPolynomial> elements;
     for (const auto& element : minimal)

@@ -87,12 +87,4 @@ bool isHomogeneous(const IntegerSystem& system) {
     return true;
 }
 
-std::size_t largestCoefficientBits(const IntegerSystem& system) {
-    std::size_t bits = 0;
-    for (const auto& polynomial : system.polynomials)
-        for (const auto& coefficient : polynomial.coefficients)
-            bits = std::max(bits, mpz_sizeinbase(coefficient.get_mpz_t(), 2));
-    return bits;
-}
-
 }  // namespace groebner::modular

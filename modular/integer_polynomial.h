@@ -42,7 +42,4 @@ std::optional<f4::ModularSystem> reduceModulo(const IntegerSystem& system, std::
 // Every polynomial has all its terms of one total degree.
 bool isHomogeneous(const IntegerSystem& system);
 
-// The number of bits of the largest coefficient.
-std::size_t largestCoefficientBits(const IntegerSystem& system);
-
 }  // namespace groebner::modular

@@ -19,23 +19,11 @@ constexpr int maxRefusals = 3;
 constexpr std::size_t maxPrimes = 4096;
 // Input coefficients beyond this many bits make the exact route the cheaper.
 constexpr std::size_t maxInputBits = 1 << 16;
+// Exponent vectors of all input terms beyond this many entries.
+constexpr std::size_t maxDenseExponents = std::size_t{1} << 26;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool coprimeLeadingMonomials(const IntegerSystem& system) {
-    const unsigned n = system.variables;
-    std::vector<const std::uint32_t*> leading;
-    for (const auto& polynomial : system.polynomials)
-        if (!polynomial.isZero())
-            leading.push_back(polynomial.exponents.data());
-    for (std::size_t i = 0; i < leading.size(); ++i)
-        for (std::size_t j = i + 1; j < leading.size(); ++j)
-            for (unsigned v = 0; v < n; ++v)
-                if (leading[i][v] != 0 && leading[j][v] != 0)
-                    return false;
-    return true;
 }
 
 class Report {
@@ -72,16 +60,15 @@ private:
 
 }  // namespace
 
-std::optional<const char*> exactRouteReason(const IntegerSystem& system) {
-    std::size_t nonZero = 0;
-    for (const auto& polynomial : system.polynomials)
-        nonZero += polynomial.isZero() ? 0 : 1;
-    if (nonZero <= 1)
-        return "at most one polynomial: only interreduction needed";
-    if (coprimeLeadingMonomials(system))
+std::optional<const char*> exactRouteReason(const InputShape& shape) {
+    if (shape.polynomials <= 1)
+        return "at most one polynomial: only interreduction is needed";
+    if (shape.coprimeLeadingMonomials)
         return "pairwise coprime leading monomials: already a Groebner basis";
-    if (largestCoefficientBits(system) > maxInputBits)
+    if (shape.largestCoefficientBits > maxInputBits)
         return "input coefficients too large for primes";
+    if (shape.denseExponents > maxDenseExponents)
+        return "too many variables for dense exponent vectors";
     return std::nullopt;
 }
 

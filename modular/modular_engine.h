@@ -28,9 +28,19 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                                                            const PrimeBasis& primeBasis,
                                                            const ModularRun& run);
 
+// What decides, before any conversion, whether the exact engine is the
+// better route.
+struct InputShape {
+    std::size_t polynomials = 0;          // non-zero ones
+    bool coprimeLeadingMonomials = false;  // pairwise: already a Gröbner basis
+    std::size_t largestCoefficientBits = 0;
+    std::size_t denseExponents = 0;  // used variables times terms
+};
+
 // Inputs that need no primes at all or would need absurdly many: a single
-// polynomial, pairwise coprime leading monomials (already a Gröbner basis),
-// or a huge coefficient. The reason, or nothing.
-std::optional<const char*> exactRouteReason(const IntegerSystem& system);
+// polynomial or pairwise coprime leading monomials (already a Gröbner basis,
+// only interreduction is left), a huge coefficient, or so many used variables
+// that dense exponent vectors would not fit. The reason, or nothing.
+std::optional<const char*> exactRouteReason(const InputShape& shape);
 
 }  // namespace groebner::modular

@@ -1,0 +1,37 @@
+#pragma once
+// PrimeField: arithmetic in Z/p for a prime p below 2^31, on FLINT's
+// single-word primitives with a precomputed inverse of p.
+
+#include <cstdint>
+
+#include <flint/ulong_extras.h>
+
+namespace groebner::f4 {
+
+class PrimeField {
+public:
+    explicit PrimeField(std::uint32_t prime)
+        : prime_(prime), square_(std::uint64_t{prime} * prime), inverse_(n_preinvert_limb(prime)) {}
+
+    std::uint32_t prime() const { return prime_; }
+    // p^2: below 2^62, so every value of the delayed reduction fits in int64.
+    std::int64_t square() const { return static_cast<std::int64_t>(square_); }
+
+    std::uint32_t reduce(std::uint64_t value) const {
+        return static_cast<std::uint32_t>(n_mod2_preinv(value, prime_, inverse_));
+    }
+    std::uint32_t multiply(std::uint32_t a, std::uint32_t b) const {
+        return static_cast<std::uint32_t>(n_mulmod2_preinv(a, b, prime_, inverse_));
+    }
+    // a must not be zero modulo p.
+    std::uint32_t invert(std::uint32_t a) const {
+        return static_cast<std::uint32_t>(n_invmod(a, prime_));
+    }
+
+private:
+    std::uint32_t prime_;
+    std::uint64_t square_;
+    mp_limb_t inverse_;
+};
+
+}  // namespace groebner::f4
