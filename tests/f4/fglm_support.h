@@ -1,18 +1,11 @@
 #pragma once
 // Test helpers for the change of order: the reference engine's exact reduced
 // basis taken mod p and made monic (for a prime dividing no leading
-// coefficient), in the plain modular form, and a readable rendering of such
-// bases for comparisons.
-
-#include <gmp.h>
-
-#include <flint/ulong_extras.h>
+// coefficient), and a readable rendering of such bases for comparisons.
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,30 +14,13 @@
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "f4/modular_polynomial.h"
-#include "groebner/groebner.h"
+#include "driver/engine.h"
+#include "modular_conversion.h"
 #include "tests/algebra/test_support.h"
 
 namespace groebner::fglm_test {
 
-template <class Order>
-constexpr f4::MonomialOrder modularOrder() {
-    if constexpr (std::is_same_v<Order, lexC>)
-        return f4::MonomialOrder::lex;
-    else if constexpr (std::is_same_v<Order, grlexC>)
-        return f4::MonomialOrder::grlex;
-    else
-        return f4::MonomialOrder::grevlex;
-}
-
-inline std::uint32_t residue(const GMPint& value, std::uint32_t prime) {
-    std::ostringstream text;
-    text << value;
-    mpz_t z;
-    mpz_init_set_str(z, text.str().c_str(), 10);
-    const auto r = static_cast<std::uint32_t>(mpz_fdiv_ui(z, prime));
-    mpz_clear(z);
-    return r;
-}
+using f4_test::modularOrder;
 
 // The polynomials as text (x, y, z, w, vN; see tests/algebra/test_support.h).
 template <class Order>
@@ -58,14 +34,7 @@ std::vector<Polynom<GMPint, Order>> parse(const std::vector<std::string_view>& t
 // The reference engine's reduced basis of the polynomials under Order.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> exactBasis(const std::vector<std::string_view>& texts) {
-    Polynombasis<GMPint, Order> basis;
-    for (const auto& p : parse<Order>(texts))
-        basis.addPolynom(p);
-    basis = basis.makeBasis();
-    std::vector<Polynom<GMPint, Order>> result;
-    for (unsigned position = 0; position < basis.getSize(); ++position)
-        result.push_back(basis[position]);
-    return result;
+    return referenceBasis(parse<Order>(texts));
 }
 
 // The exact basis mod p, each element monic with terms descending. A prime
@@ -73,28 +42,11 @@ std::vector<Polynom<GMPint, Order>> exactBasis(const std::vector<std::string_vie
 template <class Order>
 f4::ModularSystem reduceModulo(const std::vector<Polynom<GMPint, Order>>& basis,
                                unsigned variables, std::uint32_t prime) {
-    f4::ModularSystem system;
-    system.variables = variables;
-    system.order = modularOrder<Order>();
-    system.prime = prime;
+    f4::ModularSystem system{variables, modularOrder<Order>(), prime, {}};
     for (const auto& p : basis) {
-        const std::uint32_t lead = residue(p.leadingCoef(), prime);
-        EXPECT_NE(lead, 0u) << "the prime divides a leading coefficient";
-        const std::uint64_t scale = lead == 0 ? 1 : n_invmod(lead, prime);
-        f4::ModularPolynomial modular;
-        const auto& terms = p.getTerms();
-        for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
-            const std::uint32_t c = residue(term->second, prime);
-            if (c == 0)
-                continue;
-            for (unsigned v = 0; v < variables; ++v) {
-                const auto& exponents = term->first.getExponents();
-                auto found = exponents.find(v);
-                modular.exponents.push_back(found == exponents.end() ? 0 : found->second);
-            }
-            modular.coefficients.push_back(static_cast<std::uint32_t>(c * scale % prime));
-        }
-        system.polynomials.push_back(std::move(modular));
+        EXPECT_NE(f4_test::residue(p.leadingCoef(), prime), 0u)
+            << "the prime divides a leading coefficient";
+        system.polynomials.push_back(f4_test::toModular(p, variables, prime, true));
     }
     return system;
 }
