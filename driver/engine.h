@@ -3,14 +3,18 @@
 // and gives the reduced Gröbner basis, primitive and sorted ascending, or over
 // Z/p monic with coefficients in 0 .. p-1.
 
+#include <optional>
 #include <vector>
 
 #include "algebra/gmpint.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "driver/exact_form.h"
 #include "driver/options.h"
 #include "groebner/groebner.h"
+#include "modular/f4_prime_basis.h"
+#include "modular/modular_engine.h"
 
 namespace groebner {
 
@@ -28,10 +32,40 @@ std::vector<Polynom<GMPint, Order>> referenceBasis(
     return result;
 }
 
+// The modular engine, or nothing when the exact route is the better one.
+template <class Order>
+std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, const Options& options,
+    Progress& progress, Statistics& statistics) {
+    std::vector<std::uint32_t> used;
+    const modular::InputShape shape = inputShape(polynomials, used);
+    if (const auto reason = modular::exactRouteReason(shape)) {
+        statistics.text("exact route", *reason);
+        return std::nullopt;
+    }
+    const ExactForm form = toExactForm(polynomials, std::move(used));
+    modular::F4Primes primes;
+    modular::ModularRun run;
+    run.threads = options.threads;
+    run.probabilistic = options.probabilistic;
+    run.progress = &progress;
+    run.statistics = &statistics;
+    const auto basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+    primes.report(statistics);
+    if (!basis)
+        return std::nullopt;
+    return fromExactForm<Order>(*basis, form.variableOf);
+}
+
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned /*variables*/,
-    const Options& /*options*/, Progress& /*progress*/, Statistics& /*statistics*/) {
+    const Options& options, Progress& progress, Statistics& statistics) {
+    if (options.engine == Engine::f4 && !options.modulus) {
+        if (auto basis = modularRoute(polynomials, options, progress, statistics))
+            return std::move(*basis);
+    }
+    statistics.text("engine", "buchberger");
     return referenceBasis(polynomials);
 }
 
