@@ -14,6 +14,7 @@
 #include "driver/options.h"
 #include "groebner/groebner.h"
 #include "modular/f4_prime_basis.h"
+#include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
 
 namespace groebner {
@@ -44,14 +45,26 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         return std::nullopt;
     }
     const ExactForm form = toExactForm(polynomials, std::move(used));
-    modular::F4Primes primes;
     modular::ModularRun run;
     run.threads = options.threads;
     run.probabilistic = options.probabilistic;
     run.progress = &progress;
     run.statistics = &statistics;
-    const auto basis = modular::modularBasis(form.system, primes.primeBasis(), run);
-    primes.report(statistics);
+    // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
+    // route has its own F4 trace, recorded for the system it computes.
+    auto basis = [&] {
+        modular::F4Primes grevlexPrimes;
+        auto changed = modular::changeOfOrderBasis(form.system, grevlexPrimes.primeBasis(), run);
+        grevlexPrimes.report(statistics);
+        return changed;
+    }();
+    if (!basis) {
+        if (form.system.order == f4::MonomialOrder::grevlex)
+            statistics.text("route", "direct");
+        modular::F4Primes primes;
+        basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+        primes.report(statistics);
+    }
     if (!basis)
         return std::nullopt;
     return fromExactForm<Order>(*basis, form.variableOf);

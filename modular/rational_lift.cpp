@@ -66,10 +66,21 @@ bool RationalLift::combine(Coefficient& coefficient, std::uint32_t residue, std:
     else
         fmpz_CRT_ui(coefficient.residue.get(), coefficient.residue.get(), modulus_.get(), residue,
                     prime, 0);
-    if (!confirmed)
-        coefficient.reconstructed = fmpq_reconstruct_fmpz(
-                                        coefficient.fraction.get(), coefficient.residue.get(),
-                                        newModulus.get()) != 0;
+    // A reconstruction that fails is tried again only once the modulus has
+    // grown by about an eighth more primes: a coefficient of many digits then
+    // costs a few dozen reconstructions instead of one per prime, for at most
+    // an eighth more primes.
+    const std::size_t primes = primes_ + 1;
+    if (!confirmed) {
+        coefficient.reconstructed = false;
+        if (primes >= coefficient.nextAttempt) {
+            coefficient.reconstructed = fmpq_reconstruct_fmpz(coefficient.fraction.get(),
+                                                              coefficient.residue.get(),
+                                                              newModulus.get()) != 0;
+            if (!coefficient.reconstructed)
+                coefficient.nextAttempt = primes + std::max<std::size_t>(1, primes / 8);
+        }
+    }
     return confirmed;
 }
 

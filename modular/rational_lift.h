@@ -43,6 +43,7 @@ private:
         Fmpz residue;       // modulo the product of the primes so far
         Fmpq fraction;      // the last reconstruction
         bool reconstructed = false;
+        std::size_t nextAttempt = 0;  // the number of primes for the next reconstruction
     };
     struct Element {
         std::vector<std::uint32_t> exponents;
