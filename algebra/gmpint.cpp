@@ -3,6 +3,7 @@
 #include <gmpxx.h>
 
 #include <ostream>
+#include <string>
 
 namespace groebner {
 
@@ -27,6 +28,13 @@ GMPint::GMPint(GMPint&& other) noexcept {
 }
 
 GMPint::~GMPint() { mpz_clear(value); }
+
+GMPint GMPint::fromDecimal(std::string_view digits) {
+    const std::string text(digits);  // mpz_set_str reads a terminated string
+    GMPint number;
+    mpz_set_str(number.value, text.c_str(), 10);
+    return number;
+}
 
 GMPint& GMPint::operator=(const GMPint& other) {
     mpz_set(value, other.value);

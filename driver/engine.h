@@ -4,6 +4,7 @@
 // Z/p monic with coefficients in 0 .. p-1.
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -21,11 +22,12 @@ namespace groebner {
 
 template <class Order>
 std::vector<Polynom<GMPint, Order>> referenceBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials) {
+    const std::vector<Polynom<GMPint, Order>>& polynomials, Progress& progress,
+    Statistics& statistics) {
     Polynombasis<GMPint, Order> basis;
     for (const auto& polynomial : polynomials)
         basis.addPolynom(polynomial);
-    basis = basis.makeBasis();
+    basis = basis.makeBasis(progress, &statistics);
     std::vector<Polynom<GMPint, Order>> result;
     result.reserve(basis.getSize());
     for (unsigned position = 0; position < basis.getSize(); ++position)
@@ -74,12 +76,13 @@ template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned /*variables*/,
     const Options& options, Progress& progress, Statistics& statistics) {
-    if (options.engine == Engine::f4 && !options.modulus) {
+    if (options.modulus)
+        throw std::runtime_error("--modulus is not available yet");
+    if (options.engine == Engine::f4) {
         if (auto basis = modularRoute(polynomials, options, progress, statistics))
             return std::move(*basis);
     }
-    statistics.text("engine", "buchberger");
-    return referenceBasis(polynomials);
+    return referenceBasis(polynomials, progress, statistics);
 }
 
 }  // namespace groebner

@@ -19,6 +19,8 @@ struct Options {
     bool verbose = false;
     bool quiet = false;
     bool progress = false;  // even when standard error is not a terminal
+
+    bool operator==(const Options&) const = default;
 };
 
 }  // namespace groebner

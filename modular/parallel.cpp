@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <flint/flint.h>
+
 namespace groebner::modular {
 
 unsigned threadCount(unsigned requested) {
@@ -42,7 +44,10 @@ bool parallelFor(std::size_t count, unsigned threads,
     };
     std::vector<std::thread> workers;
     for (unsigned worker = 1; worker < threads; ++worker)
-        workers.emplace_back(work, worker);
+        workers.emplace_back([&work, worker] {
+            work(worker);
+            flint_cleanup();  // FLINT's caches are per thread: free this one's
+        });
     work(0);
     for (auto& thread : workers)
         thread.join();

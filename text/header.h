@@ -16,8 +16,10 @@ namespace groebner {
 
 // Reads a count: a non-negative decimal integer that fits in a signed 32-bit
 // int, alone on its line but for blanks and tabs around it. Blank lines before
-// it are skipped. `what` names the count in the errors.
-int readCount(LineReader& input, std::string_view what);
+// it are skipped. `what` names the count in the errors; hintForAName is added
+// to the error for a line that would be a valid variable name.
+int readCount(LineReader& input, std::string_view what,
+              std::string_view hintForAName = {});
 
 // Reads the variable count and that many name lines into the table; blank
 // lines right after the count are skipped. A repeated name keeps its first
@@ -27,23 +29,43 @@ void readVariableNames(LineReader& input, VarDump& vars);
 // "1 polynomial line", "2 polynomial lines": for the errors about counts.
 std::string countOf(int number, std::string_view thing);
 
+// The error for a file that ends after `found` of `expected` lines of a kind.
+[[noreturn]] void failAtEnd(const LineReader& input, int expected, int found,
+                            std::string_view thing);
+
+// Hands to warn one warning for each name that the polynomial just read put
+// into the table, at its first occurrence.
+void warnOfUndeclaredNames(const LineReader& input, const VarDump& vars,
+                           const WarningSink& warn);
+
+// Reads the rest of the input, after the last polynomial line; warns when it
+// holds lines that are not blank, at the first of them.
+void warnOfUnreadLines(LineReader& input, const WarningSink& warn);
+
 // Reads the polynomial count and that many polynomial lines, in file order
 // (zero polynomials included); blank lines right after the count are
-// skipped. Lines after the last polynomial line are never read.
+// skipped. Warns of names that the header did not declare, when it declared
+// some, and of lines after the last polynomial line, which are not read as
+// polynomials.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& vars,
-                                                    const WarningSink& /*warn*/) {
+                                                    const WarningSink& warn) {
     std::vector<Polynom<GMPint, Order>> polynomials;
-    const int count = readCount(input, "polynomial count");
+    const bool namesDeclared = vars.getSize() > 0;
+    const int count = readCount(input, "polynomial count",
+                                " (if this line is a variable name, the variable count may "
+                                "be too small)");
     if (count > 0)
         input.skipBlankLines();
     for (int found = 0; found < count; ++found) {
         auto polynomial = vars.freadPolynom<GMPint, Order>(input);
         if (!polynomial)
-            throw InputError("expected " + countOf(count, "polynomial line") + ", found " +
-                             std::to_string(found));
+            failAtEnd(input, count, found, "polynomial line");
+        if (namesDeclared)
+            warnOfUndeclaredNames(input, vars, warn);
         polynomials.push_back(std::move(*polynomial));
     }
+    warnOfUnreadLines(input, warn);
     return polynomials;
 }
 

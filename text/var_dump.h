@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,28 +27,15 @@ namespace groebner {
 
 namespace detail {
 
-// The value of a coefficient's decimal digits; no digits stand for 1. The
-// digits are taken 18 at a time, which fit in a long, so that the big number
-// is multiplied once per chunk instead of once per digit.
+// The value of a run of decimal digits; no digits stand for 1.
 template <class Coef>
 Coef decimalValue(std::string_view digits) {
-    Coef value;
     if (digits.empty()) {
-        value = 1L;
-        return value;
+        Coef one;
+        one = 1L;
+        return one;
     }
-    value = 0L;
-    constexpr int digitsPerChunk = 18;
-    for (std::size_t i = 0; i < digits.size();) {
-        long chunk = 0;
-        long scale = 1;
-        for (int k = 0; k < digitsPerChunk && i < digits.size(); ++k, ++i) {
-            chunk = chunk * 10 + (digits[i] - '0');
-            scale *= 10;
-        }
-        value = value * scale + chunk;
-    }
-    return value;
+    return Coef::fromDecimal(digits);
 }
 
 }  // namespace detail
@@ -77,16 +65,28 @@ public:
     // "*", each with "^e" when its exponent e is not 1; "1" for degree 0.
     std::string Monomtostr(const Monom& monom) const;
 
-    // Reads a polynomial line such as "-y^2 +3x^2*y -5". Enters new names into
-    // the table. Throws a TextError, with its column, on malformed text.
-    //   line     = "" | ["-"] term { " +" term | " -" term }, then any blanks
-    //   term     = digits | [digits ["*"]] monomial
-    //   monomial = factor { ["*"] factor }, the "*" left out only after "^"
-    //   factor   = name ["^" digits]
+    // Reads a polynomial line such as "-y^2 +3x^2*y -5" or "1/2x -3/4". Enters
+    // new names into the table. Throws a TextError, with its column, on
+    // malformed text.
+    //   line        = "" | ["-"] term { " +" term | " -" term }, then any blanks
+    //   term        = coefficient | [coefficient ["*"]] monomial
+    //   coefficient = digits ["/" digits]
+    //   monomial    = factor { ["*"] factor }, the "*" left out only after "^"
+    //   factor      = name ["^" digits]
     // A term without digits has the coefficient 1; equal monomials add up, a
-    // repeated variable multiplies out and an exponent 0 leaves no factor.
+    // repeated variable multiplies out and an exponent 0 leaves no factor. A
+    // line with fractions is multiplied by the lcm of its denominators, which
+    // keeps the ideal over Q and gives integer coefficients.
     template <class Coef, class Order>
     Polynom<Coef, Order> strtoPolynom(std::string_view line);
+
+    // A name that the last strtoPolynom entered into the table: its index and
+    // the byte column of its first occurrence in the line.
+    struct NewName {
+        int index;
+        std::size_t column;
+    };
+    const std::vector<NewName>& newNames() const { return newNames_; }
 
     // Writes a polynomial in canonical form: terms from the greatest monomial
     // to the smallest, joined by " +" or " -"; "0" for the zero polynomial.
@@ -107,9 +107,14 @@ public:
     void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef, Order>>& basis) const;
 
 private:
-    // The text of one term: its coefficient digits (none for 1) and monomial.
+    // The text of one term: its sign, its coefficient digits (none for 1), the
+    // digits of its denominator (none for 1) at their byte position, and its
+    // monomial.
     struct Term {
+        bool negative = false;
         std::string_view digits;
+        std::string_view denominator;
+        std::size_t denominatorStart = 0;
         Monom monom;
     };
 
@@ -121,7 +126,17 @@ private:
     // closes the monomial; p moves past them.
     Monom scanMonom(std::string_view line, std::size_t& p);
 
+    // Heterogeneous lookup: a name in a line is found without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
     std::vector<std::string> names;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> indices;
+    std::vector<NewName> newNames_;
 };
 
 namespace detail {
@@ -140,21 +155,44 @@ bool scanTermSeparator(std::string_view line, std::size_t& p);
 
 template <class Coef, class Order>
 Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
-    Polynom<Coef, Order> polynomial;
+    newNames_.clear();
+    std::vector<Term> terms;
     line = detail::withoutTrailingBlanks(line);
-    if (line.empty())
-        return polynomial;
-    std::size_t p = detail::startOfFirstTerm(line);
-    bool negative = line.front() == '-';
-    for (;;) {
-        Term term = scanTerm(line, p);
-        const Coef c = detail::decimalValue<Coef>(term.digits);
-        if (c != 0L)
-            polynomial.addNom(std::move(term.monom), negative ? -c : c);
-        if (p == line.size())
-            return polynomial;
-        negative = detail::scanTermSeparator(line, p);
+    if (!line.empty()) {
+        std::size_t p = detail::startOfFirstTerm(line);
+        bool negative = line.front() == '-';
+        for (;;) {
+            terms.push_back(scanTerm(line, p));
+            terms.back().negative = negative;
+            if (p == line.size())
+                break;
+            negative = detail::scanTermSeparator(line, p);
+        }
     }
+    // The lcm of the denominators, checked first so that a zero is an error
+    // even in a term whose numerator is 0.
+    Coef scale = detail::decimalValue<Coef>({});
+    for (const Term& term : terms) {
+        if (term.denominator.empty())
+            continue;
+        const Coef denominator = detail::decimalValue<Coef>(term.denominator);
+        if (denominator == 0L)
+            throw TextError(term.denominatorStart + 1, "the denominator is 0");
+        scale = scale / gcd(scale, denominator);
+        scale *= denominator;
+    }
+    Polynom<Coef, Order> polynomial;
+    for (Term& term : terms) {
+        Coef c = detail::decimalValue<Coef>(term.digits);
+        if (c == 0L)
+            continue;
+        if (!term.denominator.empty())
+            c *= scale / detail::decimalValue<Coef>(term.denominator);
+        else if (scale != 1L)
+            c *= scale;
+        polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
+    }
+    return polynomial;
 }
 
 template <class Coef, class Order>

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,8 +172,15 @@ TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderLex) { checkTable<lexC>(
 TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrlex) { checkTable<grlexC>(); }
 TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrevlex) { checkTable<grevlexC>(); }
 
-bool sympyAvailable() {
-    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
+// The first Python that imports SymPy: Debian's, for which scripts/test.sh
+// installs python3-sympy, then whichever python3 comes first on PATH.
+std::optional<std::string> pythonWithSympy() {
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        const std::string probe = std::string(python) + " -c 'import sympy' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0)
+            return python;
+    }
+    return std::nullopt;
 }
 
 template <class Order>
@@ -207,8 +215,14 @@ void compareWithReference(const std::vector<std::string>& reference, std::size_t
 }
 
 TEST(RandomSystems, AgreesWithSympy) {
-    if (!sympyAvailable())
+    const auto python = pythonWithSympy();
+    if (!python) {
+        // In CI the comparison must run: a skip there would pass unnoticed.
+        if (std::getenv("CI") != nullptr)
+            FAIL() << "CI is set, but no python3 imports sympy (scripts/test.sh installs "
+                      "python3-sympy)";
         GTEST_SKIP() << "python3 with sympy is not available: the comparison with SymPy is skipped";
+    }
 
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("groebner-systems-" + std::to_string(getpid()) + ".txt");
@@ -219,7 +233,7 @@ TEST(RandomSystems, AgreesWithSympy) {
         writeSystems<grlexC>(out, "grlex");
         writeSystems<grevlexC>(out, "grevlex");
     }
-    const std::string command = std::string("python3 ") + GROEBNER_TEST_DATA +
+    const std::string command = *python + " " + GROEBNER_TEST_DATA +
                                 "/sympy_groebner.py " + file.string();
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr) << command;

@@ -70,7 +70,8 @@ template <class Order>
 std::vector<IntegerPolynomial> referenceOf(const IntegerSystem& system) {
     std::vector<Polynom<GMPint, Order>> polynomials =
         fromExactForm<Order>(system.polynomials, allVariables(system.variables));
-    auto basis = referenceBasis(polynomials);
+    Statistics ignored;
+    auto basis = referenceBasis(polynomials, noProgress(), ignored);
     for (auto& element : basis)
         element.reduce();
     return toExactForm(basis, allVariables(system.variables)).system.polynomials;
