@@ -34,7 +34,8 @@ std::vector<Polynom<GMPint, Order>> parse(const std::vector<std::string_view>& t
 // The reference engine's reduced basis of the polynomials under Order.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> exactBasis(const std::vector<std::string_view>& texts) {
-    return referenceBasis(parse<Order>(texts));
+    Statistics ignored;
+    return referenceBasis(parse<Order>(texts), noProgress(), ignored);
 }
 
 // The exact basis mod p, each element monic with terms descending. A prime
