@@ -126,7 +126,21 @@ bool GMPint::operator!=(long n) const { return mpz_cmp_si(value, n) != 0; }
 bool GMPint::operator<(long n) const { return mpz_cmp_si(value, n) < 0; }
 bool GMPint::operator>=(long n) const { return mpz_cmp_si(value, n) >= 0; }
 
-std::ostream& operator<<(std::ostream& out, const GMPint& number) { return out << number.value; }
+unsigned long GMPint::residue(unsigned long modulus) const { return mpz_fdiv_ui(value, modulus); }
+
+std::ostream& operator<<(std::ostream& out, const GMPint& number) {
+    std::string text;
+    appendDecimal(text, number);
+    return out << text;
+}
+
+void appendDecimal(std::string& text, const GMPint& number) {
+    // Room for every digit, the sign and GMP's terminating zero.
+    const std::size_t start = text.size();
+    text.resize(start + mpz_sizeinbase(number.value, 10) + 2);
+    mpz_get_str(text.data() + start, 10, number.value);
+    text.resize(text.find('\0', start));
+}
 
 GMPint gcd(const GMPint& a, const GMPint& b) {
     GMPint divisor;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace groebner {
@@ -49,7 +50,11 @@ public:
     // The bits of the absolute value: 0 for zero, 1 for ±1, 2 for ±2 and ±3.
     std::size_t bits() const { return mpz_sgn(value) == 0 ? 0 : mpz_sizeinbase(value, 2); }
 
+    // The remainder in 0 .. modulus-1 of the division by a positive modulus.
+    unsigned long residue(unsigned long modulus) const;
+
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
+    friend void appendDecimal(std::string& text, const GMPint& number);
     friend GMPint gcd(const GMPint& a, const GMPint& b);
 
 private:
@@ -57,6 +62,10 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const GMPint& number);
+// Appends the decimal digits, with a leading '-' when negative. Throws
+// std::bad_alloc, owning nothing, when memory runs out (GMP's own stream
+// output loses its buffers then).
+void appendDecimal(std::string& text, const GMPint& number);
 GMPint gcd(const GMPint& a, const GMPint& b);
 
 }  // namespace groebner

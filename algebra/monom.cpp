@@ -8,7 +8,7 @@
 namespace groebner {
 
 bool Monom::divisible(const Monom& d) const {
-    if (getPower() < d.getPower())
+    if (degree() < d.degree())
         return false;
     auto mine = exponents.begin();
     auto theirs = d.exponents.begin();
@@ -46,8 +46,9 @@ Monom& Monom::operator*=(const Monom& other) {
 Monom& Monom::operator/=(const Monom& d) {
     if (!divisible(d))
         return *this;
+    const std::int64_t quotientDegree = degree() - d.degree();
     MapSub(exponents, d.exponents);
-    power -= d.power;
+    power = quotientDegree <= maxPower ? static_cast<std::int32_t>(quotientDegree) : notCached;
     return *this;
 }
 
@@ -73,6 +74,20 @@ Monom LCM(const Monom& a, const Monom& b) {
     }
     result.power = Monom::notCached;
     return result;
+}
+
+bool coprime(const Monom& a, const Monom& b) {
+    auto left = a.getExponents().begin();
+    auto right = b.getExponents().begin();
+    while (left != a.getExponents().end() && right != b.getExponents().end()) {
+        if (left->first == right->first && left->second != 0 && right->second != 0)
+            return false;
+        if (left->first <= right->first)
+            ++left;
+        else
+            ++right;
+    }
+    return true;
 }
 
 }  // namespace groebner

@@ -31,22 +31,27 @@ public:
     // Total degree, summed on first use and then cached. Throws
     // std::overflow_error when it exceeds maxPower: the graded orders compare
     // degrees, and a degree that wrapped around would give wrong results.
-    std::int32_t getPower() const {
-        if (power == notCached) {
-            std::int64_t sum = 0;
-            for (const auto& entry : exponents)
-                sum += entry.second;
-            power = checkedPower(sum);
-        }
-        return power;
+    std::int32_t getPower() const { return checkedPower(degree()); }
+
+    // Total degree without the limit, for a monomial that is only compared,
+    // such as the lcm of a queued pair; cached when it is within the limit.
+    std::int64_t degree() const {
+        if (power != notCached)
+            return power;
+        std::int64_t sum = 0;
+        for (const auto& entry : exponents)
+            sum += entry.second;
+        if (sum <= maxPower)
+            power = static_cast<std::int32_t>(sum);
+        return sum;
     }
 
     // Same stored entries.
     bool operator==(const Monom& other) const {
-        return getPower() == other.getPower() && exponents == other.exponents;
+        return degree() == other.degree() && exponents == other.exponents;
     }
 
-    // Does d divide this monomial?
+    // Does d divide this monomial? Never fails on the degree.
     bool divisible(const Monom& d) const;
 
     // Throws std::overflow_error when the product's degree exceeds maxPower.
@@ -75,7 +80,11 @@ private:
     mutable std::int32_t power = 0;
 };
 
-// Least common multiple: the larger exponent of every variable.
+// Least common multiple: the larger exponent of every variable. Its degree
+// may exceed maxPower; only getPower reports that.
 Monom LCM(const Monom& a, const Monom& b);
+
+// Whether a and b share no variable, so that their lcm is their product.
+bool coprime(const Monom& a, const Monom& b);
 
 }  // namespace groebner

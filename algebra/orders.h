@@ -55,25 +55,35 @@ struct grlexC {
     }
 };
 
+namespace detail {
+
+// Grevlex between monomials of equal degree: at the last variable where the
+// exponents differ, the smaller exponent makes the greater monomial.
+inline bool grevlexTieBreak(const Monom& a, const Monom& b) {
+    auto left = a.getExponents().rbegin();
+    auto right = b.getExponents().rbegin();
+    const auto leftEnd = a.getExponents().rend();
+    const auto rightEnd = b.getExponents().rend();
+    for (; left != leftEnd && right != rightEnd; ++left, ++right) {
+        if (left->first < right->first)
+            return false;  // b holds a later variable that a lacks: b is smaller
+        if (left->first > right->first)
+            return true;
+        if (left->second != right->second)
+            return left->second > right->second;
+    }
+    return false;
+}
+
+}  // namespace detail
+
 // Graded reverse lexicographic: total degree first; then, at the last variable
 // where the exponents differ, the smaller exponent makes the greater monomial.
 struct grevlexC {
     bool operator()(const Monom& a, const Monom& b) const {
         if (a.getPower() != b.getPower())
             return a.getPower() < b.getPower();
-        auto left = a.getExponents().rbegin();
-        auto right = b.getExponents().rbegin();
-        const auto leftEnd = a.getExponents().rend();
-        const auto rightEnd = b.getExponents().rend();
-        for (; left != leftEnd && right != rightEnd; ++left, ++right) {
-            if (left->first < right->first)
-                return false;  // b holds a later variable that a lacks: b is smaller
-            if (left->first > right->first)
-                return true;
-            if (left->second != right->second)
-                return left->second > right->second;
-        }
-        return false;
+        return detail::grevlexTieBreak(a, b);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "f4/f4.h"
@@ -83,8 +84,11 @@ int main(int argc, char** argv) {
         PrintProgress progress;
         if (replay)
             hooks.record = &trace;
-        if (verbose)
+        Statistics statistics;
+        if (verbose) {
             hooks.progress = &progress;
+            hooks.statistics = &statistics;
+        }
         const auto start = std::chrono::steady_clock::now();
         const auto basis = f4::groebnerBasis(input.system, hooks);
         const double seconds =
@@ -101,5 +105,8 @@ int main(int argc, char** argv) {
                         replaySeconds);
         }
         std::printf("\n");
+        for (const auto& [name, value] : statistics.entries())
+            if (const auto* number = std::get_if<std::int64_t>(&value))
+                std::fprintf(stderr, "%s: %lld\n", name.c_str(), static_cast<long long>(*number));
     }
 }

@@ -72,6 +72,8 @@ int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
     try {
+        if (options.outputPath != "-")
+            checkReplaceable(options.outputPath);  // before the work a bad output would lose
         Statistics statistics;
         {
             const WarningSink warn = [&](const InputWarning& warning) {

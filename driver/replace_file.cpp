@@ -1,9 +1,13 @@
 #include "driver/replace_file.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -13,6 +17,13 @@ namespace {
 
 [[noreturn]] void failWithReason(const std::string& what, int reason = errno) {
     throw OutputError(what + ": " + std::strerror(reason));
+}
+
+// The rename would fail on a directory only after all the writing.
+void checkNotADirectory(const std::string& path) {
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        failWithReason("cannot replace the file", EISDIR);
 }
 
 // The permission bits of the file that is replaced; for a new file, those
@@ -26,8 +37,91 @@ mode_t permissionsFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary file that a signal must remove, as the handler sees it: a
+// fixed buffer, written only while the signals are blocked.
+char signalledTemporary[PATH_MAX];
+volatile sig_atomic_t temporaryExists = 0;
+
+constexpr std::array<int, 3> endingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTemporaryAndDie(int signal) {
+    if (temporaryExists)
+        ::unlink(signalledTemporary);
+    // Dies of the same signal, so that the parent sees what happened.
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
+sigset_t signalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : endingSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+// Installs the handlers for the life of the temporary file and puts back the
+// earlier dispositions after. A signal that was ignored stays ignored.
+class SignalGuard {
+public:
+    SignalGuard() {
+        struct sigaction handler{};
+        handler.sa_handler = removeTemporaryAndDie;
+        handler.sa_mask = signalSet();
+        for (std::size_t k = 0; k < endingSignals.size(); ++k) {
+            sigaction(endingSignals[k], nullptr, &previous_[k]);
+            if (previous_[k].sa_handler != SIG_IGN)
+                sigaction(endingSignals[k], &handler, nullptr);
+        }
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previousFileSize_);
+    }
+    ~SignalGuard() {
+        for (std::size_t k = 0; k < endingSignals.size(); ++k)
+            sigaction(endingSignals[k], &previous_[k], nullptr);
+        sigaction(SIGXFSZ, &previousFileSize_, nullptr);
+    }
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+
+private:
+    std::array<struct sigaction, endingSignals.size()> previous_{};
+    struct sigaction previousFileSize_{};
+};
+
+// Blocks the ending signals for a scope, so that the handler never sees the
+// temporary file half registered.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        const sigset_t set = signalSet();
+        sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 // A temporary file in the directory of the target, removed again unless it
-// has been renamed over the target.
+// has been renamed over the target, by a signal handler too.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& target) : path_(target + ".XXXXXX") {}
@@ -35,8 +129,10 @@ public:
     ~TemporaryFile() {
         if (stream_ != nullptr)
             std::fclose(stream_);
+        const SignalsBlocked blocked;
         if (created_ && !renamed_)
             ::unlink(path_.c_str());
+        temporaryExists = 0;
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
@@ -45,10 +141,18 @@ public:
     // Creates the file, readable and writable by its owner alone until the
     // given permissions are set, and opens it for writing.
     void create(mode_t permissions) {
-        const int descriptor = mkstemp(path_.data());
-        if (descriptor < 0)
-            failWithReason("cannot create a temporary file beside it");
-        created_ = true;
+        if (path_.size() >= sizeof signalledTemporary)
+            failWithReason("cannot create a temporary file beside it", ENAMETOOLONG);
+        int descriptor;
+        {
+            const SignalsBlocked blocked;
+            descriptor = mkstemp(path_.data());
+            if (descriptor < 0)
+                failWithReason("cannot create a temporary file beside it");
+            created_ = true;
+            std::memcpy(signalledTemporary, path_.c_str(), path_.size() + 1);
+            temporaryExists = 1;
+        }
         if (fchmod(descriptor, permissions) != 0 ||
             (stream_ = fdopen(descriptor, "w")) == nullptr) {
             const int reason = errno;
@@ -73,9 +177,18 @@ public:
     }
 
     void renameOver(const std::string& target) {
+        const SignalsBlocked blocked;
         if (std::rename(path_.c_str(), target.c_str()) != 0)
             failWithReason("cannot replace the file");
         renamed_ = true;
+        temporaryExists = 0;
+    }
+
+    void remove() {
+        const SignalsBlocked blocked;
+        if (::unlink(path_.c_str()) == 0)
+            created_ = false;
+        temporaryExists = 0;
     }
 
 private:
@@ -85,14 +198,43 @@ private:
     bool renamed_ = false;
 };
 
+// The rename is durable only once the directory that records it is on disk.
+void syncDirectory(const std::string& directory) {
+    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        failWithReason("the file is replaced, but its directory cannot be opened to sync it");
+    // Some file systems cannot sync a directory at all (EINVAL): nothing more
+    // can be done there.
+    if (fsync(descriptor) != 0 && errno != EINVAL) {
+        const int reason = errno;
+        ::close(descriptor);
+        failWithReason("the file is replaced, but its directory cannot be written to the disk",
+                       reason);
+    }
+    ::close(descriptor);
+}
+
 }  // namespace
 
 void replaceFile(const std::string& path, const std::function<void(std::FILE*)>& write) {
+    checkNotADirectory(path);
+    // Nothing may fail for want of memory once the file is replaced.
+    const std::string directory = directoryOf(path);
+    const SignalGuard signals;
     TemporaryFile temporary(path);
     temporary.create(permissionsFor(path));
     write(temporary.stream());
     temporary.finish();
     temporary.renameOver(path);
+    syncDirectory(directory);
+}
+
+void checkReplaceable(const std::string& path) {
+    checkNotADirectory(path);
+    const SignalGuard signals;
+    TemporaryFile probe(path);
+    probe.create(0600);
+    probe.remove();
 }
 
 }  // namespace groebner

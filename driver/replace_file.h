@@ -17,9 +17,18 @@ public:
 };
 
 // Writes a temporary file beside path with `write`, flushes it to the disk,
-// closes it and renames it over path, checking every step. On any failure,
-// exceptions from `write` included, the temporary file is removed and path is
-// left as it was. A replaced file keeps its permission bits.
+// closes it, renames it over path and flushes the directory, checking every
+// step. On any failure, exceptions from `write` included, the temporary file
+// is removed and path is left as it was. A replaced file keeps its permission
+// bits. While the temporary file exists, SIGINT, SIGTERM and SIGHUP remove it
+// before they end the process as they would have, and SIGXFSZ is ignored, so
+// that a file-size limit is a write error.
 void replaceFile(const std::string& path, const std::function<void(std::FILE*)>& write);
+
+// Makes the checks of replaceFile that do not depend on the content: path is
+// not a directory, and a temporary file can be created beside it (it is
+// removed again). For a run to call before a long computation; replaceFile
+// checks again. Throws OutputError with the same messages.
+void checkReplaceable(const std::string& path);
 
 }  // namespace groebner

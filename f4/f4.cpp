@@ -113,10 +113,25 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
         pivotOf[row.columns[0]] = row;
     RowReducer reducer(field, columnCount);
     std::vector<Row> results(lower.size());
+    std::vector<std::size_t> found;
     for (std::size_t k = 0; k < lower.size(); ++k) {
         reducer.reduce(lower[k], pivotOf, false, results[k]);
-        if (!results[k].columns.empty())
+        if (!results[k].columns.empty()) {
             pivotOf[results[k].columns[0]] = results[k].view();
+            found.push_back(k);
+        }
+    }
+    // A row found early may hold the leading term of one found later in its
+    // tail: reduce the new rows by each other, the smallest leading term
+    // first, so that their tails hold no leading term of the basis.
+    std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
+        return results[a].columns[0] > results[b].columns[0];
+    });
+    Row reduced;
+    for (std::size_t k : found) {
+        reducer.reduce(results[k].view(), pivotOf, true, reduced);
+        std::swap(results[k], reduced);
+        pivotOf[results[k].columns[0]] = results[k].view();
     }
     return results;
 }
@@ -334,6 +349,7 @@ private:
             traced.newLeads.push_back(added.back().monomials[0]);
         }
         count("f4 matrices", 1);
+        count("f4 matrix columns", columnCount);
         count("f4 matrix rows", static_cast<std::int64_t>(reducers.size() + lower.size()));
         count("f4 zero rows", static_cast<std::int64_t>(lower.size() - added.size()));
         trace_.matrices.push_back(std::move(traced));

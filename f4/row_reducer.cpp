@@ -5,6 +5,33 @@ namespace groebner::f4 {
 RowReducer::RowReducer(const PrimeField& field, std::uint32_t columnCount)
     : field_(field), dense_(columnCount, 0) {}
 
+namespace {
+
+// dense -= multiplier * pivot, but for the pivot's leading term, in steps of
+// four independent entries (a row's columns are distinct) so that their
+// loads and stores overlap.
+inline void subtractMultiple(std::int64_t* dense, const RowView& pivot, std::uint32_t value,
+                             std::int64_t square) {
+    const std::int64_t multiplier = value;
+    const std::uint32_t* columns = pivot.columns;
+    const std::uint32_t* coefficients = pivot.coefficients;
+    const auto step = [&](std::uint32_t k) {
+        std::int64_t entry = dense[columns[k]] - multiplier * coefficients[k];
+        dense[columns[k]] = entry + ((entry >> 63) & square);
+    };
+    std::uint32_t k = 1;
+    for (; k + 4 <= pivot.size; k += 4) {
+        step(k);
+        step(k + 1);
+        step(k + 2);
+        step(k + 3);
+    }
+    for (; k < pivot.size; ++k)
+        step(k);
+}
+
+}  // namespace
+
 // Delayed reduction: every entry of the accumulator stays in [0, p^2). A
 // product of a multiplier and a coefficient, both below p, is below p^2, so
 // subtracting it leaves a value in (-p^2, p^2), which fits in int64 because
@@ -42,12 +69,7 @@ void RowReducer::reduce(RowView row, const std::vector<RowView>& pivotOf, bool k
             out.coefficients.push_back(value);
             continue;
         }
-        const std::int64_t multiplier = value;
-        for (std::uint32_t k = 1; k < pivot.size; ++k) {
-            std::int64_t& entry = dense_[pivot.columns[k]];
-            entry -= multiplier * pivot.coefficients[k];
-            entry += (entry >> 63) & square;
-        }
+        subtractMultiple(dense_.data(), pivot, value, square);
     }
     if (!out.coefficients.empty() && out.coefficients[0] != 1) {
         const std::uint32_t inverse = field_.invert(out.coefficients[0]);

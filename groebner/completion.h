@@ -66,8 +66,11 @@ inline double secondsSince(std::chrono::steady_clock::time_point start) {
 
 // Pairs are taken smallest lcm first (by grevlex, whatever the basis's order);
 // each non-zero remainder of an S-polynomial is appended and paired with every
-// earlier element. A non-zero remainder is never refused as a duplicate: none
-// of its terms is divisible by a leading monomial of the basis.
+// earlier element. The product criterion applies as a pair is made: a pair of
+// coprime leading monomials is settled without being queued, so neither its
+// lcm nor the product, whose degree may exceed the limit, is ever formed. A
+// non-zero remainder is never refused as a duplicate: none of its terms is
+// divisible by a leading monomial of the basis.
 template <class Coef, class Order>
 Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progress,
                                                                Statistics* statistics) const {
@@ -77,9 +80,18 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
     WorkState state;
     state.phase = "completion";
     Pairs pairs;
+    // A pair settled by the product criterion counts as done at once.
+    const auto addPair = [&](unsigned i, unsigned j, const Monom& first, const Monom& second) {
+        if (coprime(first, second)) {
+            ++counts.productSkipped;
+            ++state.pairsDone;
+        } else {
+            pairs.add(i, j, LCM(first, second));
+        }
+    };
     for (unsigned i = 0; i + 1 < getSize(); ++i)
         for (unsigned l = i + 1; l < getSize(); ++l)
-            pairs.add(i, l, LCM(polys[i].leadingMonomial(), polys[l].leadingMonomial()));
+            addPair(i, l, polys[i].leadingMonomial(), polys[l].leadingMonomial());
 
     Polynombasis working(*this);
     while (!pairs.empty()) {
@@ -93,12 +105,6 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         state.degree = static_cast<std::uint32_t>(lcm.getPower());
         progress.step(state);
 
-        const Monom& first = working[i].leadingMonomial();
-        const Monom& second = working[j].leadingMonomial();
-        if (lcm == first * second) {
-            ++counts.productSkipped;
-            continue;  // product criterion: coprime leading monomials
-        }
         if (criterion(i, j, pairs, working, lcm)) {
             ++counts.chainSkipped;
             continue;
@@ -114,10 +120,10 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         ++counts.added;
         const Monom& addedMonom = working[added].leadingMonomial();
         for (unsigned k = 0; k < added; ++k)
-            pairs.add(k, added, LCM(working[k].leadingMonomial(), addedMonom));
+            addPair(k, added, working[k].leadingMonomial(), addedMonom);
         counts.formed += added;
         state.basisSize = working.getSize();
-        state.pairsPending += added;
+        state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
         progress.milestone(state);
     }
     counts.completionSeconds = secondsSince(started);

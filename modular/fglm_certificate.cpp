@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "f4/fglm_staircase.h"
-#include "modular/exact_reducer.h"
 #include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
@@ -31,6 +30,61 @@ bool sorted(const std::vector<IntegerPolynomial>& basis, unsigned variables,
     }
     return true;
 }
+
+// No term of an element is divisible by the leading monomial of another, nor
+// a tail term by its own.
+bool isReducedBasis(const std::vector<IntegerPolynomial>& basis, unsigned variables) {
+    for (const auto& divisor : basis)
+        for (const auto& element : basis)
+            for (std::size_t term = &divisor == &element ? 1 : 0; term < element.termCount();
+                 ++term)
+                if (divides(divisor.exponents.data(), element.exponents.data() + term * variables,
+                            variables))
+                    return false;
+    return true;
+}
+
+// Division with remainder over Z by B in B's ring (grevlex), one worker's
+// scratch space. Only elements whose leading monomial's degree is at most the
+// polynomial's degree can divide a term, and under a graded order no
+// reduction step raises the degree, so the others are left out.
+class GrevlexReducer {
+public:
+    GrevlexReducer(const FlintRing& ring, const std::vector<FlintPolynomial>& basis,
+                   const std::vector<std::uint64_t>& degrees)
+        : ring_(ring), basis_(basis), degrees_(degrees), remainder_(ring) {
+        for (std::size_t i = 0; i < basis.size(); ++i)
+            quotients_.emplace_back(ring);
+        for (auto& quotient : quotients_)
+            quotientPointers_.push_back(quotient.get());
+        fmpz_init(scale_);
+    }
+    ~GrevlexReducer() { fmpz_clear(scale_); }
+    GrevlexReducer(const GrevlexReducer&) = delete;
+    GrevlexReducer& operator=(const GrevlexReducer&) = delete;
+
+    bool reducesToZero(const fmpz_mpoly_t polynomial) {
+        const std::uint64_t degree = fmpz_mpoly_total_degree_si(polynomial, ring_.context());
+        divisors_.clear();
+        for (std::size_t i = 0; i < basis_.size(); ++i)
+            if (degrees_[i] <= degree)
+                divisors_.push_back(const_cast<fmpz_mpoly_struct*>(basis_[i].get()));
+        fmpz_mpoly_quasidivrem_ideal(scale_, quotientPointers_.data(), remainder_.get(),
+                                     polynomial, divisors_.data(),
+                                     static_cast<slong>(divisors_.size()), ring_.context());
+        return fmpz_mpoly_is_zero(remainder_.get(), ring_.context());
+    }
+
+private:
+    const FlintRing& ring_;
+    const std::vector<FlintPolynomial>& basis_;
+    const std::vector<std::uint64_t>& degrees_;
+    std::vector<fmpz_mpoly_struct*> divisors_;
+    std::vector<FlintPolynomial> quotients_;
+    std::vector<fmpz_mpoly_struct*> quotientPointers_;
+    FlintPolynomial remainder_;
+    fmpz_t scale_;
+};
 
 }  // namespace
 
@@ -66,7 +120,7 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         }
         leading.emplace_back(element.exponents.begin(), element.exponents.begin() + variables);
     }
-    if (!sorted(candidate, variables, target) || !isReduced(candidate, variables)) {
+    if (!sorted(candidate, variables, target) || !isReducedBasis(candidate, variables)) {
         report.refusal = "the candidate is not reduced";
         return report;
     }
@@ -77,16 +131,19 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
     // (a), in B's ring: the reductions run under grevlex whatever the target.
     const FlintRing ring(variables, f4::MonomialOrder::grevlex);
     std::vector<FlintPolynomial> divisors;
-    for (const auto& element : grevlexBasis)
+    std::vector<std::uint64_t> degrees;
+    for (const auto& element : grevlexBasis) {
         divisors.emplace_back(ring, element);
+        degrees.push_back(totalDegree(element.exponents.data(), variables));
+    }
     std::vector<FlintPolynomial> elements;
     for (const auto& element : candidate)
         elements.emplace_back(ring, element);
     threads = std::max(1u, threads);
-    std::vector<std::unique_ptr<Reducer>> reducers(threads);
+    std::vector<std::unique_ptr<GrevlexReducer>> reducers(threads);
     report.proven = parallelFor(elements.size(), threads, [&](std::size_t index, unsigned worker) {
         if (!reducers[worker])
-            reducers[worker] = std::make_unique<Reducer>(ring, divisors);
+            reducers[worker] = std::make_unique<GrevlexReducer>(ring, divisors, degrees);
         return reducers[worker]->reducesToZero(elements[index].get());
     });
     if (!report.proven)

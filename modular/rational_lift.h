@@ -43,7 +43,6 @@ private:
         Fmpz residue;       // modulo the product of the primes so far
         Fmpq fraction;      // the last reconstruction
         bool reconstructed = false;
-        std::size_t nextAttempt = 0;  // the number of primes for the next reconstruction
     };
     struct Element {
         std::vector<std::uint32_t> exponents;
@@ -51,10 +50,6 @@ private:
     };
 
     Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
-    // Folds the residue modulo the new prime into one coefficient; true when
-    // its fraction stands confirmed.
-    bool combine(Coefficient& coefficient, std::uint32_t residue, std::uint32_t prime,
-                 const Fmpz& newModulus) const;
 
     unsigned variables_;
     f4::MonomialOrder order_;

@@ -52,13 +52,15 @@ Excerpt excerptOf(std::size_t line, std::string_view text, std::size_t byteColum
         excerpt.caret.append(cutMark.size(), ' ');
     }
     std::size_t index = 0;
-    for (std::size_t p = 0; p < text.size() && index < last; p += characterLength(text, p), ++index) {
-        if (index < first)
-            continue;
-        const std::string shown = shownCharacter(text, p, true);
-        excerpt.shown += shown;
-        if (index < column)
-            excerpt.caret += caretPadding(shown, text.substr(p, characterLength(text, p)));
+    for (std::size_t p = 0; p < text.size() && index < last; ++index) {
+        const std::size_t length = characterLength(text, p);
+        if (index >= first) {
+            const std::string shown = shownCharacter(text, p, true);
+            excerpt.shown += shown;
+            if (index < column)
+                excerpt.caret += caretPadding(shown, text.substr(p, length));
+        }
+        p += length;
     }
     if (last < characters || lineContinues)
         excerpt.shown += cutMark;

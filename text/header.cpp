@@ -32,16 +32,26 @@ bool looksLikeCount(std::string_view text) {
     return p > digits && skipBlanks(text, p) == text.size();
 }
 
-bool looksLikePolynomial(std::string_view text) {
-    if (isBlankLine(text))
-        return false;
+// Whether the text passes a check that throws a TextError when it fails.
+template <class Check>
+bool passes(const Check& check) {
     try {
-        VarDump scratch;
-        scratch.strtoPolynom<GMPint, lexC>(text);
+        check();
         return true;
     } catch (const TextError&) {
         return false;
     }
+}
+
+bool isValidName(std::string_view text) {
+    return passes([&] { checkVariableName(text); });
+}
+
+bool looksLikePolynomial(std::string_view text) {
+    return !isBlankLine(text) && passes([&] {
+        VarDump scratch;
+        scratch.strtoPolynom<GMPint, lexC>(text);
+    });
 }
 
 // A name line that breaks the rule may be the polynomial count or a polynomial
@@ -54,15 +64,6 @@ std::string withCountHint(const std::string& message, std::string_view line, int
         return message;
     return message + " (if this line is " + what + ", the variable count " +
            std::to_string(count) + " may be too large)";
-}
-
-bool isValidName(std::string_view text) {
-    try {
-        checkVariableName(text);
-        return true;
-    } catch (const TextError&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -120,14 +121,25 @@ void failAtEnd(const LineReader& input, int expected, int found, std::string_vie
                      std::to_string(found));
 }
 
-void warnOfUndeclaredNames(const LineReader& input, const VarDump& vars,
-                           const WarningSink& warn) {
-    if (!warn)
+void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
+    for (const VarDump::NewName& name : vars.newNames()) {
+        if (count_++ >= shownOneByOne || !warn_)
+            continue;
+        std::string message = "`";
+        message += shownText(vars.getVar(static_cast<unsigned>(name.index)));
+        message += "` is not declared; it is added as the smallest variable";
+        warn_(input.warningAt(name.column, message));
+    }
+}
+
+void UndeclaredNames::atEnd() const {
+    if (count_ <= shownOneByOne || !warn_)
         return;
-    for (const VarDump::NewName& name : vars.newNames())
-        warn(input.warningAt(name.column,
-                             "`" + shownText(vars.getVar(static_cast<unsigned>(name.index))) +
-                                 "` is not declared; it is added as the smallest variable"));
+    const std::size_t rest = count_ - shownOneByOne;
+    InputWarning summary;  // of the file as a whole: no line
+    summary.message = std::to_string(rest) + " more " + (rest == 1 ? "name is" : "names are") +
+                      " not declared; each is added as the smallest variable when first used";
+    warn_(summary);
 }
 
 void warnOfUnreadLines(LineReader& input, const WarningSink& warn) {

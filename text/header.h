@@ -2,6 +2,7 @@
 // The header of the input file and its counts: the variable count and the
 // declared names, and the polynomial count and polynomial lines that follow.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,24 @@ std::string countOf(int number, std::string_view thing);
 [[noreturn]] void failAtEnd(const LineReader& input, int expected, int found,
                             std::string_view thing);
 
-// Hands to warn one warning for each name that the polynomial just read put
-// into the table, at its first occurrence.
-void warnOfUndeclaredNames(const LineReader& input, const VarDump& vars,
-                           const WarningSink& warn);
+// The warnings about names that polynomial lines use but the header did not
+// declare: one for each of the first few, at its first occurrence, and one
+// that counts the rest at the end, so that a file of many such names does not
+// flood the terminal.
+class UndeclaredNames {
+public:
+    static constexpr std::size_t shownOneByOne = 10;
+
+    explicit UndeclaredNames(const WarningSink& warn) : warn_(warn) {}
+    // After each polynomial line: the names it put into the table.
+    void afterLine(const LineReader& input, const VarDump& vars);
+    // After the last polynomial line.
+    void atEnd() const;
+
+private:
+    const WarningSink& warn_;
+    std::size_t count_ = 0;
+};
 
 // Reads the rest of the input, after the last polynomial line; warns when it
 // holds lines that are not blank, at the first of them.
@@ -52,6 +67,7 @@ std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& 
                                                     const WarningSink& warn) {
     std::vector<Polynom<GMPint, Order>> polynomials;
     const bool namesDeclared = vars.getSize() > 0;
+    UndeclaredNames undeclared(warn);
     const int count = readCount(input, "polynomial count",
                                 " (if this line is a variable name, the variable count may "
                                 "be too small)");
@@ -62,9 +78,10 @@ std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& 
         if (!polynomial)
             failAtEnd(input, count, found, "polynomial line");
         if (namesDeclared)
-            warnOfUndeclaredNames(input, vars, warn);
+            undeclared.afterLine(input, vars);
         polynomials.push_back(std::move(*polynomial));
     }
+    undeclared.atEnd();
     warnOfUnreadLines(input, warn);
     return polynomials;
 }

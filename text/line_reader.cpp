@@ -51,7 +51,8 @@ std::optional<LineReader::Line> LineReader::readLine(std::size_t keep) {
             line.text += c;
     };
     int c;
-    while ((c = std::getc(stream_)) != EOF && c != '\n') {
+    // The stream belongs to this reader alone: no lock per byte is needed.
+    while ((c = getc_unlocked(stream_)) != EOF && c != '\n') {
         if (pendingReturn)
             take('\r');
         pendingReturn = c == '\r';

@@ -1,5 +1,7 @@
 #include "text/var_dump.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "text/variable_name.h"
@@ -157,6 +159,10 @@ VarDump::Term VarDump::scanTerm(std::string_view line, std::size_t& p) {
     if (!term.digits.empty() && p < line.size() && line[p] == '/')
         term.denominator = scanDenominator(line, ++p);
     term.denominatorStart = p - term.denominator.size();
+    // "1.5x" would read as 1 times a variable ".5x": a slip, not a name.
+    if (!term.digits.empty() && p + 1 < line.size() && line[p] == '.' && isDigit(line[p + 1]))
+        throw TextError(p + 1, "a coefficient has no decimal point: write a fraction, "
+                               "as in 3/2 for 1.5");
     if (p == line.size() || line[p] == ' ')
         return term;  // a constant
     if (!term.digits.empty()) {
@@ -173,18 +179,30 @@ VarDump::Term VarDump::scanTerm(std::string_view line, std::size_t& p) {
 std::string VarDump::Monomtostr(const Monom& monom) const {
     if (monom.getPower() == 0)
         return "1";
-    std::ostringstream text;
+    std::string text;
+    appendMonom(text, monom);
+    return text;
+}
+
+void VarDump::appendMonom(std::string& text, const Monom& monom) const {
+    if (monom.getPower() == 0) {
+        text += '1';
+        return;
+    }
     bool first = true;
     for (const auto& [index, exponent] : monom.getExponents()) {
         if (!first)
-            text << '*';
+            text += '*';
         first = false;
         if (exponent != 0)
-            text << getVar(index);
-        if (exponent > 1)
-            text << '^' << exponent;
+            text += getVar(index);
+        if (exponent > 1) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
+            text += '^';
+            text.append(digits, end);
+        }
     }
-    return text.str();
 }
 
 namespace detail {

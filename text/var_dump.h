@@ -27,15 +27,35 @@ namespace groebner {
 
 namespace detail {
 
-// The value of a run of decimal digits; no digits stand for 1.
+// The value of a run of decimal digits; no digits stand for 1. A run that
+// fits in a long is converted here, a longer one by the coefficient type.
 template <class Coef>
 Coef decimalValue(std::string_view digits) {
-    if (digits.empty()) {
-        Coef one;
-        one = 1L;
-        return one;
+    constexpr std::size_t digitsInALong = 18;
+    if (digits.size() > digitsInALong)
+        return Coef::fromDecimal(digits);
+    long value = digits.empty() ? 1 : 0;
+    for (const char digit : digits)
+        value = value * 10 + (digit - '0');
+    Coef c;
+    c = value;
+    return c;
+}
+
+// Appends the decimal form of a coefficient. A stream sets its failure flag
+// when memory runs out, and a line cut short must never pass for the written
+// polynomial: a coefficient type without its own appendDecimal is written
+// through a stream that rethrows instead.
+template <class Number>
+void appendNumber(std::string& text, const Number& number) {
+    if constexpr (requires { appendDecimal(text, number); }) {
+        appendDecimal(text, number);
+    } else {
+        std::ostringstream digits;
+        digits.exceptions(std::ios::badbit | std::ios::failbit);
+        digits << number;
+        text += digits.str();
     }
-    return Coef::fromDecimal(digits);
 }
 
 }  // namespace detail
@@ -98,11 +118,13 @@ public:
     template <class Coef, class Order>
     std::optional<Polynom<Coef, Order>> freadPolynom(LineReader& input);
 
-    // Writes a polynomial's text, with no line end.
+    // Writes a polynomial's text, with no line end. A write error is left in
+    // the stream's error indicator for the caller to check; when memory runs
+    // out, std::bad_alloc leaves and the stream holds an incomplete text.
     template <class Coef, class Order>
     void fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polynomial) const;
 
-    // Writes polynomials, one line each, in sequence order.
+    // Writes polynomials, one line each, in sequence order, as fprintPolynom.
     template <class Coef, class Order>
     void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef, Order>>& basis) const;
 
@@ -118,9 +140,16 @@ private:
         Monom monom;
     };
 
+    // Appends the text of Monomtostr to text.
+    void appendMonom(std::string& text, const Monom& monom) const;
+
     // Reads the term that starts at position p of line, up to the blank or
     // line end that closes it; p moves past the term.
     Term scanTerm(std::string_view line, std::size_t& p);
+
+    // Adds the term with the coefficient c, its sign aside, unless c is 0.
+    template <class Coef, class Order>
+    static void addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c);
 
     // Reads the factors from position p up to the blank or line end that
     // closes the monomial; p moves past them.
@@ -156,19 +185,29 @@ bool scanTermSeparator(std::string_view line, std::size_t& p);
 template <class Coef, class Order>
 Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
     newNames_.clear();
-    std::vector<Term> terms;
+    Polynom<Coef, Order> polynomial;
     line = detail::withoutTrailingBlanks(line);
-    if (!line.empty()) {
-        std::size_t p = detail::startOfFirstTerm(line);
-        bool negative = line.front() == '-';
-        for (;;) {
-            terms.push_back(scanTerm(line, p));
-            terms.back().negative = negative;
-            if (p == line.size())
-                break;
-            negative = detail::scanTermSeparator(line, p);
-        }
+    if (line.empty())
+        return polynomial;
+    // Terms with fractions wait for the lcm of all denominators; the others
+    // go straight into the polynomial.
+    const bool hasFractions = line.find('/') != std::string_view::npos;
+    std::vector<Term> terms;
+    std::size_t p = detail::startOfFirstTerm(line);
+    bool negative = line.front() == '-';
+    for (;;) {
+        Term term = scanTerm(line, p);
+        term.negative = negative;
+        if (hasFractions)
+            terms.push_back(std::move(term));
+        else
+            addTerm(polynomial, term, detail::decimalValue<Coef>(term.digits));
+        if (p == line.size())
+            break;
+        negative = detail::scanTermSeparator(line, p);
     }
+    if (!hasFractions)
+        return polynomial;
     // The lcm of the denominators, checked first so that a zero is an error
     // even in a term whose numerator is 0.
     Coef scale = detail::decimalValue<Coef>({});
@@ -181,18 +220,21 @@ Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
         scale = scale / gcd(scale, denominator);
         scale *= denominator;
     }
-    Polynom<Coef, Order> polynomial;
     for (Term& term : terms) {
         Coef c = detail::decimalValue<Coef>(term.digits);
-        if (c == 0L)
-            continue;
         if (!term.denominator.empty())
             c *= scale / detail::decimalValue<Coef>(term.denominator);
-        else if (scale != 1L)
+        else
             c *= scale;
-        polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
+        addTerm(polynomial, term, std::move(c));
     }
     return polynomial;
+}
+
+template <class Coef, class Order>
+void VarDump::addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c) {
+    if (c != 0L)
+        polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
 }
 
 template <class Coef, class Order>
@@ -200,23 +242,23 @@ std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial) const 
     const auto& terms = polynomial.getTerms();
     if (terms.empty())
         return "0";
-    std::ostringstream text;
+    std::string text;
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
         const auto& [monom, coef] = *term;
         if (term != terms.rbegin())
-            text << (coef >= 0L ? " +" : " ");
+            text += coef >= 0L ? " +" : " ";
         if (monom.getPower() == 0) {
             // The constant term is the smallest in every order: it ends the text.
-            text << coef;
+            detail::appendNumber(text, coef);
             break;
         }
         if (coef == -1L)
-            text << '-';
+            text += '-';
         else if (coef != 1L)
-            text << coef;
-        text << Monomtostr(monom);
+            detail::appendNumber(text, coef);
+        appendMonom(text, monom);
     }
-    return text.str();
+    return text;
 }
 
 template <class Coef, class Order>

@@ -227,6 +227,16 @@ TEST(MonomProduct, DegreeAboveTheLimitThrows) {
     Monom big = M("x^2000000000");
     EXPECT_THROW(big *= M("y^2000000000"), std::overflow_error);
     EXPECT_THROW(LCM(M("x^2000000000"), M("y^2000000000")).getPower(), std::overflow_error);
+    // Such an lcm may still be compared, tested for divisibility and divided:
+    // only a monomial that is stored needs its degree within the limit.
+    const Monom lcm = LCM(M("x^2000000000*y"), M("x*y^2000000000"));
+    EXPECT_EQ(lcm.degree(), 4000000000);
+    EXPECT_TRUE(lcm.divisible(M("x^2000000000*y")));
+    EXPECT_FALSE(lcm.divisible(M("x^2000000001")));
+    EXPECT_TRUE(lcm == LCM(M("x*y^2000000000"), M("x^2000000000")));
+    Monom cofactor = lcm;
+    cofactor /= M("x^2000000000*y");
+    EXPECT_EQ(cofactor.getPower(), 2000000000 - 1);
     Monom atLimit = M("x^2147483646");
     atLimit *= M("y");
     EXPECT_EQ(atLimit.getPower(), 2147483647);
@@ -309,18 +319,20 @@ TEST(MonomLCM, Table) {
         const char* b;
         const char* lcm;
         int degree;
+        bool coprime;  // the lcm is the product
     } const cases[] = {
-        {"x^2*y", "x*z^3", "x^2*y*z^3", 6},
-        {"x", "1", "x", 1},
-        {"1", "1", "1", 0},
-        {"x^2", "x^3", "x^3", 3},
-        {"x*y", "x*y", "x*y", 2},
-        {"y", "x", "x*y", 2},
-        {"x*z^2", "y*z", "x*y*z^2", 4},
-        {"y^4*z", "x*y^2*w", "x*y^4*z*w", 7},
-        {"x*y^0", "z", "x*y^0*z", 2},  // a stored zero in one operand stays
-        {"y^0", "y^2", "y^2", 2},
-        {"x^0", "x^0", "x^0", 0},
+        {"x^2*y", "x*z^3", "x^2*y*z^3", 6, false},
+        {"x", "1", "x", 1, true},
+        {"1", "1", "1", 0, true},
+        {"x^2", "x^3", "x^3", 3, false},
+        {"x*y", "x*y", "x*y", 2, false},
+        {"y", "x", "x*y", 2, true},
+        {"x*z^2", "y*z", "x*y*z^2", 4, false},
+        {"y^4*z", "x*y^2*w", "x*y^4*z*w", 7, false},
+        {"x*z^2", "y*w", "x*y*z^2*w", 5, true},
+        {"x*y^0", "z", "x*y^0*z", 2, true},  // a stored zero in one operand stays
+        {"y^0", "y^2", "y^2", 2, true},      // and shares no variable
+        {"x^0", "x^0", "x^0", 0, true},
     };
     for (const Case& c : cases) {
         for (const CacheStates& s : kCacheStates) {
@@ -333,6 +345,8 @@ TEST(MonomLCM, Table) {
                 EXPECT_TRUE(lcm.divisible(a));
                 EXPECT_TRUE(lcm.divisible(b));
             }
+            EXPECT_EQ(coprime(a, b), c.coprime);
+            EXPECT_EQ(coprime(b, a), c.coprime);
             // The lcm divided by an operand, as the pair code does.
             Monom cofactor = LCM(a, b);
             cofactor /= a;

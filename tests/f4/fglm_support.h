@@ -15,12 +15,16 @@
 #include "algebra/polynom.h"
 #include "f4/modular_polynomial.h"
 #include "driver/engine.h"
+#include "driver/exact_form.h"
 #include "modular_conversion.h"
 #include "tests/algebra/test_support.h"
 
 namespace groebner::fglm_test {
 
-using f4_test::modularOrder;
+template <class Order>
+constexpr f4::MonomialOrder modularOrder() {
+    return monomialOrderOf<Order>;
+}
 
 // The polynomials as text (x, y, z, w, vN; see tests/algebra/test_support.h).
 template <class Order>

@@ -5,16 +5,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <gmp.h>
-
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
+#include "driver/modular_system.h"
 #include "f4/modular_polynomial.h"
 #include "text/header.h"
 #include "text/line_reader.h"
@@ -22,24 +20,11 @@
 
 namespace groebner::f4_test {
 
-template <class Order>
-constexpr f4::MonomialOrder modularOrder();
-template <>
-constexpr f4::MonomialOrder modularOrder<lexC>() { return f4::MonomialOrder::lex; }
-template <>
-constexpr f4::MonomialOrder modularOrder<grlexC>() { return f4::MonomialOrder::grlex; }
-template <>
-constexpr f4::MonomialOrder modularOrder<grevlexC>() { return f4::MonomialOrder::grevlex; }
+using groebner::toModularSystem;
 
 // The residue of an integer in 0 .. p-1.
 inline std::uint32_t residue(const GMPint& value, std::uint32_t prime) {
-    std::ostringstream text;
-    text << value;
-    mpz_t number;
-    mpz_init_set_str(number, text.str().c_str(), 10);
-    const std::uint32_t r = static_cast<std::uint32_t>(mpz_fdiv_ui(number, prime));
-    mpz_clear(number);
-    return r;
+    return static_cast<std::uint32_t>(value.residue(prime));
 }
 
 inline std::uint32_t inverse(std::uint32_t a, std::uint32_t prime) {
@@ -76,18 +61,6 @@ f4::ModularPolynomial toModular(const Polynom<GMPint, Order>& p, unsigned variab
             c = static_cast<std::uint32_t>(c * scale % prime);
     }
     return result;
-}
-
-template <class Order>
-f4::ModularSystem toModularSystem(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                                  unsigned variables, std::uint32_t prime) {
-    f4::ModularSystem system;
-    system.variables = variables;
-    system.order = modularOrder<Order>();
-    system.prime = prime;
-    for (const auto& p : polynomials)
-        system.polynomials.push_back(toModular(p, variables, prime, false));
-    return system;
 }
 
 // An input file, as the command-line program reads it, over Z/p.

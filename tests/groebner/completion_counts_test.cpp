@@ -88,12 +88,13 @@ TEST(CompletionCounts, CountsPairsAndElementsWithoutChangingTheResult) {
 }
 
 TEST(CompletionCounts, StepsReachTheDisplayEvery256Pairs) {
-    // The 24 variables themselves: 276 pairs, all with coprime leading
-    // monomials, so no element is added; only the 256th pair and the start of
-    // the interreduction are reported.
+    // The monomials x0*x1 .. x0*x24: 276 pairs, all of degree 3 and none
+    // coprime, so every pair is queued and no element is added; only the
+    // 256th pair and the start of the interreduction are reported.
     std::vector<P> variables;
-    for (std::size_t k = 0; k < 24; ++k) {
+    for (std::size_t k = 1; k <= 24; ++k) {
         std::vector<std::uint32_t> exponents(k + 1, 0);
+        exponents[0] = 1;
         exponents[k] = 1;
         variables.push_back(lex({{1, exponents}}));
     }
@@ -102,7 +103,7 @@ TEST(CompletionCounts, StepsReachTheDisplayEvery256Pairs) {
     ASSERT_EQ(progress.reports.size(), 2u);
     EXPECT_EQ(progress.reports[0].pairsDone, 256u);
     EXPECT_EQ(progress.reports[0].pairsPending, 20u);
-    EXPECT_EQ(progress.reports[0].degree, 2u);
+    EXPECT_EQ(progress.reports[0].degree, 3u);
     EXPECT_EQ(progress.reports[0].basisSize, 24u);
     EXPECT_EQ(progress.reports[1].pairsDone, 276u);
 }

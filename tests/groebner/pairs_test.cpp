@@ -75,6 +75,22 @@ TEST(Pairs, TakesTheSmallestLcmUnderGrevlex) {
     }
 }
 
+// All pairs of positions 0 ... 24 in three sequences: the completion's two
+// patterns, one position fixed while the other counts up (first fixed, then
+// second fixed), and a shuffle, in which runs break off and change direction.
+std::vector<std::vector<std::pair<unsigned, unsigned>>> pairSequences(std::mt19937& random) {
+    std::vector<std::pair<unsigned, unsigned>> firstFixed, secondFixed;
+    for (unsigned i = 0; i < 25; ++i)
+        for (unsigned j = i + 1; j < 25; ++j)
+            firstFixed.emplace_back(i, j);
+    for (unsigned j = 1; j < 25; ++j)
+        for (unsigned i = 0; i < j; ++i)
+            secondFixed.emplace_back(i, j);
+    auto shuffled = firstFixed;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    return {firstFixed, secondFixed, shuffled};
+}
+
 // A stable sort by grevlex of everything added is the order of the queue:
 // smallest lcm first, among equal lcms the one added first.
 TEST(Pairs, TakesPairsInStableGrevlexOrder) {
@@ -83,24 +99,45 @@ TEST(Pairs, TakesPairsInStableGrevlexOrder) {
         unsigned i, j;
         Monom lcm;
     };
-    std::vector<Added> added;
-    Pairs pairs;
-    for (unsigned j = 1; j < 25; ++j)
-        for (unsigned i = 0; i < j; ++i) {
-            // Few distinct monomials, so that many lcms are equal.
-            const auto exponent = [&random](unsigned bound) {
-                return static_cast<std::uint32_t>(random() % bound);
-            };
-            const Monom lcm = mono({exponent(3), exponent(2), exponent(3)});
-            added.push_back({i, j, lcm});
-            pairs.add(i, j, lcm);
+    const auto exponent = [&random](unsigned bound) {
+        return static_cast<std::uint32_t>(random() % bound);
+    };
+    for (const auto& sequence : pairSequences(random)) {
+        // One lcm for all, or few distinct ones, so that many lcms are equal.
+        for (const bool oneLcm : {true, false}) {
+            std::vector<Added> added;
+            Pairs pairs;
+            for (const auto& [i, j] : sequence) {
+                const Monom lcm =
+                    oneLcm ? mono({1}) : mono({exponent(3), exponent(2), exponent(3)});
+                added.push_back({i, j, lcm});
+                pairs.add(i, j, lcm);
+            }
+            std::stable_sort(added.begin(), added.end(), [](const Added& a, const Added& b) {
+                return grevlexC()(a.lcm, b.lcm);
+            });
+            std::vector<Taken> expected;
+            for (const Added& a : added)
+                expected.push_back({a.i, a.j, show(a.lcm)});
+            EXPECT_EQ(drain(pairs), expected);
         }
-    std::stable_sort(added.begin(), added.end(),
-                     [](const Added& a, const Added& b) { return grevlexC()(a.lcm, b.lcm); });
-    std::vector<Taken> expected;
-    for (const Added& a : added)
-        expected.push_back({a.i, a.j, show(a.lcm)});
-    EXPECT_EQ(drain(pairs), expected);
+    }
+}
+
+// The lcm of two monomials within the degree limit may lie beyond it; the
+// queue orders it by its full degree without an error.
+TEST(Pairs, QueuesAnLcmOfDegreeBeyondTheLimit) {
+    Pairs pairs;
+    pairs.add(0, 1, mono({2000000000, 2000000000}));
+    pairs.add(2, 3, mono({2000000000, 1}));
+    pairs.add(4, 5, mono({1, 2000000000}));
+    EXPECT_EQ(pairs.getfirstI(), 4u);  // x*y^2000000001 before x^2000000000*y under grevlex
+    pairs.removefirst();
+    EXPECT_EQ(pairs.getfirstI(), 2u);
+    pairs.removefirst();
+    EXPECT_EQ(pairs.getfirstI(), 0u);
+    EXPECT_TRUE(pairs.contains(0, 1));
+    EXPECT_EQ(pairs.getfirstM().degree(), 4000000000);
 }
 
 TEST(Pairs, ContainsAPairOnlyWhilePending) {

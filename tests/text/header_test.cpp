@@ -89,6 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"blank lines at the end are no warning", "1\nx\n1\nx\n\n \t\n\r\n",
                  {"x\n", ""}}));
 
+TEST(ReadingAFile, WarnsOfTheFirstTenUndeclaredNamesAndCountsTheRest) {
+    std::string line = "x";
+    for (int i = 1; i <= 12; ++i)
+        line += " +a" + std::to_string(i);
+    const Reading reading = readFile("1\nx\n2\n" + line + "\na12*b\n");
+    std::string expected;
+    for (int i = 1; i <= 10; ++i) {
+        const std::size_t column = line.find("a" + std::to_string(i) + " ") + 1;
+        expected += "input:5:" + std::to_string(column) + ": warning: `a" + std::to_string(i) +
+                    "` is not declared; it is added as the smallest variable\n" + line + '\n' +
+                    std::string(column - 1, ' ') + "^\n";
+    }
+    expected += "input: warning: 3 more names are not declared; each is added as the smallest "
+                "variable when first used\n";
+    EXPECT_EQ(reading.diagnostics, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     MendedInput, ReadingAFile,
     ::testing::Values(

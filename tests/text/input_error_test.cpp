@@ -24,7 +24,8 @@ TEST(Diagnostic, KeepsNoMoreOfAHugeLineThanItShows) {
     const std::string huge(1 << 20, ' ');
     const InputError error(1, 1, huge, "m");
     EXPECT_EQ(error.excerpt().shown, std::string(80, ' ') + "...");
-    EXPECT_EQ(formatDiagnostic("in", error).size(), std::string("in:1:1: error: m\n").size() + 84 + 2);
+    EXPECT_EQ(formatDiagnostic("in", error),
+              "in:1:1: error: m\n" + std::string(80, ' ') + "...\n^\n");
 }
 
 TEST(Diagnostic, FormatsAWarningLikeAnError) {

@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"1/2x +1/3y", "3x +2y"}, Rewrite{"1/2x -1/2x +y", "2y"},
         Rewrite{"1/6x +1/4y -1", "2x +3y -12"}, Rewrite{"2/4x +1", "2x +4"},
         Rewrite{"3/4*x^2y", "3x^2*y"}, Rewrite{"0/7x +y", "7y"}, Rewrite{"6/0004", "6"},
-        Rewrite{"x +1/123456789012345678901234567890", "123456789012345678901234567890x +1"}));
+        Rewrite{"x +1/123456789012345678901234567890", "123456789012345678901234567890x +1"},
+        // A point may stand in a name, also right after a coefficient.
+        Rewrite{"2.x", "2.x"}));
 
 TEST(VarDump, EntersNewNamesInTheOrderTheyAreMet) {
     VarDump vars = tableOf({"x"});
@@ -253,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"1/", 3, "expected the denominator after '/'"},
         Malformed{"1/-2", 3, "expected the denominator after '/'"},
         Malformed{"1/2/3", 4, "'/' is not allowed here"},
+        Malformed{"x +1.5y", 5, "a coefficient has no decimal point: write a fraction"},
+        Malformed{"1/2.5", 4, "a coefficient has no decimal point"},
         // Operator characters name themselves wherever they stand.
         Malformed{"x/2", 2, "'/' is not allowed here: it stands only in a coefficient"},
         Malformed{"/2x", 1, "'/' is not allowed here"},

@@ -1,0 +1,243 @@
+// Faults around the output: an output that cannot be replaced (found before
+// the computation), a full file system, a file-size limit, an address-space
+// limit, and the program killed while it computes and while it writes. In
+// each, an earlier output stays exactly as it was, no temporary file is left
+// after an orderly error or a catchable signal, and the message says what
+// happened.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_support.h"
+
+namespace groebner::program_test {
+namespace {
+
+const std::string previous = "previous\n";
+const std::vector<std::string> inputAndOutput = {"input", "output"};
+
+// Stops with an error in the completion, at once.
+const std::string failingComputation =
+    "grevlex\n2\nx\ny\n2\nx^2000000000*y +1\nx*y^2000000000 +1\n";
+
+// A basis of `lines` polynomials x_k + c_k, each c_k of `digits` digits: its
+// writing converts long numbers while the temporary file exists.
+std::string longCoefficients(int lines, int digits) {
+    std::string text = "lex\n" + std::to_string(lines) + '\n';
+    for (int k = 0; k < lines; ++k)
+        text += "x" + std::to_string(k) + '\n';
+    text += std::to_string(lines) + '\n';
+    for (int k = 0; k < lines; ++k)
+        text += "x" + std::to_string(k) + " +" +
+                std::string(digits, static_cast<char>('1' + k % 9)) + '\n';
+    return text;
+}
+
+// lines polynomials x - k: the reference engine works on them for seconds.
+std::string longComputation(int lines) {
+    std::string text = "lex\n1\nx\n" + std::to_string(lines) + '\n';
+    for (int k = 1; k <= lines; ++k)
+        text += "x -" + std::to_string(k) + '\n';
+    return text;
+}
+
+void prepareWork(const Scratch& scratch, const std::string& input) {
+    writeFile(scratch.work() / "input", input);
+    writeFile(scratch.work() / "output", previous);
+}
+
+void expectOutputIntact(const Scratch& scratch) {
+    EXPECT_EQ(contentOf(scratch.work() / "output"), previous);
+    EXPECT_EQ(entriesOf(scratch.work()), inputAndOutput) << "a temporary file is left";
+}
+
+TEST(OutputFault, ADirectoryIsFoundBeforeTheComputation) {
+    Scratch scratch;
+    writeFile(scratch.work() / "input", failingComputation);
+    fs::create_directory(scratch.work() / "output");
+    writeFile(scratch.work() / "output" / "keep", previous);
+
+    const Ending ending = runProgramIn(scratch.work());
+
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.err, "output: error: cannot replace the file: Is a directory\n");
+    EXPECT_EQ(contentOf(scratch.work() / "output" / "keep"), previous);
+    EXPECT_EQ(entriesOf(scratch.work()), inputAndOutput);
+}
+
+// Root may write into any directory, so the program runs as "nobody" then.
+TEST(OutputFault, AnUnwritableDirectoryIsFoundBeforeTheComputation) {
+    Scratch scratch;
+    prepareWork(scratch, failingComputation);
+    fs::permissions(scratch.root(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    fs::permissions(scratch.work(), fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    const bool asRoot = geteuid() == 0;
+    constexpr uid_t nobody = 65534;
+    if (asRoot && ::access(GROEBNER_BINARY, X_OK) != 0)
+        GTEST_SKIP() << "the program is not executable";
+
+    const Ending ending = runProgramIn(scratch.work(), [asRoot] {
+        if (asRoot && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(125);
+    });
+
+    if (ending.status == 125 || ending.status == 127)
+        GTEST_SKIP() << "cannot run the program as an unprivileged user (uid 65534)";
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.err,
+              "output: error: cannot create a temporary file beside it: Permission denied\n");
+    expectOutputIntact(scratch);
+}
+
+TEST(OutputFault, AFileSizeLimitIsAWriteError) {
+    Scratch scratch;
+    prepareWork(scratch, longCoefficients(1, 20000));
+
+    const Ending ending = runProgramIn(scratch.work(), [] {
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.err, "output: error: cannot write the file: File too large\n");
+    expectOutputIntact(scratch);
+}
+
+// A tmpfs of 64 KiB in a mount namespace of its own; the input lies outside
+// it and is reached through a link. The script copies what it finds before
+// the namespace and its mount go away.
+TEST(OutputFault, AFullFileSystemIsAWriteError) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cannot make a mount namespace (unshare -rm) for a small file system";
+    Scratch scratch;
+    writeFile(scratch.root() / "input", longCoefficients(1, 100000));
+    const fs::path mounted = scratch.work();
+    const fs::path seen = scratch.root() / "seen";
+    fs::create_directory(seen);
+    const std::string script =
+        "set -e; mount -t tmpfs -o size=64k tmpfs \"$1\"; cd \"$1\"; ln -s ../input input; "
+        "printf \"previous\\n\" > output; status=0; \"$2\" 2>\"$3/stderr\" || status=$?; "
+        "echo $status > \"$3/status\"; cp output \"$3/output\"; ls -A > \"$3/entries\"";
+    const std::string command = "unshare -rm sh -c '" + script + "' sh " + mounted.string() +
+                                " " + GROEBNER_BINARY + " " + seen.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    EXPECT_EQ(contentOf(seen / "status"), "1\n");
+    EXPECT_EQ(contentOf(seen / "stderr"),
+              "output: error: cannot write the file: No space left on device\n");
+    EXPECT_EQ(contentOf(seen / "output"), previous);
+    EXPECT_EQ(contentOf(seen / "entries"), "input\noutput\n") << "a temporary file is left";
+}
+
+// Address-space limits from below what the run needs to above it: each run
+// writes the right output or reports that memory ran out, leaving the old
+// output. The sanitizers reserve far more address space than any limit here.
+TEST(OutputFault, AnAddressSpaceLimitGivesTheRightOutputOrAnError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#else
+    Scratch scratch;
+    const std::string input = "lex\n1\nx\n1\n" + std::string(300000, '7') + "x +1\n";
+    const std::string expected = std::string(300000, '7') + "x +1\n";
+    bool written = false;
+    int outOfMemory = 0;
+    for (rlim_t megabytes = 4; !written && megabytes <= 256; megabytes += 2) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MiB");
+        prepareWork(scratch, input);
+        const Ending ending = runProgramIn(scratch.work(), [megabytes] {
+            const rlimit limit{megabytes << 20, megabytes << 20};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+        if (ending.status == 127 || ending.status == 126 || ending.status == 128 + SIGSEGV)
+            continue;  // too little to load the program at all
+        if (ending.status == 0) {
+            written = true;
+            EXPECT_EQ(contentOf(scratch.work() / "output"), expected);
+        } else {
+            ++outOfMemory;
+            EXPECT_EQ(ending.status, 1);
+            EXPECT_EQ(ending.err, "groebner: error: out of memory\n");
+            expectOutputIntact(scratch);
+        }
+    }
+    EXPECT_TRUE(written);
+    EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to fail the run";
+#endif
+}
+
+class Killed : public ::testing::TestWithParam<int> {};
+
+TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
+    Scratch scratch;
+    prepareWork(scratch, longComputation(5000));
+    Started program(scratch.work());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(program.pid(), GetParam());
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, 128 + GetParam());
+    expectOutputIntact(scratch);
+}
+
+// Waits up to a minute for the n-th temporary output file ("output.XXXXXX")
+// to be created in the watched directory; false if it never comes.
+bool awaitTemporaryFile(int watch, int n) {
+    alignas(inotify_event) char events[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int seen = 0; seen < n;) {
+        pollfd ready{watch, POLLIN, 0};
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        const ssize_t got = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && std::string(event->name).rfind("output.", 0) == 0)
+                ++seen;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return true;
+}
+
+// The signal is sent as soon as the temporary output appears, while the long
+// coefficients are written into it. The first temporary file is the check
+// made before the computation, the second the output being written.
+TEST_P(Killed, DuringTheWriteRemovesTheTemporaryFile) {
+    Scratch scratch;
+    prepareWork(scratch, longCoefficients(4, 200000));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, scratch.work().c_str(), IN_CREATE), 0);
+    Started program(scratch.work());
+    const bool writing = awaitTemporaryFile(watch, 2);
+    EXPECT_TRUE(writing) << "no temporary output appeared after the check before the computation";
+    kill(program.pid(), writing ? GetParam() : SIGKILL);
+    close(watch);
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, 128 + GetParam()) << "the write was over before the signal";
+    expectOutputIntact(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Killed, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace groebner::program_test

@@ -1,0 +1,155 @@
+// The computation on small systems decoded from the bytes: at most 3
+// variables, 1 to 3 polynomials of at most 4 terms, total degree up to 3 (2 in
+// a system of three polynomials in three variables, whose lex bases can take
+// the reference engine minutes), coefficients -8 ... 8, under the order
+// the first byte picks. The result must be the reduced Gröbner basis of the
+// ideal, checked by its defining properties, and every engine must give the
+// same text.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "algebra/orders.h"
+#include "algebra/progress.h"
+#include "algebra/statistics.h"
+#include "driver/engine.h"
+#include "driver/gmp_memory.h"
+#include "driver/options.h"
+#include "groebner/groebner.h"
+#include "text/var_dump.h"
+
+namespace {
+
+using namespace groebner;
+
+template <class Order>
+using Poly = Polynom<GMPint, Order>;
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    unsigned next(unsigned bound) { return position_ < size_ ? data_[position_++] % bound : 0; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+template <class Order>
+std::vector<Poly<Order>> decodeSystem(Bytes& bytes, unsigned variables) {
+    std::vector<Poly<Order>> system;
+    const unsigned count = 1 + bytes.next(3);
+    const unsigned maxExponent = variables == 3 && count == 3 ? 2 : 3;
+    for (unsigned n = 0; n < count; ++n) {
+        Poly<Order> p;
+        for (unsigned t = 1 + bytes.next(4); t > 0; --t) {
+            Monom m;
+            unsigned degree = 0;
+            for (std::uint32_t v = 0; v < variables; ++v) {
+                const unsigned e = bytes.next(maxExponent + 1);
+                if (e != 0 && degree + e <= maxExponent) {
+                    m[v] = e;
+                    degree += e;
+                }
+            }
+            GMPint c;
+            c = static_cast<long>(bytes.next(17)) - 8;
+            p.addNom(m, c);
+        }
+        system.push_back(p);
+    }
+    return system;
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& detail) {
+    std::fprintf(stderr, "%s\n%s\n", what.c_str(), detail.c_str());
+    std::abort();
+}
+
+template <class Order>
+std::string textOf(const VarDump& vars, const std::vector<Poly<Order>>& polynomials) {
+    std::string text;
+    for (const auto& p : polynomials)
+        text += vars.Polynomtostr(p) + '\n';
+    return text;
+}
+
+template <class Order>
+bool anyTermDivisibleBy(const Monom& leading, const Poly<Order>& p) {
+    for (const auto& term : p.getTerms())
+        if (term.first.divisible(leading))
+            return true;
+    return false;
+}
+
+// The defining properties: every input reduces to zero, so does every
+// S-polynomial; no term of an element is divisible by another element's
+// leading monomial; every element is primitive with a positive leading
+// coefficient; the elements ascend by leading monomial.
+template <class Order>
+void checkReducedBasis(const std::vector<Poly<Order>>& input,
+                       const std::vector<Poly<Order>>& result, const std::string& shown) {
+    Polynombasis<GMPint, Order> g;
+    for (const auto& p : result)
+        g.addPolynom(p);
+    if (g.getSize() != result.size())
+        fail("elements are not distinct and primitive", shown);
+    for (const auto& p : input)
+        if (!p.getRemainder(g).isNull())
+            fail("an input does not reduce to zero", shown);
+    for (unsigned a = 0; a < result.size(); ++a) {
+        const Poly<Order>& p = result[a];
+        if (p.isNull() || !(p.LC() >= 1L))
+            fail("an element is zero or has a negative leading coefficient", shown);
+        for (unsigned b = 0; b < result.size(); ++b) {
+            if (b > a && !S(p, result[b]).getRemainder(g).isNull())
+                fail("an S-polynomial does not reduce to zero", shown);
+            if (b != a && anyTermDivisibleBy(result[b].LM(), p))
+                fail("the basis is not interreduced", shown);
+        }
+        if (a > 0 && !Order()(result[a - 1].LM(), p.LM()))
+            fail("the basis is not sorted ascending", shown);
+    }
+}
+
+template <class Order>
+void checkSystem(Bytes& bytes) {
+    VarDump vars;
+    for (const char* name : {"x", "y", "z"})
+        vars.addVar(name);
+    const unsigned variables = 1 + bytes.next(3);
+    const auto input = decodeSystem<Order>(bytes, variables);
+    const std::string shown = "input:\n" + textOf(vars, input);
+
+    Statistics statistics;
+    Options options;
+    const auto reference = computeBasis<Order>(input, variables, options, noProgress(), statistics);
+    checkReducedBasis(input, reference, shown + "result:\n" + textOf(vars, reference));
+    const std::string expected = textOf(vars, reference);
+    for (const Engine engine : {Engine::f4}) {
+        options.engine = engine;
+        const auto other = computeBasis<Order>(input, variables, options, noProgress(), statistics);
+        if (textOf(vars, other) != expected)
+            fail("engines disagree", shown + "reference:\n" + expected + "other:\n" +
+                                         textOf(vars, other));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool installed = (installGmpMemoryFunctions(), true);
+    (void)installed;
+    Bytes bytes(data, size);
+    switch (bytes.next(3)) {
+    case 0: checkSystem<lexC>(bytes); break;
+    case 1: checkSystem<grlexC>(bytes); break;
+    default: checkSystem<grevlexC>(bytes); break;
+    }
+    return 0;
+}
