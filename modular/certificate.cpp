@@ -57,29 +57,36 @@ public:
     }
 
     // S(f, g) = LC(g)·(l/LM(f))·f − LC(f)·(l/LM(g))·g with l = lcm(LM(f), LM(g)).
-    bool sPolynomialReducesToZero(std::size_t i, std::size_t j, std::uint64_t lcmDegree) {
-        const auto* ctx = ring_.context();
+    // The multipliers are computed in the engine's variables and then mapped:
+    // FLINT's image of an lcm is not the lcm of the images.
+    bool sPolynomialReducesToZero(std::size_t i, std::size_t j,
+                                  const std::vector<std::uint32_t>& leading) {
+        const unsigned n = ring_.variables();
+        const std::uint32_t* a = leading.data() + i * n;
+        const std::uint32_t* b = leading.data() + j * n;
+        std::vector<std::uint32_t> shiftF(n), shiftG(n);
+        std::uint64_t lcmDegree = 0;
+        for (unsigned v = 0; v < n; ++v) {
+            const std::uint32_t lcm = std::max(a[v], b[v]);
+            shiftF[v] = lcm - a[v];
+            shiftG[v] = lcm - b[v];
+            lcmDegree += lcm;
+        }
         const fmpz_mpoly_struct* f = basis_[i].get();
         const fmpz_mpoly_struct* g = basis_[j].get();
-        const slong n = fmpz_mpoly_ctx_nvars(ctx);
-        std::vector<ulong> a(n), b(n), shift(n);
-        fmpz_mpoly_get_term_exp_ui(a.data(), f, 0, ctx);
-        fmpz_mpoly_get_term_exp_ui(b.data(), g, 0, ctx);
-        for (slong v = 0; v < n; ++v)
-            shift[v] = std::max(a[v], b[v]) - a[v];
-        scaledShift(left_.get(), f, g->coeffs, shift.data());
-        for (slong v = 0; v < n; ++v)
-            shift[v] = std::max(a[v], b[v]) - b[v];
-        scaledShift(right_.get(), g, f->coeffs, shift.data());
-        fmpz_mpoly_sub(left_.get(), left_.get(), right_.get(), ctx);
+        scaledShift(left_.get(), f, g->coeffs, shiftF.data());
+        scaledShift(right_.get(), g, f->coeffs, shiftG.data());
+        fmpz_mpoly_sub(left_.get(), left_.get(), right_.get(), ring_.context());
         return reducesToZero(left_.get(), lcmDegree);
     }
 
 private:
     void scaledShift(fmpz_mpoly_t result, const fmpz_mpoly_t polynomial, const fmpz_t factor,
-                     const ulong* shift) {
+                     const std::uint32_t* shift) {
+        std::vector<ulong> exponents(fmpz_mpoly_ctx_nvars(ring_.context()));
+        ring_.flintExponents(exponents.data(), shift);
         fmpz_mpoly_zero(term_.get(), ring_.context());
-        fmpz_mpoly_push_term_fmpz_ui(term_.get(), factor, shift, ring_.context());
+        fmpz_mpoly_push_term_fmpz_ui(term_.get(), factor, exponents.data(), ring_.context());
         fmpz_mpoly_mul(result, polynomial, term_.get(), ring_.context());
     }
 
@@ -160,10 +167,7 @@ CertificateReport certify(const IntegerSystem& input,
             }
             ++reduced;
             const auto& [i, j] = pairs[index - inputs.size()];
-            std::uint64_t lcmDegree = 0;
-            for (unsigned v = 0; v < variables; ++v)
-                lcmDegree += std::max(leading[i * variables + v], leading[j * variables + v]);
-            return reducer.sPolynomialReducesToZero(i, j, lcmDegree);
+            return reducer.sPolynomialReducesToZero(i, j, leading);
         });
     report.pairsReduced = reduced;
     report.proven = proven;

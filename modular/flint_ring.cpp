@@ -30,26 +30,29 @@ FlintRing::~FlintRing() { fmpz_mpoly_ctx_clear(context_); }
 void FlintRing::toFlint(fmpz_mpoly_t result, const IntegerPolynomial& polynomial) const {
     const slong flintVariables = fmpz_mpoly_ctx_nvars(context_);
     std::vector<ulong> exponents(flintVariables, 0);
-    const unsigned shift = degreeVariable_ ? 1 : 0;
     fmpz_mpoly_zero(result, context_);
     fmpz_t coefficient;
     fmpz_init(coefficient);
     for (std::size_t term = 0; term < polynomial.termCount(); ++term) {
-        const std::uint32_t* monomial = polynomial.exponents.data() + term * variables_;
-        ulong degree = 0;
-        for (unsigned v = 0; v < variables_; ++v) {
-            exponents[v + shift] = monomial[v];
-            if (v + 1 < variables_)
-                degree += monomial[v];
-        }
-        if (degreeVariable_)
-            exponents[0] = degree;
+        flintExponents(exponents.data(), polynomial.exponents.data() + term * variables_);
         fmpz_set_mpz(coefficient, polynomial.coefficients[term].get_mpz_t());
         fmpz_mpoly_push_term_fmpz_ui(result, coefficient, exponents.data(), context_);
     }
     fmpz_clear(coefficient);
     fmpz_mpoly_sort_terms(result, context_);
     fmpz_mpoly_combine_like_terms(result, context_);
+}
+
+void FlintRing::flintExponents(ulong* result, const std::uint32_t* exponents) const {
+    const unsigned shift = degreeVariable_ ? 1 : 0;
+    ulong degree = 0;
+    for (unsigned v = 0; v < variables_; ++v) {
+        result[v + shift] = exponents[v];
+        if (v + 1 < variables_)
+            degree += exponents[v];
+    }
+    if (degreeVariable_)
+        result[0] = degree;
 }
 
 void FlintRing::engineExponents(std::uint32_t* exponents, const fmpz_mpoly_t polynomial,

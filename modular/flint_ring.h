@@ -30,6 +30,8 @@ public:
     unsigned variables() const { return variables_; }
 
     void toFlint(fmpz_mpoly_t result, const IntegerPolynomial& polynomial) const;
+    // The image of one monomial: `result` holds FLINT's variables.
+    void flintExponents(ulong* result, const std::uint32_t* exponents) const;
     IntegerPolynomial fromFlint(const fmpz_mpoly_t polynomial) const;
     // The exponents of the leading monomial, in the engine's variables.
     std::vector<std::uint32_t> leadingMonomial(const fmpz_mpoly_t polynomial) const;

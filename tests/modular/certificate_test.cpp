@@ -21,9 +21,12 @@ std::vector<std::uint32_t> leadingOf(const std::vector<IntegerPolynomial>& basis
     return monomials;
 }
 
-// Homogeneous cyclic-4 (with the last equation's 1 made homogeneous by t).
+// Cyclic-4 homogenized (the last equation's 1 made homogeneous by t) for a
+// request in the given order: grevlex, grlex (from lex) or grlexHomogenized
+// (from grlex), the last one proven in FLINT's ring with a degree variable.
+template <class Order>
 IntegerSystem cyclic4() {
-    return modular::homogenize(system<grevlexC>(
+    return modular::homogenize(system<Order>(
         4, {"x + y + z + w", "x*y + y*z + z*w + w*x", "x*y*z + y*z*w + z*w*x + w*x*y",
             "x*y*z*w - 1"}));
 }
@@ -33,8 +36,9 @@ struct Wrong {
     void (*spoil)(std::vector<IntegerPolynomial>& basis);
 };
 
-TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidates) {
-    const IntegerSystem input = cyclic4();
+template <class Order>
+void provesTheReducedBasisAndRefusesWrongCandidates() {
+    const IntegerSystem input = cyclic4<Order>();
     const auto basis = referenceBasisOf(input);
     const auto leading = leadingOf(basis, input.variables);
     for (unsigned threads : {1u, 3u}) {
@@ -68,6 +72,16 @@ TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidates) {
     auto otherLeading = leading;
     std::swap(otherLeading[0], otherLeading[1]);
     EXPECT_FALSE(modular::certify(input, basis, otherLeading, 1).proven);
+}
+
+TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrevlex) {
+    provesTheReducedBasisAndRefusesWrongCandidates<grevlexC>();
+}
+TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderLexHomogenized) {
+    provesTheReducedBasisAndRefusesWrongCandidates<lexC>();
+}
+TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomogenized) {
+    provesTheReducedBasisAndRefusesWrongCandidates<grlexC>();
 }
 
 // x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which would
