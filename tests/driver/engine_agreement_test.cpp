@@ -30,9 +30,11 @@ std::string written(const VarDump& vars, const std::vector<Polynom<GMPint, Order
     return text;
 }
 
+// The modular engine gave the result: it names its proof only then (a
+// refused candidate sends the run to the exact route instead).
 bool tookModularEngine(const Statistics& statistics) {
     for (const auto& [name, value] : statistics.entries())
-        if (name == "modular engine")
+        if (name == "proof")
             return true;
     return false;
 }
