@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -57,8 +58,13 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     const auto writingStarted = std::chrono::steady_clock::now();
     writeOutput(context.options.outputPath,
                 [&](std::FILE* output) { vars.fprintBasis(output, basis); });
-    statistics.seconds("writing time", secondsSince(writingStarted));
-    statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
+    // The basis is written: a figure that finds no memory is left out rather
+    // than turning the run into a failure.
+    try {
+        statistics.seconds("writing time", secondsSince(writingStarted));
+        statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace groebner
