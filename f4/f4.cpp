@@ -103,9 +103,11 @@ RowView viewOf(const std::vector<std::uint32_t>& columns, const Element& element
             static_cast<std::uint32_t>(columns.size())};
 }
 
-// Reduces each lower row in turn by the reducers and by the rows reduced
-// before it; entry k of the result is lower row k's remainder (empty when it
-// vanished), which then serves as a pivot itself.
+// Reduces the lower rows by the reducers, a batch at a time, and each batch's
+// remainders in turn by the rows found before them; entry k of the result is
+// lower row k's remainder, monic (empty when it vanished), which then serves
+// as a pivot itself. The leading columns found are those of the echelon form
+// of the rows' span, whatever the batches.
 std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCount,
                                  const std::vector<RowView>& reducers,
                                  const std::vector<RowView>& lower) {
@@ -131,7 +133,7 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
     }
     // A row found early may hold the leading term of one found later in its
     // tail: reduce the new rows by each other, the smallest leading term
-    // first, so that their tails hold no leading term of the basis.
+    // first, so that no tail holds the leading term of another new row.
     std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
         return results[a].columns[0] > results[b].columns[0];
     });
