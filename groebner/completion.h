@@ -2,6 +2,7 @@
 // Buchberger completion: the reduced Gröbner basis of the ideal that a basis
 // generates, with the product and chain criteria to skip useless pairs.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -60,10 +61,6 @@ struct CompletionCounts {
     }
 };
 
-inline double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Pairs are taken smallest lcm first (by grevlex, whatever the basis's order);
 // each non-zero remainder of an S-polynomial is appended and paired with every
 // earlier element. The product criterion applies as a pair is made: a pair of
@@ -79,12 +76,19 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
     counts.formed = std::int64_t{getSize()} * (getSize() < 2 ? 0 : getSize() - 1) / 2;
     WorkState state;
     state.phase = "completion";
+    state.basisSize = getSize();
     Pairs pairs;
     // A pair settled by the product criterion counts as done at once.
     const auto addPair = [&](unsigned i, unsigned j, const Monom& first, const Monom& second) {
         if (coprime(first, second)) {
             ++counts.productSkipped;
             ++state.pairsDone;
+            // The lcm of coprime monomials is their product: its degree, as
+            // far as the status line can show it.
+            state.degree = static_cast<std::uint32_t>(std::min<std::int64_t>(
+                std::int64_t{first.getPower()} + second.getPower(), UINT32_MAX));
+            state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
+            progress.step(state);
         } else {
             pairs.add(i, j, LCM(first, second));
         }
@@ -110,6 +114,9 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
             continue;
         }
 
+        // Reported before every reduction, which costs far more than the
+        // look at the clock; skipped pairs only every so many steps.
+        progress.milestone(state);
         const Element remainder = S(working[i], working[j]).getRemainder(working);
         if (remainder.isNull()) {
             ++counts.reducedToZero;
@@ -118,21 +125,18 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         working.addPolynom(remainder);
         const unsigned added = working.getSize() - 1;
         ++counts.added;
+        counts.formed += added;
+        state.basisSize = working.getSize();
         const Monom& addedMonom = working[added].leadingMonomial();
         for (unsigned k = 0; k < added; ++k)
             addPair(k, added, working[k].leadingMonomial(), addedMonom);
-        counts.formed += added;
-        state.basisSize = working.getSize();
         state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
         progress.milestone(state);
     }
     counts.completionSeconds = secondsSince(started);
     counts.beforeInterreduction = working.getSize();
-    state.phase = "interreduction";
-    progress.milestone(state);
-
     const auto interreductionStarted = std::chrono::steady_clock::now();
-    working.reduce();
+    working.reduce(progress);
     working.sort();
     counts.interreductionSeconds = secondsSince(interreductionStarted);
     counts.afterInterreduction = working.getSize();

@@ -187,7 +187,9 @@ class Killed : public ::testing::TestWithParam<int> {};
 TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     Scratch scratch;
     prepareWork(scratch, longComputation(5000));
-    Started program(scratch.work());
+    // The reference engine spends seconds on these lines; the modular one
+    // would be done before the signal comes.
+    Started program(scratch.work(), {}, {"--engine", "buchberger"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(program.pid(), GetParam());
     const Ending ending = program.wait();

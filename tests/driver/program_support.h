@@ -72,8 +72,14 @@ struct Ending {
 // file beside it; `prepare` runs in the child first (limits, user).
 class Started {
 public:
-    Started(const fs::path& workDirectory, const std::function<void()>& prepare = {})
+    Started(const fs::path& workDirectory, const std::function<void()>& prepare = {},
+            std::vector<std::string> arguments = {})
         : errPath_(workDirectory.parent_path() / "stderr") {
+        arguments.insert(arguments.begin(), "groebner");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             const int out = open("/dev/null", O_WRONLY);
@@ -83,7 +89,7 @@ public:
                 _exit(126);
             if (prepare)
                 prepare();
-            execl(GROEBNER_BINARY, "groebner", static_cast<char*>(nullptr));
+            execv(GROEBNER_BINARY, argv.data());
             _exit(127);
         }
     }
