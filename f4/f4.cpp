@@ -98,6 +98,18 @@ Element convertInput(const ModularPolynomial& p, unsigned variables,
     return element;
 }
 
+// The largest total degree of a term of p.
+std::uint64_t largestDegree(const ModularPolynomial& p, unsigned variables) {
+    std::uint64_t largest = 0;
+    for (std::size_t k = 0; k < p.termCount(); ++k) {
+        std::uint64_t degree = 0;
+        for (unsigned v = 0; v < variables; ++v)
+            degree += p.exponents[k * variables + v];
+        largest = std::max(largest, degree);
+    }
+    return largest;
+}
+
 RowView viewOf(const std::vector<std::uint32_t>& columns, const Element& element) {
     return {columns.data(), element.coefficients.data(),
             static_cast<std::uint32_t>(columns.size())};
@@ -243,15 +255,8 @@ private:
     // element's sugar is its leading monomial's degree (see addElement), so
     // that the selection goes by the degree of the lcm.
     std::uint32_t sugarOf(std::size_t input) const {
-        const ModularPolynomial& p = system_.polynomials[input];
-        std::uint64_t largest = 0;
-        for (std::size_t k = 0; k < p.termCount(); ++k) {
-            std::uint64_t degree = 0;
-            for (unsigned v = 0; v < system_.variables; ++v)
-                degree += p.exponents[k * system_.variables + v];
-            largest = std::max(largest, degree);
-        }
-        return static_cast<std::uint32_t>(largest);
+        return static_cast<std::uint32_t>(
+            largestDegree(system_.polynomials[input], system_.variables));
     }
 
     void addElement(Element element, std::uint32_t sugar) {
@@ -598,14 +603,8 @@ private:
 
 std::uint64_t largestInputDegree(const ModularSystem& system) {
     std::uint64_t largest = 0;
-    for (const ModularPolynomial& p : system.polynomials) {
-        for (std::size_t k = 0; k < p.termCount(); ++k) {
-            std::uint64_t degree = 0;
-            for (unsigned v = 0; v < system.variables; ++v)
-                degree += p.exponents[k * system.variables + v];
-            largest = std::max(largest, degree);
-        }
-    }
+    for (const ModularPolynomial& p : system.polynomials)
+        largest = std::max(largest, largestDegree(p, system.variables));
     return largest;
 }
 
