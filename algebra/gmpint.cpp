@@ -29,6 +29,13 @@ GMPint::GMPint(GMPint&& other) noexcept {
 
 GMPint::~GMPint() { mpz_clear(value); }
 
+GMPint GMPint::fromDecimal(std::string_view digits) {
+    const std::string text(digits);  // mpz_set_str reads a terminated string
+    GMPint number;
+    mpz_set_str(number.value, text.c_str(), 10);
+    return number;
+}
+
 GMPint& GMPint::operator=(const GMPint& other) {
     mpz_set(value, other.value);
     return *this;
@@ -118,6 +125,8 @@ bool GMPint::operator==(long n) const { return mpz_cmp_si(value, n) == 0; }
 bool GMPint::operator!=(long n) const { return mpz_cmp_si(value, n) != 0; }
 bool GMPint::operator<(long n) const { return mpz_cmp_si(value, n) < 0; }
 bool GMPint::operator>=(long n) const { return mpz_cmp_si(value, n) >= 0; }
+
+unsigned long GMPint::residue(unsigned long modulus) const { return mpz_fdiv_ui(value, modulus); }
 
 std::ostream& operator<<(std::ostream& out, const GMPint& number) {
     std::string text;

@@ -4,8 +4,10 @@
 
 #include <gmp.h>
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace groebner {
 
@@ -19,6 +21,9 @@ public:
     GMPint& operator=(const GMPint& other);
     GMPint& operator=(GMPint&& other) noexcept;
     GMPint& operator=(long n);
+
+    // The value of a non-empty run of decimal digits, converted by GMP at once.
+    static GMPint fromDecimal(std::string_view digits);
 
     GMPint operator+(const GMPint& other) const;
     GMPint& operator-=(const GMPint& other);
@@ -37,6 +42,16 @@ public:
     bool operator!=(long n) const;
     bool operator<(long n) const;
     bool operator>=(long n) const;
+
+    // The GMP value, for converting to and from other integer types.
+    mpz_srcptr get_mpz_t() const { return value; }
+    mpz_ptr get_mpz_t() { return value; }
+
+    // The bits of the absolute value: 0 for zero, 1 for ±1, 2 for ±2 and ±3.
+    std::size_t bits() const { return mpz_sgn(value) == 0 ? 0 : mpz_sizeinbase(value, 2); }
+
+    // The remainder in 0 .. modulus-1 of the division by a positive modulus.
+    unsigned long residue(unsigned long modulus) const;
 
     friend std::ostream& operator<<(std::ostream& out, const GMPint& number);
     friend void appendDecimal(std::string& text, const GMPint& number);

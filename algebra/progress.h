@@ -30,6 +30,9 @@ public:
     }
     // At a milestone (a new basis element, a prime finished): always reported.
     void milestone(const WorkState& state) { report(state); }
+    // The work is over: a display of it takes itself away. Called by the
+    // driver, before it writes the result.
+    virtual void finish() {}
 
 protected:
     virtual void report(const WorkState&) {}

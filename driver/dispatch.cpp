@@ -6,6 +6,7 @@
 
 #include "algebra/orders.h"
 #include "driver/run.h"
+#include "text/utf8.h"
 
 namespace groebner {
 
@@ -15,15 +16,22 @@ Run readOrder(LineReader& input) {
         {"grlex", &run<grlexC>},
         {"grevlex", &run<grevlexC>},
     }};
-    if (!input.next())
+    // Only the start of the line is kept: enough to know the order, and to echo.
+    constexpr std::size_t keptBytes = 1024;
+    if (!input.next(keptBytes))
         throw InputError(
             "the file is empty: its first line names the order, lex, grlex or grevlex");
     for (const auto& [name, runUnder] : orders) {
-        if (input.text() == name)
+        if (!input.cut() && input.text() == name)
             return runUnder;
     }
-    input.fail(1, "unknown monomial order \"" + input.text() +
-                      "\": the first line names the order, lex, grlex or grevlex");
+    // A short line is quoted, so that a blank at its end shows; the echo
+    // below the message shows a long one.
+    constexpr std::size_t quotedBytes = 16;
+    const std::string quoted =
+        input.text().size() <= quotedBytes ? " \"" + shownText(input.text()) + "\"" : "";
+    input.fail(1, "unknown monomial order" + quoted +
+                      ": the first line names the order, lex, grlex or grevlex");
 }
 
 }  // namespace groebner

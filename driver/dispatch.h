@@ -3,16 +3,15 @@
 
 #include <string>
 
-#include "driver/options.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
-#include "text/warning.h"
 
 namespace groebner {
 
+struct RunContext;
+
 // The rest of the program under one order, from the polynomial count on.
-using Run = void (*)(LineReader& input, VarDump& vars, const Options& options,
-                    const WarningSink& warn);
+using Run = void (*)(LineReader& input, VarDump& vars, RunContext& context);
 
 // Reads the order name, exactly "lex", "grlex" or "grevlex", and gives the run
 // under that order.

@@ -3,36 +3,111 @@
 // and gives the reduced Gröbner basis, primitive and sorted ascending, or over
 // Z/p monic with coefficients in 0 .. p-1.
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "algebra/gmpint.h"
+#include "algebra/modint.h"
+#include "algebra/modular_reduction.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "driver/exact_form.h"
+#include "driver/modular_system.h"
 #include "driver/options.h"
+#include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "modular/f4_prime_basis.h"
+#include "modular/modular_engine.h"
 
 namespace groebner {
 
-template <class Order>
-std::vector<Polynom<GMPint, Order>> referenceBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials) {
-    Polynombasis<GMPint, Order> basis;
+// The reference engine over the coefficients of the polynomials: the
+// integers, or Z/p for the prime in force.
+template <class Coef, class Order>
+std::vector<Polynom<Coef, Order>> referenceBasis(
+    const std::vector<Polynom<Coef, Order>>& polynomials, Progress& progress,
+    Statistics& statistics) {
+    Polynombasis<Coef, Order> basis;
     for (const auto& polynomial : polynomials)
         basis.addPolynom(polynomial);
-    basis = basis.makeBasis();
-    std::vector<Polynom<GMPint, Order>> result;
+    basis = basis.makeBasis(progress, &statistics);
+    std::vector<Polynom<Coef, Order>> result;
     result.reserve(basis.getSize());
     for (unsigned position = 0; position < basis.getSize(); ++position)
         result.push_back(basis[position]);
     return result;
 }
 
+// The reference engine over Z/prime, on the images of the polynomials; the
+// basis comes back monic with its residues as integers.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime,
+    Progress& progress, Statistics& statistics) {
+    const PrimeField field(prime);
+    std::vector<Polynom<ModInt, Order>> images;
+    images.reserve(polynomials.size());
+    for (const auto& polynomial : polynomials)
+        images.push_back(reduceModulo(polynomial));
+    std::vector<Polynom<GMPint, Order>> result;
+    for (const auto& element : referenceBasis(images, progress, statistics))
+        result.push_back(residuesAsIntegers(element));
+    return result;
+}
+
+// The F4 engine over Z/prime, on the images of the polynomials.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> f4BasisModulo(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
+    std::uint32_t prime, Progress& progress, Statistics& statistics) {
+    f4::RunHooks hooks;
+    hooks.progress = &progress;
+    hooks.statistics = &statistics;
+    const auto basis =
+        f4::groebnerBasis(toModularSystem(polynomials, variables, prime), hooks);
+    return residuesAsIntegers<Order>(basis, variables);
+}
+
+// The modular engine, or nothing when the exact route is the better one.
+template <class Order>
+std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, const Options& options,
+    Progress& progress, Statistics& statistics) {
+    std::vector<std::uint32_t> used;
+    const modular::InputShape shape = inputShape(polynomials, used);
+    if (const auto reason = modular::exactRouteReason(shape)) {
+        statistics.text("exact route", *reason);
+        return std::nullopt;
+    }
+    const ExactForm form = toExactForm(polynomials, std::move(used));
+    modular::F4Primes primes;
+    modular::ModularRun run;
+    run.threads = options.threads;
+    run.probabilistic = options.probabilistic;
+    run.progress = &progress;
+    run.statistics = &statistics;
+    const auto basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+    primes.report(statistics);
+    if (!basis)
+        return std::nullopt;
+    return fromExactForm<Order>(*basis, form.variableOf);
+}
+
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned /*variables*/,
-    const Options& /*options*/, Progress& /*progress*/, Statistics& /*statistics*/) {
-    return referenceBasis(polynomials);
+    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
+    const Options& options, Progress& progress, Statistics& statistics) {
+    if (options.modulus && options.engine == Engine::f4)
+        return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
+    if (options.modulus)
+        return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
+    if (options.engine == Engine::f4) {
+        if (auto basis = modularRoute(polynomials, options, progress, statistics))
+            return std::move(*basis);
+    }
+    return referenceBasis(polynomials, progress, statistics);
 }
 
 }  // namespace groebner

@@ -1,60 +1,119 @@
-// groebner: reads polynomials from the file "input" in the current directory
-// and writes the reduced Gröbner basis of the ideal they generate to the file
-// "output" there. Exit status 0 when "output" was written, 1 on any error, with
-// a message on standard error and "output" untouched.
+// groebner [OPTION]... [INPUT [OUTPUT]]: reads polynomials from INPUT
+// (./input by default, "-" for standard input) and writes the reduced Gröbner
+// basis of the ideal they generate to OUTPUT (./output by default, "-" for
+// standard output). Exit status 0 when the basis was written; 1 on any error,
+// with a message on standard error and OUTPUT untouched; 2 on a wrong command
+// line, with nothing read or written.
+
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
+#include "driver/command_line.h"
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
+#include "driver/memory_use.h"
 #include "driver/options.h"
-#include "text/header.h"
+#include "driver/output.h"
 #include "driver/replace_file.h"
+#include "driver/run.h"
+#include "driver/statistics_report.h"
+#include "driver/status_line.h"
+#include "text/header.h"
 #include "text/input_error.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
+#include "text/warning.h"
 
 namespace {
 
-constexpr const char* inputPath = "input";
-constexpr const char* outputPath = "output";
+using namespace groebner;
 
-std::FILE* openInput() {
-    std::FILE* stream = std::fopen(inputPath, "r");
+std::FILE* openInput(const std::string& path) {
+    if (path == "-")
+        return stdin;
+    std::FILE* stream = std::fopen(path.c_str(), "r");
     if (stream == nullptr)
-        throw groebner::InputError(std::string("cannot open the file: ") + std::strerror(errno));
+        throw InputError(std::string("cannot open the file: ") + std::strerror(errno));
     return stream;
 }
 
 void report(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
-}  // namespace
+// How long a run goes before its status line appears: half a second, so that
+// quick runs print none; GROEBNER_STATUS_DELAY gives another time in seconds
+// (the tests set 0).
+StatusLine::Clock::duration statusDelay() {
+    const char* given = std::getenv("GROEBNER_STATUS_DELAY");
+    char* end = nullptr;
+    const double seconds = given != nullptr ? std::strtod(given, &end) : 0;
+    if (given == nullptr || end == given || *end != '\0' || !(seconds >= 0 && seconds < 1e6))
+        return std::chrono::milliseconds(500);
+    return std::chrono::duration_cast<StatusLine::Clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
 
-int main() {
-    using namespace groebner;
-    installGmpMemoryFunctions();
+// The status line is shown on a terminal, or wherever --progress asks.
+std::unique_ptr<Progress> progressFor(const Options& options) {
+    if (!options.quiet && (options.progress || isatty(STDERR_FILENO)))
+        return std::make_unique<StatusLine>(stderr, statusDelay());
+    return std::make_unique<Progress>();
+}
+
+int runProgram(const Options& options) {
+    const std::string inputName = displayName(options.inputPath, "<stdin>");
+    const auto readingStarted = std::chrono::steady_clock::now();
     try {
-        checkReplaceable(outputPath);  // before the work that a bad output would lose
-        LineReader input(openInput());
-        const Run run = readOrder(input);
-        VarDump vars;
-        readVariableNames(input, vars);
-        Options options;
-        run(input, vars, options, [](const InputWarning&) {});
+        // Before the work that an output which cannot be replaced would lose.
+        if (options.outputPath != "-")
+            checkReplaceable(options.outputPath);
+        Statistics statistics;
+        {
+            const WarningSink warn = [&](const InputWarning& warning) {
+                if (!options.quiet)
+                    report(formatWarning(inputName, warning));
+            };
+            const std::unique_ptr<Progress> progress = progressFor(options);
+            LineReader input(openInput(options.inputPath));
+            const Run run = readOrder(input);
+            VarDump vars;
+            readVariableNames(input, vars);
+            RunContext context{options, warn, *progress, statistics, readingStarted};
+            run(input, vars, context);
+        }
+        if (options.verbose) {
+            statistics.text("peak memory", formatBytes(peakResidentBytes()));
+            report(formatStatistics(statistics));
+        }
         return 0;
     } catch (const InputError& error) {
-        report(formatDiagnostic(inputPath, error));
+        report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {
-        report(std::string(outputPath) + ": error: " + error.what() + '\n');
+        report(displayName(options.outputPath, "<stdout>") + ": error: " + error.what() + '\n');
     } catch (const std::bad_alloc&) {
         report("groebner: error: out of memory\n");
     } catch (const std::exception& error) {
         report(std::string("groebner: error: ") + error.what() + '\n');
     }
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    installGmpMemoryFunctions();
+    const CommandLine command = parseCommandLine(argc, argv);
+    if (!command.run) {
+        std::fputs(command.text.c_str(), command.status == 0 ? stdout : stderr);
+        return command.status;
+    }
+    return runProgram(*command.run);
 }

@@ -2,14 +2,18 @@
 // The run of the program under one monomial order: read the polynomials,
 // compute the reduced Gröbner basis of the ideal they generate, write it.
 
-#include <string>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "algebra/gmpint.h"
+#include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "driver/engine.h"
 #include "driver/options.h"
-#include "driver/replace_file.h"
+#include "driver/output.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
@@ -17,16 +21,51 @@
 
 namespace groebner {
 
-// The input stands at the polynomial count. The output file is replaced only
-// once the basis is complete, so a failure leaves its previous content.
+// What a run needs besides its input: the options, where the reader's warnings
+// go, where the engine reports its progress and the run its figures.
+struct RunContext {
+    const Options& options;
+    const WarningSink& warn;
+    Progress& progress;
+    Statistics& statistics;
+    std::chrono::steady_clock::time_point readingStarted;
+};
+
+// The bits of the largest coefficient in the basis, by absolute value.
 template <class Order>
-void run(LineReader& input, VarDump& vars, const Options& options, const WarningSink& warn) {
-    const auto polynomials = readPolynomials<Order>(input, vars, warn);
+std::int64_t largestCoefficientBits(const std::vector<Polynom<GMPint, Order>>& basis) {
+    std::size_t bits = 0;
+    for (const auto& polynomial : basis)
+        for (const auto& term : polynomial.getTerms())
+            bits = std::max(bits, term.second.bits());
+    return static_cast<std::int64_t>(bits);
+}
+
+// The input stands at the polynomial count. The output is written only once
+// the basis is complete, so a failure leaves a previous output file as it was.
+template <class Order>
+void run(LineReader& input, VarDump& vars, RunContext& context) {
+    using Clock = std::chrono::steady_clock;
+    const auto secondsSince = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    Statistics& statistics = context.statistics;
+    const auto polynomials = readPolynomials<Order>(input, vars, context.warn);
     input.close();
-    Statistics statistics;
+    statistics.seconds("reading time", secondsSince(context.readingStarted));
+
     const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
-                                           options, noProgress(), statistics);
-    replaceFile(options.outputPath, [&](std::FILE* output) { vars.fprintBasis(output, basis); });
+                                           context.options, context.progress, statistics);
+    context.progress.finish();
+
+    // Once the output is replaced nothing may fail, for want of memory either:
+    // the entries exist before, so that setting the time after allocates nothing.
+    statistics.seconds("writing time", 0);
+    statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
+    const auto writingStarted = Clock::now();
+    writeOutput(context.options.outputPath,
+                [&](std::FILE* output) { vars.fprintBasis(output, basis); });
+    statistics.seconds("writing time", secondsSince(writingStarted));
 }
 
 }  // namespace groebner

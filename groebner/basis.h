@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "algebra/polynom.h"
+#include "algebra/progress.h"
+#include "algebra/statistics.h"
 
 namespace groebner {
 
@@ -52,8 +54,10 @@ public:
     void reduce();
 
     // The reduced Gröbner basis of the ideal, sorted; defined in
-    // groebner/completion.h.
-    Polynombasis makeBasis() const;
+    // groebner/completion.h. Reports its progress, and its figures when given
+    // a record for them; neither changes the result.
+    Polynombasis makeBasis(Progress& progress = noProgress(),
+                           Statistics* statistics = nullptr) const;
 
 private:
     bool holdsPrimitive(const Element& primitive) const {

@@ -2,6 +2,9 @@
 // Buchberger completion: the reduced Gröbner basis of the ideal that a basis
 // generates, with the product and chain criteria to skip useless pairs.
 
+#include <chrono>
+#include <cstdint>
+
 #include "algebra/monom.h"
 #include "groebner/basis.h"
 #include "groebner/interreduction.h"
@@ -31,6 +34,36 @@ bool criterion(unsigned i, unsigned j, const Pairs& pairs, const Polynombasis<Co
     return false;
 }
 
+// The figures of one completion, kept in plain counters while it runs and
+// handed to the statistics once, at its end.
+struct CompletionCounts {
+    std::int64_t formed = 0;
+    std::int64_t productSkipped = 0;
+    std::int64_t chainSkipped = 0;
+    std::int64_t reducedToZero = 0;
+    std::int64_t added = 0;
+    std::int64_t beforeInterreduction = 0;
+    std::int64_t afterInterreduction = 0;
+    double completionSeconds = 0;
+    double interreductionSeconds = 0;
+
+    void recordIn(Statistics& statistics) const {
+        statistics.count("pairs formed", formed);
+        statistics.count("pairs skipped by the product criterion", productSkipped);
+        statistics.count("pairs skipped by the chain criterion", chainSkipped);
+        statistics.count("pairs reduced to zero", reducedToZero);
+        statistics.count("elements added to the basis", added);
+        statistics.set("basis size before interreduction", beforeInterreduction);
+        statistics.set("basis size after interreduction", afterInterreduction);
+        statistics.seconds("completion time", completionSeconds);
+        statistics.seconds("interreduction time", interreductionSeconds);
+    }
+};
+
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Pairs are taken smallest lcm first (by grevlex, whatever the basis's order);
 // each non-zero remainder of an S-polynomial is appended and paired with every
 // earlier element. The product criterion applies as a pair is made: a pair of
@@ -39,12 +72,26 @@ bool criterion(unsigned i, unsigned j, const Pairs& pairs, const Polynombasis<Co
 // non-zero remainder is never refused as a duplicate: none of its terms is
 // divisible by a leading monomial of the basis.
 template <class Coef, class Order>
-Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
+Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progress,
+                                                               Statistics* statistics) const {
+    const auto started = std::chrono::steady_clock::now();
+    CompletionCounts counts;
+    counts.formed = std::int64_t{getSize()} * (getSize() < 2 ? 0 : getSize() - 1) / 2;
+    WorkState state;
+    state.phase = "completion";
+    state.basisSize = getSize();
     Pairs pairs;
-    const auto addPair = [&pairs](unsigned i, unsigned j, const Monom& first,
-                                  const Monom& second) {
-        if (!coprime(first, second))
+    // A pair settled by the product criterion counts as taken at once.
+    const auto addPair = [&](unsigned i, unsigned j, const Monom& first, const Monom& second) {
+        if (!coprime(first, second)) {
             pairs.add(i, j, LCM(first, second));
+            return;
+        }
+        ++counts.productSkipped;
+        ++state.pairsDone;
+        state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
+        state.degree = static_cast<std::uint32_t>(first.degree() + second.degree());
+        progress.step(state);
     };
     for (unsigned i = 0; i + 1 < getSize(); ++i)
         for (unsigned l = i + 1; l < getSize(); ++l)
@@ -56,21 +103,45 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis() const {
         const unsigned j = pairs.getfirstJ();
         const Monom lcm = pairs.getfirstM();
         pairs.removefirst();
+        ++state.pairsDone;
+        state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
+        state.basisSize = working.getSize();
+        state.degree = static_cast<std::uint32_t>(lcm.degree());  // below 2^32: an lcm of two
+        progress.step(state);
 
-        if (criterion(i, j, pairs, working, lcm))
+        if (criterion(i, j, pairs, working, lcm)) {
+            ++counts.chainSkipped;
             continue;
+        }
 
         const Element remainder = S(working[i], working[j]).getRemainder(working);
-        if (remainder.isNull())
+        if (remainder.isNull()) {
+            ++counts.reducedToZero;
             continue;
+        }
         working.addPolynom(remainder);
         const unsigned added = working.getSize() - 1;
+        ++counts.added;
+        counts.formed += added;
+        state.basisSize = working.getSize();
         const Monom& addedMonom = working[added].leadingMonomial();
         for (unsigned k = 0; k < added; ++k)
             addPair(k, added, working[k].leadingMonomial(), addedMonom);
+        state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
+        progress.milestone(state);
     }
+    counts.completionSeconds = secondsSince(started);
+    counts.beforeInterreduction = working.getSize();
+    state.phase = "interreduction";
+    progress.milestone(state);
+
+    const auto interreductionStarted = std::chrono::steady_clock::now();
     working.reduce();
     working.sort();
+    counts.interreductionSeconds = secondsSince(interreductionStarted);
+    counts.afterInterreduction = working.getSize();
+    if (statistics != nullptr)
+        counts.recordIn(*statistics);
     return working;
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "algebra/orders.h"
+#include "text/utf8.h"
 #include "text/variable_name.h"
 
 namespace groebner {
@@ -12,17 +14,64 @@ namespace {
 
 constexpr std::uint64_t maxCount = std::numeric_limits<std::int32_t>::max();
 
+// Bytes kept of a line that is read only to be echoed in a warning: enough
+// for the window of characters an excerpt shows.
+constexpr std::size_t echoedBytes = 1024;
+
 std::size_t skipBlanks(std::string_view text, std::size_t p) {
     while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
         ++p;
     return p;
 }
 
+bool looksLikeCount(std::string_view text) {
+    std::size_t p = skipBlanks(text, 0);
+    const std::size_t digits = p;
+    while (p < text.size() && isDigit(text[p]))
+        ++p;
+    return p > digits && skipBlanks(text, p) == text.size();
+}
+
+// Whether the text passes a check that throws a TextError when it fails.
+template <class Check>
+bool passes(const Check& check) {
+    try {
+        check();
+        return true;
+    } catch (const TextError&) {
+        return false;
+    }
+}
+
+bool isValidName(std::string_view text) {
+    return passes([&] { checkVariableName(text); });
+}
+
+bool looksLikePolynomial(std::string_view text) {
+    return !isBlankLine(text) && passes([&] {
+        VarDump scratch;
+        scratch.strtoPolynom<GMPint, lexC>(text);
+    });
+}
+
+// A name line that breaks the rule may be the polynomial count or a polynomial
+// line, met early because the variable count is larger than the names given.
+std::string withCountHint(const std::string& message, std::string_view line, int count) {
+    const char* what = looksLikeCount(line)        ? "the polynomial count"
+                       : looksLikePolynomial(line) ? "a polynomial"
+                                                   : nullptr;
+    if (what == nullptr)
+        return message;
+    return message + " (if this line is " + what + ", the variable count " +
+           std::to_string(count) + " may be too large)";
+}
+
 }  // namespace
 
-int readCount(LineReader& input, std::string_view what) {
+int readCount(LineReader& input, std::string_view what, std::string_view hintForAName) {
     if (!input.skipBlankLines() || !input.next())
-        throw InputError("the file ends before the " + std::string(what));
+        throw InputError("the file ends after line " + std::to_string(input.linesRead()) +
+                         ", before the " + std::string(what));
     const std::string& text = input.text();
     const std::size_t start = skipBlanks(text, 0);
     if (text[start] == '-')
@@ -30,7 +79,8 @@ int readCount(LineReader& input, std::string_view what) {
     if (!isDigit(text[start]))
         input.fail(start + 1, "expected the " + std::string(what) +
                                   ", a non-negative integer, found " +
-                                  describeCharacterAt(text, start));
+                                  describeCharacterAt(text, start) +
+                                  std::string(isValidName(text) ? hintForAName : ""));
     std::uint64_t value = 0;
     std::size_t p = start;
     for (; p < text.size() && isDigit(text[p]); ++p) {
@@ -51,12 +101,11 @@ void readVariableNames(LineReader& input, VarDump& vars) {
         input.skipBlankLines();
     for (int found = 0; found < count; ++found) {
         if (!input.next())
-            throw InputError("expected " + countOf(count, "variable name") + ", found " +
-                             std::to_string(found));
+            failAtEnd(input, count, found, "variable name");
         try {
             checkVariableName(input.text());
         } catch (const TextError& error) {
-            input.fail(error.column(), error.what());
+            input.fail(error.column(), withCountHint(error.what(), input.text(), count));
         }
         vars.addVar(input.text());
     }
@@ -64,6 +113,45 @@ void readVariableNames(LineReader& input, VarDump& vars) {
 
 std::string countOf(int number, std::string_view thing) {
     return std::to_string(number) + ' ' + std::string(thing) + (number == 1 ? "" : "s");
+}
+
+void failAtEnd(const LineReader& input, int expected, int found, std::string_view thing) {
+    throw InputError("the file ends after line " + std::to_string(input.linesRead()) +
+                     ": expected " + countOf(expected, thing) + ", found " +
+                     std::to_string(found));
+}
+
+void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
+    for (const VarDump::NewName& name : vars.newNames()) {
+        if (count_++ >= shownOneByOne || !warn_)
+            continue;
+        std::string message = "`";
+        message += shownText(vars.getVar(static_cast<unsigned>(name.index)));
+        message += "` is not declared; it is added as the smallest variable";
+        warn_(input.warningAt(name.column, message));
+    }
+}
+
+void UndeclaredNames::atEnd() const {
+    if (count_ <= shownOneByOne || !warn_)
+        return;
+    const std::size_t rest = count_ - shownOneByOne;
+    InputWarning summary;  // of the file as a whole: no line
+    summary.message = std::to_string(rest) + " more " + (rest == 1 ? "name is" : "names are") +
+                      " not declared; each is added as the smallest variable when first used";
+    warn_(summary);
+}
+
+void warnOfUnreadLines(LineReader& input, const WarningSink& warn) {
+    if (!input.skipBlankLines(echoedBytes) || !input.next(echoedBytes))
+        return;
+    const std::size_t more = input.countNonBlankLinesToEnd();
+    const std::string message =
+        more == 0 ? std::string("this line after the last polynomial is not read")
+                  : "this line and " + std::to_string(more) +
+                        " more after the last polynomial are not read";
+    if (warn)
+        warn(input.warningAt(1, message));
 }
 
 }  // namespace groebner

@@ -2,6 +2,7 @@
 // The header of the input file and its counts: the variable count and the
 // declared names, and the polynomial count and polynomial lines that follow.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,10 @@ namespace groebner {
 
 // Reads a count: a non-negative decimal integer that fits in a signed 32-bit
 // int, alone on its line but for blanks and tabs around it. Blank lines before
-// it are skipped. `what` names the count in the errors.
-int readCount(LineReader& input, std::string_view what);
+// it are skipped. `what` names the count in the errors; hintForAName is added
+// to the error for a line that would be a valid variable name.
+int readCount(LineReader& input, std::string_view what,
+              std::string_view hintForAName = {});
 
 // Reads the variable count and that many name lines into the table; blank
 // lines right after the count are skipped. A repeated name keeps its first
@@ -27,23 +30,59 @@ void readVariableNames(LineReader& input, VarDump& vars);
 // "1 polynomial line", "2 polynomial lines": for the errors about counts.
 std::string countOf(int number, std::string_view thing);
 
+// The error for a file that ends after `found` of `expected` lines of a kind.
+[[noreturn]] void failAtEnd(const LineReader& input, int expected, int found,
+                            std::string_view thing);
+
+// The warnings about names that polynomial lines use but the header did not
+// declare: one for each of the first few, at its first occurrence, and one
+// that counts the rest at the end, so that a file of many such names does not
+// flood the terminal.
+class UndeclaredNames {
+public:
+    static constexpr std::size_t shownOneByOne = 10;
+
+    explicit UndeclaredNames(const WarningSink& warn) : warn_(warn) {}
+    // After each polynomial line: the names it put into the table.
+    void afterLine(const LineReader& input, const VarDump& vars);
+    // After the last polynomial line.
+    void atEnd() const;
+
+private:
+    const WarningSink& warn_;
+    std::size_t count_ = 0;
+};
+
+// Reads the rest of the input, after the last polynomial line; warns when it
+// holds lines that are not blank, at the first of them.
+void warnOfUnreadLines(LineReader& input, const WarningSink& warn);
+
 // Reads the polynomial count and that many polynomial lines, in file order
 // (zero polynomials included); blank lines right after the count are
-// skipped. Lines after the last polynomial line are never read.
+// skipped. Warns of names that the header did not declare, when it declared
+// some, and of lines after the last polynomial line, which are not read as
+// polynomials.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& vars,
-                                                    const WarningSink& /*warn*/) {
+                                                    const WarningSink& warn) {
     std::vector<Polynom<GMPint, Order>> polynomials;
-    const int count = readCount(input, "polynomial count");
+    const bool namesDeclared = vars.getSize() > 0;
+    UndeclaredNames undeclared(warn);
+    const int count = readCount(input, "polynomial count",
+                                " (if this line is a variable name, the variable count may "
+                                "be too small)");
     if (count > 0)
         input.skipBlankLines();
     for (int found = 0; found < count; ++found) {
         auto polynomial = vars.freadPolynom<GMPint, Order>(input);
         if (!polynomial)
-            throw InputError("expected " + countOf(count, "polynomial line") + ", found " +
-                             std::to_string(found));
+            failAtEnd(input, count, found, "polynomial line");
+        if (namesDeclared)
+            undeclared.afterLine(input, vars);
         polynomials.push_back(std::move(*polynomial));
     }
+    undeclared.atEnd();
+    warnOfUnreadLines(input, warn);
     return polynomials;
 }
 

@@ -1,6 +1,5 @@
 #include "text/var_dump.h"
 
-#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -15,7 +14,23 @@ constexpr std::uint64_t maxDegree = std::numeric_limits<std::int32_t>::max();
 
 std::string quoted(char c) { return std::string("'") + c + "'"; }
 
+// An operator or control character at p is an error wherever it stands, with
+// a message that names it; anything else returns.
+void rejectForeignCharacter(std::string_view line, std::size_t p) {
+    if (p >= line.size())
+        return;
+    const char c = line[p];
+    if (c == '/')
+        throw TextError(p + 1, "'/' is not allowed here: it stands only in a coefficient, "
+                               "between its digits, as in 3/4x");
+    if (isOperatorCharacter(c))
+        throw TextError(p + 1, quoted(c) + " is not allowed in a polynomial");
+    if (isControlByte(c) && c != '\t')
+        throw TextError(p + 1, describeCharacterAt(line, p) + " is not allowed in a polynomial");
+}
+
 [[noreturn]] void expectedName(std::string_view line, std::size_t p) {
+    rejectForeignCharacter(line, p);
     if (p < line.size() && isDigit(line[p]))
         throw TextError(p + 1, "a variable name cannot begin with a digit");
     std::string message = "expected a variable name";
@@ -27,6 +42,7 @@ std::string quoted(char c) { return std::string("'") + c + "'"; }
 // A character at p that cannot continue the term after a complete factor or
 // coefficient.
 [[noreturn]] void misplacedInTerm(std::string_view line, std::size_t p) {
+    rejectForeignCharacter(line, p);
     const char c = line[p];
     if (c == '+' || c == '-')
         throw TextError(p + 1, quoted(c) + " must follow a blank to begin a new term");
@@ -37,6 +53,17 @@ std::string quoted(char c) { return std::string("'") + c + "'"; }
     if (c == ' ')
         throw TextError(p + 1, "a monomial cannot contain a blank");
     throw TextError(p + 1, "unexpected " + describeCharacterAt(line, p));
+}
+
+// Reads the digits of a denominator at p, the position after the "/".
+std::string_view scanDenominator(std::string_view line, std::size_t& p) {
+    const std::size_t start = p;
+    while (p < line.size() && isDigit(line[p]))
+        ++p;
+    if (p == start)
+        throw TextError(p + 1, "expected the denominator after '/', a positive integer, found " +
+                                   describeCharacterAt(line, p));
+    return line.substr(start, p - start);
 }
 
 // Reads the digits of an exponent at p, the position after the "^".
@@ -57,11 +84,13 @@ std::uint32_t scanExponent(std::string_view line, std::size_t& p) {
 }  // namespace
 
 int VarDump::addVar(std::string_view name) {
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found != names.end())
-        return static_cast<int>(found - names.begin());
+    const auto found = indices.find(name);
+    if (found != indices.end())
+        return found->second;
+    const int index = static_cast<int>(names.size());
     names.emplace_back(name);
-    return static_cast<int>(names.size() - 1);
+    indices.emplace(names.back(), index);
+    return index;
 }
 
 const std::string& VarDump::getVar(unsigned index) const {
@@ -78,8 +107,10 @@ Monom VarDump::scanMonom(std::string_view line, std::size_t& p) {
             expectedName(line, p);
         while (p < line.size() && isNameCharacter(line[p]))
             ++p;
-        const auto index = static_cast<std::uint32_t>(
-            addVar(line.substr(factorStart, p - factorStart)));
+        const std::size_t sizeBefore = names.size();
+        const int index = addVar(line.substr(factorStart, p - factorStart));
+        if (names.size() != sizeBefore)
+            newNames_.push_back({index, factorStart + 1});
         const bool hasExponent = p < line.size() && line[p] == '^';
         std::uint32_t exponent = 1;
         if (hasExponent)
@@ -90,7 +121,7 @@ Monom VarDump::scanMonom(std::string_view line, std::size_t& p) {
                             "the total degree of the monomial is larger than 2147483647");
         // x^0 is 1: it stores nothing. A repeated variable multiplies out.
         if (exponent != 0)
-            monom[index] += exponent;
+            monom[static_cast<std::uint32_t>(index)] += exponent;
         if (p == line.size() || line[p] == ' ')
             return monom;
         if (line[p] == '*')
@@ -113,6 +144,7 @@ Monom VarDump::strtoMonom(std::string_view text) {
 
 VarDump::Term VarDump::scanTerm(std::string_view line, std::size_t& p) {
     if (p == line.size() || !isNameCharacter(line[p])) {
+        rejectForeignCharacter(line, p);
         std::string message = "expected a term";
         if (p > 0)
             message += " after " + quoted(line[p - 1]);
@@ -121,7 +153,15 @@ VarDump::Term VarDump::scanTerm(std::string_view line, std::size_t& p) {
     const std::size_t digitsStart = p;
     while (p < line.size() && isDigit(line[p]))
         ++p;
-    Term term{line.substr(digitsStart, p - digitsStart), Monom()};
+    Term term;
+    term.digits = line.substr(digitsStart, p - digitsStart);
+    if (!term.digits.empty() && p < line.size() && line[p] == '/')
+        term.denominator = scanDenominator(line, ++p);
+    term.denominatorStart = p - term.denominator.size();
+    // "1.5x" would read as 1 times a variable ".5x": a slip, not a name.
+    if (!term.digits.empty() && p + 1 < line.size() && line[p] == '.' && isDigit(line[p + 1]))
+        throw TextError(p + 1, "a coefficient has no decimal point: write a fraction, "
+                               "as in 3/2 for 1.5");
     if (p == line.size() || line[p] == ' ')
         return term;  // a constant
     if (!term.digits.empty()) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,28 +27,19 @@ namespace groebner {
 
 namespace detail {
 
-// The value of a coefficient's decimal digits; no digits stand for 1. The
-// digits are taken 18 at a time, which fit in a long, so that the big number
-// is multiplied once per chunk instead of once per digit.
+// The value of a run of decimal digits; no digits stand for 1. A run that
+// fits in a long is converted here, a longer one by the coefficient type.
 template <class Coef>
 Coef decimalValue(std::string_view digits) {
-    Coef value;
-    if (digits.empty()) {
-        value = 1L;
-        return value;
-    }
-    value = 0L;
-    constexpr int digitsPerChunk = 18;
-    for (std::size_t i = 0; i < digits.size();) {
-        long chunk = 0;
-        long scale = 1;
-        for (int k = 0; k < digitsPerChunk && i < digits.size(); ++k, ++i) {
-            chunk = chunk * 10 + (digits[i] - '0');
-            scale *= 10;
-        }
-        value = value * scale + chunk;
-    }
-    return value;
+    constexpr std::size_t digitsInALong = 18;
+    if (digits.size() > digitsInALong)
+        return Coef::fromDecimal(digits);
+    long value = digits.empty() ? 1 : 0;
+    for (const char digit : digits)
+        value = value * 10 + (digit - '0');
+    Coef c;
+    c = value;
+    return c;
 }
 
 // Appends the decimal form of a coefficient. A stream sets its failure flag
@@ -93,16 +85,28 @@ public:
     // "*", each with "^e" when its exponent e is not 1; "1" for degree 0.
     std::string Monomtostr(const Monom& monom) const;
 
-    // Reads a polynomial line such as "-y^2 +3x^2*y -5". Enters new names into
-    // the table. Throws a TextError, with its column, on malformed text.
-    //   line     = "" | ["-"] term { " +" term | " -" term }, then any blanks
-    //   term     = digits | [digits ["*"]] monomial
-    //   monomial = factor { ["*"] factor }, the "*" left out only after "^"
-    //   factor   = name ["^" digits]
+    // Reads a polynomial line such as "-y^2 +3x^2*y -5" or "1/2x -3/4". Enters
+    // new names into the table. Throws a TextError, with its column, on
+    // malformed text.
+    //   line        = "" | ["-"] term { " +" term | " -" term }, then any blanks
+    //   term        = coefficient | [coefficient ["*"]] monomial
+    //   coefficient = digits ["/" digits]
+    //   monomial    = factor { ["*"] factor }, the "*" left out only after "^"
+    //   factor      = name ["^" digits]
     // A term without digits has the coefficient 1; equal monomials add up, a
-    // repeated variable multiplies out and an exponent 0 leaves no factor.
+    // repeated variable multiplies out and an exponent 0 leaves no factor. A
+    // line with fractions is multiplied by the lcm of its denominators, which
+    // keeps the ideal over Q and gives integer coefficients.
     template <class Coef, class Order>
     Polynom<Coef, Order> strtoPolynom(std::string_view line);
+
+    // A name that the last strtoPolynom entered into the table: its index and
+    // the byte column of its first occurrence in the line.
+    struct NewName {
+        int index;
+        std::size_t column;
+    };
+    const std::vector<NewName>& newNames() const { return newNames_; }
 
     // Writes a polynomial in canonical form: terms from the greatest monomial
     // to the smallest, joined by " +" or " -"; "0" for the zero polynomial.
@@ -125,9 +129,14 @@ public:
     void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef, Order>>& basis) const;
 
 private:
-    // The text of one term: its coefficient digits (none for 1) and monomial.
+    // The text of one term: its sign, its coefficient digits (none for 1), the
+    // digits of its denominator (none for 1) at their byte position, and its
+    // monomial.
     struct Term {
+        bool negative = false;
         std::string_view digits;
+        std::string_view denominator;
+        std::size_t denominatorStart = 0;
         Monom monom;
     };
 
@@ -138,11 +147,25 @@ private:
     // line end that closes it; p moves past the term.
     Term scanTerm(std::string_view line, std::size_t& p);
 
+    // Adds the term with the coefficient c, its sign aside, unless c is 0.
+    template <class Coef, class Order>
+    static void addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c);
+
     // Reads the factors from position p up to the blank or line end that
     // closes the monomial; p moves past them.
     Monom scanMonom(std::string_view line, std::size_t& p);
 
+    // Heterogeneous lookup: a name in a line is found without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
     std::vector<std::string> names;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> indices;
+    std::vector<NewName> newNames_;
 };
 
 namespace detail {
@@ -161,21 +184,57 @@ bool scanTermSeparator(std::string_view line, std::size_t& p);
 
 template <class Coef, class Order>
 Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
+    newNames_.clear();
     Polynom<Coef, Order> polynomial;
     line = detail::withoutTrailingBlanks(line);
     if (line.empty())
         return polynomial;
+    // Terms with fractions wait for the lcm of all denominators; the others
+    // go straight into the polynomial.
+    const bool hasFractions = line.find('/') != std::string_view::npos;
+    std::vector<Term> terms;
     std::size_t p = detail::startOfFirstTerm(line);
     bool negative = line.front() == '-';
     for (;;) {
         Term term = scanTerm(line, p);
-        const Coef c = detail::decimalValue<Coef>(term.digits);
-        if (c != 0L)
-            polynomial.addNom(std::move(term.monom), negative ? -c : c);
+        term.negative = negative;
+        if (hasFractions)
+            terms.push_back(std::move(term));
+        else
+            addTerm(polynomial, term, detail::decimalValue<Coef>(term.digits));
         if (p == line.size())
-            return polynomial;
+            break;
         negative = detail::scanTermSeparator(line, p);
     }
+    if (!hasFractions)
+        return polynomial;
+    // The lcm of the denominators, checked first so that a zero is an error
+    // even in a term whose numerator is 0.
+    Coef scale = detail::decimalValue<Coef>({});
+    for (const Term& term : terms) {
+        if (term.denominator.empty())
+            continue;
+        const Coef denominator = detail::decimalValue<Coef>(term.denominator);
+        if (denominator == 0L)
+            throw TextError(term.denominatorStart + 1, "the denominator is 0");
+        scale = scale / gcd(scale, denominator);
+        scale *= denominator;
+    }
+    for (Term& term : terms) {
+        Coef c = detail::decimalValue<Coef>(term.digits);
+        if (!term.denominator.empty())
+            c *= scale / detail::decimalValue<Coef>(term.denominator);
+        else
+            c *= scale;
+        addTerm(polynomial, term, std::move(c));
+    }
+    return polynomial;
+}
+
+template <class Coef, class Order>
+void VarDump::addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c) {
+    if (c != 0L)
+        polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
 }
 
 template <class Coef, class Order>

@@ -2,14 +2,29 @@
 // The rule for variable names: a name must be readable back from a polynomial
 // line, so it is not empty, does not begin with a decimal digit (digits there
 // are a coefficient) and holds none of the characters that delimit names and
-// terms: blank, tab, '*', '^', '+' and '-'.
+// terms (blank, tab, '*', '^', '+', '-'), no operator character of ordinary
+// notation and no control character. Letters, later digits, '_', '\'', '[',
+// ']', '.' and every non-ASCII character may stand in a name.
 
 #include <string_view>
+
+#include "text/utf8.h"
 
 namespace groebner {
 
 // Throws a TextError at the first column that breaks the rule.
 void checkVariableName(std::string_view name);
+
+// Characters that are operators in ordinary notation. They stand in no name,
+// so that slips such as "x(y +1)", "x=1" or "x/2" are errors, not new names.
+inline bool isOperatorCharacter(char c) {
+    switch (c) {
+    case '/': case '(': case ')': case ',': case ';': case '=': case '<': case '>':
+    case '!': case '#': case '%': case '&': case '|': case '~': case '"': case '$':
+    case '@': case '?': case '{': case '}': case '\\': case '`': return true;
+    default: return false;
+    }
+}
 
 // Whether c may stand inside a name; digits may, except at its start.
 inline bool isNameCharacter(char c) {
@@ -20,7 +35,7 @@ inline bool isNameCharacter(char c) {
     case '^':
     case '+':
     case '-': return false;
-    default: return true;
+    default: return !isOperatorCharacter(c) && !isControlByte(c);
     }
 }
 

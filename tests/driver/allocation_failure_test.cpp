@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
 #include "driver/options.h"
+#include "driver/replace_file.h"
+#include "driver/run.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
@@ -119,7 +122,8 @@ std::string contentOf(const fs::path& file) {
 enum class Ending { written, outOfMemory };
 
 // The program's run, as main makes it, with the N-th allocation failing
-// (none for a negative N).
+// (none for a negative N). The reference engine computes: the modular engine's
+// worker threads and FLINT's allocations are outside what this sweep injects.
 Ending runWithFailure(const fs::path& input, const fs::path& output, long failAt) {
     using namespace groebner;
     failureInjected = false;
@@ -129,12 +133,18 @@ Ending runWithFailure(const fs::path& input, const fs::path& output, long failAt
     allocationsBeforeFailure = failAt;
     try {
         LineReader reader(stream);
+        Options options;
+        options.engine = Engine::buchberger;
+        options.outputPath = output.string();
+        checkReplaceable(options.outputPath);
         const Run run = readOrder(reader);
         VarDump vars;
         readVariableNames(reader, vars);
-        Options options;
-        options.outputPath = output.string();
-        run(reader, vars, options, [](const InputWarning&) {});
+        const WarningSink warn = [](const InputWarning&) {};
+        Statistics statistics;
+        RunContext context{options, warn, noProgress(), statistics,
+                           std::chrono::steady_clock::now()};
+        run(reader, vars, context);
         allocationsBeforeFailure = -1;
         return Ending::written;
     } catch (const std::bad_alloc&) {

@@ -8,106 +8,21 @@
 // The program runs in a fresh directory of its own, which afterwards must hold
 // nothing but "input" and "output": no temporary file is left behind.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "program_runner.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace groebner::driver_test;
 
 const fs::path casesRoot = fs::path(GROEBNER_TEST_DATA) / "cases";
-
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A file or a directory tree as relative path -> content ("/" for a directory).
-std::map<std::string, std::string> snapshot(const fs::path& path) {
-    std::map<std::string, std::string> entries;
-    if (!fs::exists(fs::symlink_status(path)))
-        return entries;
-    if (!fs::is_directory(path)) {
-        entries["."] = contentOf(path);
-        return entries;
-    }
-    entries["."] = "/";
-    for (const auto& entry : fs::recursive_directory_iterator(path))
-        entries[fs::relative(entry.path(), path).string()] =
-            entry.is_directory() ? "/" : contentOf(entry.path());
-    return entries;
-}
-
-std::vector<std::string> entriesOf(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with the given working directory; its standard streams go
-// to files beside that directory.
-Outcome runProgramIn(const fs::path& workDirectory) {
-    const fs::path outPath = workDirectory.parent_path() / "stdout";
-    const fs::path errPath = workDirectory.parent_path() / "stderr";
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            chdir(workDirectory.c_str()) != 0)
-            _exit(126);
-        execl(GROEBNER_BINARY, "groebner", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int waitStatus = 0;
-    waitpid(child, &waitStatus, 0);
-    const int status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-    return {status, contentOf(outPath), contentOf(errPath)};
-}
-
-// A fresh scratch directory with an empty "work" directory inside.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "groebner-e2e-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        fs::create_directory(work());
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    fs::path work() const { return root_ / "work"; }
-
-private:
-    fs::path root_;
-};
 
 std::vector<std::string> caseNames() {
     std::vector<std::string> names;

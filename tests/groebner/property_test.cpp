@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,55 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include "algebra/modint.h"
+#include "algebra/modular_reduction.h"
 #include "engine_support.h"
+#include "random_systems.h"
 
 namespace groebner::engine_test {
 namespace {
-
-struct System {
-    unsigned variables;
-    std::vector<std::vector<Term>> polynomials;
-};
-
-constexpr unsigned systemCount = 100;
-
-// 2 to 4 variables, 2 polynomials (2 or 3 from 3 variables on) of 1 to 4
-// terms, total degree at most 3 (2 for a third polynomial), coefficients
-// -3 ... 3. The generator's raw output is reduced by hand, so
-// the table is the same with every standard library.
-std::vector<System> randomSystems() {
-    std::mt19937 random(0x67726f62u);
-    const auto below = [&random](unsigned bound) {
-        return static_cast<unsigned>(random() % bound);
-    };
-    std::vector<System> systems;
-    while (systems.size() < systemCount) {
-        System system;
-        system.variables = 2 + below(3);
-        const unsigned count = 2 + below(system.variables == 2 ? 1 : 2);
-        for (unsigned n = 0; n < count; ++n) {
-            std::vector<Term> terms;
-            const unsigned termCount = 1 + below(4);
-            for (unsigned t = 0; t < termCount; ++t) {
-                std::vector<std::uint32_t> exps(system.variables, 0);
-                // A lone term is no constant: that would make every result 1.
-                // A third polynomial is at most quadratic: three cubics make
-                // lex bases far larger than the rest of the table together.
-                const unsigned maxDegree = n < 2 ? 3 : 2;
-                for (unsigned degree = termCount == 1 ? 1 + below(maxDegree) : below(maxDegree + 1);
-                     degree > 0; --degree)
-                    ++exps[below(system.variables)];
-                long coef = static_cast<long>(below(6)) - 3;
-                if (coef >= 0)
-                    ++coef;
-                terms.push_back({coef, exps});
-            }
-            system.polynomials.push_back(terms);
-        }
-        systems.push_back(system);
-    }
-    return systems;
-}
 
 const std::vector<System>& systems() {
     static const std::vector<System> table = randomSystems();
@@ -171,8 +130,15 @@ TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderLex) { checkTable<lexC>(
 TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrlex) { checkTable<grlexC>(); }
 TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrevlex) { checkTable<grevlexC>(); }
 
-bool sympyAvailable() {
-    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
+// The first Python that imports SymPy: Debian's, for which scripts/test.sh
+// installs python3-sympy, then whichever python3 comes first on PATH.
+std::optional<std::string> pythonWithSympy() {
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        const std::string probe = std::string(python) + " -c 'import sympy' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0)
+            return python;
+    }
+    return std::nullopt;
 }
 
 template <class Order>
@@ -206,10 +172,9 @@ void compareWithReference(const std::vector<std::string>& reference, std::size_t
     }
 }
 
-TEST(RandomSystems, AgreesWithSympy) {
-    if (!sympyAvailable())
-        GTEST_SKIP() << "python3 with sympy is not available: the comparison with SymPy is skipped";
-
+// SymPy's bases of every system of the table in each order, one line each:
+// over Q, or over Z/prime when a prime is given.
+std::vector<std::string> sympyBases(const std::string& python, unsigned prime) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("groebner-systems-" + std::to_string(getpid()) + ".txt");
     {
@@ -219,26 +184,86 @@ TEST(RandomSystems, AgreesWithSympy) {
         writeSystems<grlexC>(out, "grlex");
         writeSystems<grevlexC>(out, "grevlex");
     }
-    const std::string command = std::string("python3 ") + GROEBNER_TEST_DATA +
-                                "/sympy_groebner.py " + file.string();
+    std::string command = python + " " + GROEBNER_TEST_DATA + "/sympy_groebner.py " +
+                          file.string();
+    if (prime != 0)
+        command += " " + std::to_string(prime);
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr) << command;
+    EXPECT_NE(pipe, nullptr) << command;
     std::string output;
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    for (std::size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, got);
-    const int status = pclose(pipe);
+    const int status = pipe ? pclose(pipe) : -1;
     std::filesystem::remove(file);
-    ASSERT_EQ(status, 0) << command << " failed";
+    EXPECT_EQ(status, 0) << command << " failed";
 
     std::vector<std::string> reference;
     for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
          start = end + 1)
         reference.push_back(output.substr(start, end - start));
+    return reference;
+}
+
+// The Python that imports SymPy; a test that finds none skips, except in CI,
+// where a skip would pass unnoticed.
+std::optional<std::string> sympyOrSkip() {
+    const auto python = pythonWithSympy();
+    if (!python && std::getenv("CI") != nullptr)
+        ADD_FAILURE() << "CI is set, but no python3 imports sympy (scripts/test.sh installs "
+                         "python3-sympy)";
+    return python;
+}
+
+TEST(RandomSystems, AgreesWithSympy) {
+    const auto python = sympyOrSkip();
+    if (!python)
+        GTEST_SKIP() << "python3 with sympy is not available: the comparison with SymPy is skipped";
+    const std::vector<std::string> reference = sympyBases(*python, 0);
     ASSERT_EQ(reference.size(), 3 * systems().size());
     compareWithReference<lexC>(reference, 0, "lex");
     compareWithReference<grlexC>(reference, systems().size(), "grlex");
     compareWithReference<grevlexC>(reference, 2 * systems().size(), "grevlex");
+}
+
+// The engine over Z/prime on the images of the table's systems, each basis
+// shown with its residues as integers.
+template <class Order>
+void compareOverPrimeField(const std::vector<std::string>& reference, std::size_t first,
+                           unsigned prime, const char* orderName) {
+    const PrimeField field(prime);
+    for (unsigned index = 0; index < systems().size(); ++index) {
+        SCOPED_TRACE(std::string(orderName) + " over Z/" + std::to_string(prime) + ", " +
+                     describe(index, input<Order>(systems()[index])));
+        // The primitive forms of the input, as SymPy was given them.
+        const Basis<Order> integers = input<Order>(systems()[index]);
+        Polynombasis<ModInt, Order> in;
+        for (unsigned k = 0; k < integers.getSize(); ++k)
+            in.addPolynom(reduceModulo(integers[k]));
+        const Polynombasis<ModInt, Order> result = in.makeBasis();
+        std::vector<Poly<Order>> residues;
+        for (unsigned k = 0; k < result.getSize(); ++k)
+            residues.push_back(residuesAsIntegers(result[k]));
+        ASSERT_LT(first + index, reference.size());
+        EXPECT_EQ(show(residues), reference[first + index]);
+    }
+}
+
+// Over Z/3 some coefficients of the table vanish and many leading
+// coefficients of the rational bases are multiples of 3, so the bases differ
+// from the rational ones reduced modulo 3; 2^31 - 1 exercises the 64-bit
+// products.
+TEST(RandomSystems, AgreesWithSympyOverPrimeFields) {
+    const auto python = sympyOrSkip();
+    if (!python)
+        GTEST_SKIP() << "python3 with sympy is not available: the comparison with SymPy is skipped";
+    for (const unsigned prime : {3u, 2147483647u}) {
+        const std::vector<std::string> reference = sympyBases(*python, prime);
+        ASSERT_EQ(reference.size(), 3 * systems().size());
+        compareOverPrimeField<lexC>(reference, 0, prime, "lex");
+        compareOverPrimeField<grlexC>(reference, systems().size(), prime, "grlex");
+        compareOverPrimeField<grevlexC>(reference, 2 * systems().size(), prime, "grevlex");
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reference reduced Groebner bases from SymPy, for the engine's tests.
 
-Reads systems from the file named on the command line:
+Reads systems from the file named first on the command line:
 
     COUNT
     ORDER NVARS NPOLYS            (one header line per system)
@@ -12,6 +12,9 @@ primitive form (integer coefficients without common factor, positive leading
 coefficient), sorted ascending by leading monomial, printed as
 "[y - 1, x + 2*y^2]": terms from the greatest down, variables x, y, z, w with
 variable 0 the greatest.
+
+With a prime P as second argument the bases are computed over Z/P instead and
+written monic, with coefficients in 0 .. P-1.
 """
 
 import sys
@@ -63,7 +66,15 @@ def primitive(poly, order):
     return poly
 
 
+def monic_residues(poly, gens, order, prime):
+    poly = Poly(poly, *gens, modulus=prime)
+    inverse = pow(int(poly.LC(order=order)) % prime, -1, prime)
+    terms = {e: int(c) * inverse % prime for e, c in poly.terms(order=order)}
+    return Poly.from_dict(terms, *gens, domain="ZZ")
+
+
 def main():
+    prime = int(sys.argv[2]) if len(sys.argv) > 2 else None
     with open(sys.argv[1]) as source:
         lines = source.read().split("\n")
     count = int(lines[0])
@@ -85,8 +96,13 @@ def main():
                 exponents = tuple(fields[start + 1:start + 1 + nvars])
                 terms[exponents] = terms.get(exponents, 0) + coef
             polys.append(Poly.from_dict(terms, *gens, domain="ZZ"))
-        basis = groebner([p.as_expr() for p in polys], *gens, order=order, domain="QQ")
-        elements = [primitive(Poly(g, *gens, domain="QQ"), order) for g in basis.exprs]
+        exprs = [p.as_expr() for p in polys]
+        if prime:
+            basis = groebner(exprs, *gens, order=order, modulus=prime)
+            elements = [monic_residues(g, gens, order, prime) for g in basis.exprs]
+        else:
+            basis = groebner(exprs, *gens, order=order, domain="QQ")
+            elements = [primitive(Poly(g, *gens, domain="QQ"), order) for g in basis.exprs]
         key = monomial_key(order)
         elements.sort(key=lambda p: key(p.LM(order=order).exponents))
         out.append("[" + ", ".join(show_poly(p, order) for p in elements) + "]")

@@ -100,13 +100,33 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"123456789012345678901234567890123456789x -98765432109876543210987654321",
                 "123456789012345678901234567890123456789x -98765432109876543210987654321"},
         Rewrite{"-000000000000000000001000000000000000000000y +1000000000000000000x",
-                "1000000000000000000x -1000000000000000000000y"}));
+                "1000000000000000000x -1000000000000000000000y"},
+        // Fractions: the line is multiplied by the lcm of its denominators.
+        Rewrite{"3/4x", "3x"}, Rewrite{"-1/2x*y +1", "-x*y +2"}, Rewrite{"7/3", "7"},
+        Rewrite{"1/2x +1/3y", "3x +2y"}, Rewrite{"1/2x -1/2x +y", "2y"},
+        Rewrite{"1/6x +1/4y -1", "2x +3y -12"}, Rewrite{"2/4x +1", "2x +4"},
+        Rewrite{"3/4*x^2y", "3x^2*y"}, Rewrite{"0/7x +y", "7y"}, Rewrite{"6/0004", "6"},
+        Rewrite{"x +1/123456789012345678901234567890", "123456789012345678901234567890x +1"},
+        // A point may stand in a name, also right after a coefficient.
+        Rewrite{"2.x", "2.x"}));
 
 TEST(VarDump, EntersNewNamesInTheOrderTheyAreMet) {
     VarDump vars = tableOf({"x"});
     EXPECT_EQ(rewritten<lexC>(vars, "b +a +x"), "x +b +a");
     EXPECT_EQ(rewritten<lexC>(vars, "0c +d^0 +x"), "x +1");
     EXPECT_EQ(namesOf(vars), (std::vector<std::string>{"x", "b", "a", "c", "d"}));
+}
+
+TEST(VarDump, TellsWhichNamesTheLastLineAddedAndWhere) {
+    VarDump vars = tableOf({"x"});
+    vars.strtoPolynom<GMPint, lexC>("b +x*a^2 +b -a");
+    ASSERT_EQ(vars.newNames().size(), 2u);
+    EXPECT_EQ(vars.newNames()[0].index, 1);
+    EXPECT_EQ(vars.newNames()[0].column, 1u);
+    EXPECT_EQ(vars.newNames()[1].index, 2);
+    EXPECT_EQ(vars.newNames()[1].column, 6u);
+    vars.strtoPolynom<GMPint, lexC>("a*b*x");
+    EXPECT_TRUE(vars.newNames().empty());
 }
 
 TEST(VarDump, WritesMonomials) {
@@ -165,7 +185,7 @@ TEST(VarDump, ReadsPolynomialLinesAndPlacesTheirErrors) {
     } catch (const InputError& error) {
         EXPECT_EQ(error.line(), 3u);
         EXPECT_EQ(error.column(), 3u);
-        EXPECT_EQ(error.lineText(), "3 x");
+        EXPECT_EQ(error.excerpt().shown, "3 x");
     }
     EXPECT_FALSE((vars.freadPolynom<GMPint, lexC>(reader)));
 }
@@ -226,7 +246,32 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"x^2147483647*y", 14,
                   "the total degree of the monomial is larger than 2147483647"},
         Malformed{"x^2147483647*x", 14, "the total degree"},
-        Malformed{"x^1073741824y^1073741824", 13, "the total degree"}));
+        Malformed{"x^1073741824y^1073741824", 13, "the total degree"},
+        // Fractions.
+        Malformed{"1/0", 3, "the denominator is 0"},
+        Malformed{"0/00x +1", 3, "the denominator is 0"},
+        Malformed{"x +1/0y", 6, "the denominator is 0"},
+        Malformed{"1/x", 3, "expected the denominator after '/', a positive integer, found 'x'"},
+        Malformed{"1/", 3, "expected the denominator after '/'"},
+        Malformed{"1/-2", 3, "expected the denominator after '/'"},
+        Malformed{"1/2/3", 4, "'/' is not allowed here"},
+        Malformed{"x +1.5y", 5, "a coefficient has no decimal point: write a fraction"},
+        Malformed{"1/2.5", 4, "a coefficient has no decimal point"},
+        // Operator characters name themselves wherever they stand.
+        Malformed{"x/2", 2, "'/' is not allowed here: it stands only in a coefficient"},
+        Malformed{"/2x", 1, "'/' is not allowed here"},
+        Malformed{"x +/2", 4, "'/' is not allowed here"},
+        Malformed{"f(x)", 2, "'(' is not allowed in a polynomial"},
+        Malformed{"(x)", 1, "'(' is not allowed in a polynomial"},
+        Malformed{"x=1", 2, "'=' is not allowed in a polynomial"},
+        Malformed{"x*y,", 4, "',' is not allowed in a polynomial"},
+        Malformed{"2x^2;", 5, "';' is not allowed in a polynomial"},
+        Malformed{"x*!y", 3, "'!' is not allowed in a polynomial"},
+        Malformed{"2\\x", 2, "'\\' is not allowed in a polynomial"},
+        // Control characters stand in no name and nowhere else.
+        Malformed{"x\x1b", 2, "the control character \\x1b is not allowed in a polynomial"},
+        Malformed{"x -y\r", 5, "the control character \\x0d"},
+        Malformed{"x*\x01y", 3, "the control character \\x01"}));
 
 struct BadName {
     const char* name;
@@ -244,14 +289,25 @@ TEST_P(VariableNameRule, RejectsANameThatCannotBeReadBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, VariableNameRule,
-                         ::testing::Values(BadName{"", 1}, BadName{"1x", 1}, BadName{"x y", 2},
-                                           BadName{"x\t", 2}, BadName{"a*b", 2},
-                                           BadName{"a^b", 2}, BadName{"a+b", 2},
-                                           BadName{"ab-", 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, VariableNameRule,
+    ::testing::Values(BadName{"", 1}, BadName{"1x", 1}, BadName{"x y", 2}, BadName{"x\t", 2},
+                      BadName{"a*b", 2}, BadName{"a^b", 2}, BadName{"a+b", 2},
+                      BadName{"ab-", 3},
+                      // Operators of ordinary notation.
+                      BadName{"x/2", 2}, BadName{"f(x)", 2}, BadName{"a,b", 2},
+                      BadName{"a;", 2}, BadName{"x=1", 2}, BadName{"a<b", 2},
+                      BadName{"a>b", 2}, BadName{"!a", 1}, BadName{"#", 1},
+                      BadName{"a%", 2}, BadName{"a&b", 2}, BadName{"a|b", 2},
+                      BadName{"~a", 1}, BadName{"\"a\"", 1}, BadName{"$a", 1},
+                      BadName{"a@b", 2}, BadName{"a?", 2}, BadName{"{a}", 1},
+                      BadName{"a\\b", 2}, BadName{"`a`", 1},
+                      // Control characters, a carriage return among them.
+                      BadName{"y\r", 2}, BadName{"a\x1b[0m", 2}, BadName{"\x7f", 1},
+                      BadName{"a\x01", 2}));
 
 TEST(VariableNameRule, AcceptsNamesThatCanBeReadBack) {
-    for (const char* name : {"x", "x1", "alpha", "x_1", "#", "X'", "\xCE\xB1"})
+    for (const char* name : {"x", "x1", "alpha", "x_1", "X'", "a[2]", "x.y", "\xCE\xB1", "\xFF"})
         EXPECT_NO_THROW(checkVariableName(name)) << name;
 }
 

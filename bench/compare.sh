@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Times the release build of groebner on benchmark inputs, whole process from
+# reading "input" to writing "output", and optionally a peer system on the same
+# inputs in the same run, side by side.
+#
+# Usage: bench/compare.sh [--peer singular] [-t SECONDS] [-n RUNS] [INPUT...] [-- OPTION...]
+#   INPUT    a file, a system with its order (katsura-7.grevlex), a system in
+#            every order it is written in (katsura-7), or a named set:
+#              q-targets  the 22 inputs that Singular finished over Q in 0.05-6 s
+#                         when the set was drawn up
+#              p-targets  the grevlex systems of the modular targets
+#              p-large    katsura-10, cyclic-7 and eco-11 in grevlex
+#              all        every input (the default)
+#   OPTION   passed to groebner, e.g. --modulus 2147483647 --engine f4
+#   -t       time limit of one run in seconds (default 60); a run over it
+#            is not repeated
+#   -n       runs per input (default 3); the median time is shown
+#   --peer singular  also time Singular's std (option(redSB), option(redTail);
+#            lp, Dp, dp for lex, grlex, grevlex) over Q, or over Z/P when
+#            --modulus P is among the options; show ours/Singular per input and
+#            the geometric mean; check that both bases hold the same
+#            polynomials up to constant factors. Singular is installed from
+#            Debian when missing; it serves for measurement only.
+# Without a peer, basis sizes over Q are checked against expected-sizes.tsv.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+inputs_dir=$root/bench/inputs
+limit=60
+runs=3
+peer=
+names=()
+ours_options=()
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --peer) peer=$2; shift 2 ;;
+    -t) limit=$2; shift 2 ;;
+    -n) runs=$2; shift 2 ;;
+    --) shift; ours_options=("$@"); break ;;
+    *) names+=("$1"); shift ;;
+    esac
+done
+[[ -z $peer || $peer == singular ]] || { echo "unknown peer: $peer" >&2; exit 2; }
+modulus=0
+for ((k = 0; k + 1 < ${#ours_options[@]}; ++k)); do
+    [[ ${ours_options[k]} == --modulus ]] && modulus=${ours_options[k + 1]}
+done
+
+declare -A sets=(
+    [q-targets]="bjoerk-8.grevlex butcher.grevlex butcher.grlex chemkin.grevlex
+        cyclic-6.grevlex cyclic-6.grlex eco-8.grevlex eco-9.grevlex gametwo-5.grevlex
+        gerdt-90.grevlex hcyclic-6.grevlex katsura-6.grevlex katsura-6.grlex katsura-7.grevlex
+        noon-4.lex noon-6.grevlex noon-7.grevlex redeco-7.lex reimer-5.grevlex reimer-5.grlex
+        rose.lex virasoro.grevlex"
+    [p-targets]="cyclic-6.grevlex katsura-7.grevlex katsura-8.grevlex katsura-9.grevlex
+        eco-9.grevlex eco-10.grevlex noon-7.grevlex noon-8.grevlex gerdt-90.grevlex
+        butcher.grevlex chemkin.grevlex"
+    [p-large]="katsura-10.grevlex cyclic-7.grevlex eco-11.grevlex"
+)
+files=()
+add_input() {
+    if [[ -f $1 ]]; then files+=("$1")
+    elif [[ -f $inputs_dir/$1.in ]]; then files+=("$inputs_dir/$1.in")
+    elif [[ -n ${sets[$1]:-} ]]; then for name in ${sets[$1]}; do add_input "$name"; done
+    elif [[ $1 == all ]]; then files+=("$inputs_dir"/*.in)
+    elif compgen -G "$inputs_dir/$1.*.in" >/dev/null; then files+=("$inputs_dir/$1".*.in)
+    else echo "no benchmark input named $1" >&2; exit 2
+    fi
+}
+[[ ${#names[@]} -eq 0 ]] && names=(all)
+for name in "${names[@]}"; do add_input "$name"; done
+
+packages=(cmake g++ make libgmp-dev libflint-dev libcli11-dev time python3)
+[[ $peer == singular ]] && packages+=(singular)
+"$root/scripts/install-deps.sh" "${packages[@]}"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target groebner >/dev/null
+ours=$root/build/groebner
+peer_tool=$root/bench/singular_peer.py
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# timed DIRECTORY COMMAND...: runs the command in DIRECTORY up to $runs times
+# under the time limit; sets seconds (the median, or ">limit") and peak (the
+# largest resident size in MB, "-" after a timeout) and status.
+timed() {
+    local directory=$1; shift
+    local times=() largest=0 run start end rss
+    status=0
+    for ((run = 0; run < runs; ++run)); do
+        start=$(date +%s%N)
+        ( cd "$directory" && exec /usr/bin/time -f '%M' -o "$directory/.rss" \
+            timeout "$limit" "$@" ) >"$directory/.stdout" 2>"$directory/.stderr" || status=$?
+        end=$(date +%s%N)
+        if [[ $status -eq 124 ]]; then seconds=">$limit"; peak=-; return; fi
+        [[ $status -ne 0 ]] && break
+        times+=($(( (end - start) / 1000000 )))
+        rss=$(tail -n 1 "$directory/.rss")
+        (( rss > largest )) && largest=$rss
+    done
+    if [[ ${#times[@]} -eq 0 ]]; then seconds=-; peak=-; return; fi
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    seconds=$(awk -v ms="$median" 'BEGIN { printf "%.3f", ms / 1000 }')
+    peak=$(awk -v kb="$largest" 'BEGIN { printf "%.1f", kb / 1024 }')
+}
+
+known_size() {
+    awk -F'\t' -v file="$1" '$1 == file { print $2 }' "$root/bench/expected-sizes.tsv"
+}
+
+field="Q"; [[ $modulus != 0 ]] && field="Z/$modulus"
+echo "# groebner ${ours_options[*]:-} over $field; median of $runs runs, limit ${limit}s; $(nproc) cores"
+if [[ $peer == singular ]]; then
+    printf '%-14s %-8s %6s %9s %8s %6s %9s %8s %8s  %s\n' system order size seconds MB \
+        size singular MB ratio check
+else
+    printf '%-14s %-8s %6s %9s %8s %6s  %s\n' system order size seconds MB known check
+fi
+ratios=()
+bounds=()  # ours at the limit against the peer's time, where only ours timed out
+for file in "${files[@]}"; do
+    base=$(basename "$file" .in)
+    system=${base%.*}
+    order=${base##*.}
+    work=$scratch/ours
+    rm -rf "$work"; mkdir -p "$work"
+    cp "$file" "$work/input"
+    timed "$work" "$ours" "${ours_options[@]}"
+    size=-; check=ok
+    [[ $status -eq 0 && -f $work/output ]] && size=$(grep -c '' "$work/output" || true)
+    [[ $status -ne 0 && $status -ne 124 ]] && check="exit $status: $(head -c 60 "$work/.stderr")"
+    [[ $status -eq 124 ]] && check=timeout
+    ours_seconds=$seconds ours_peak=$peak
+    if [[ $peer != singular ]]; then
+        known=-
+        [[ $modulus == 0 ]] && known=$(known_size "$base.in")
+        [[ $check == ok && -n $known && $known != - && $size != "$known" ]] && check="WRONG SIZE"
+        printf '%-14s %-8s %6s %9s %8s %6s  %s\n' "$system" "$order" "$size" "$ours_seconds" \
+            "$ours_peak" "${known:--}" "$check"
+        continue
+    fi
+    theirs=$scratch/theirs
+    rm -rf "$theirs"; mkdir -p "$theirs"
+    python3 "$peer_tool" script "$file" "$modulus" >"$theirs/std.sing"
+    timed "$theirs" Singular -q --no-rc std.sing
+    peer_size=-; ratio=-
+    if [[ $status -eq 0 ]]; then
+        peer_size=$(grep -c '' "$theirs/.stdout" || true)
+        if [[ $check == ok ]]; then
+            if ! difference=$(python3 "$peer_tool" same "$file" "$modulus" "$work/output" \
+                "$theirs/.stdout"); then
+                check="DIFFERENT BASES: $difference"
+            fi
+            ratio=$(awk -v a="$ours_seconds" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }')
+            ratios+=("$ratio")
+        fi
+    elif [[ $status -eq 124 ]]; then
+        [[ $check == ok ]] && ratio="<$(awk -v a="$ours_seconds" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
+    fi
+    if [[ $check == timeout && $status -eq 0 ]]; then
+        bound=$(awk -v a="$limit" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }')
+        ratio=">${bound%.*}"
+        bounds+=("$bound")
+    fi
+    printf '%-14s %-8s %6s %9s %8s %6s %9s %8s %8s  %s\n' "$system" "$order" "$size" \
+        "$ours_seconds" "$ours_peak" "$peer_size" "$seconds" "$peak" "$ratio" "$check"
+done
+geometric_mean() { awk '{ s += log($1) } END { if (NR) printf "%.2f over %d inputs", exp(s / NR), NR }'; }
+if [[ $peer == singular && ${#ratios[@]} -gt 0 ]]; then
+    echo "geometric mean of ours/singular where both finished: $(printf '%s\n' "${ratios[@]}" | geometric_mean)"
+    if [[ ${#bounds[@]} -gt 0 ]]; then
+        echo "at least, counting each of our timeouts as the limit: $(printf '%s\n' "${ratios[@]}" "${bounds[@]}" | geometric_mean)"
+    fi
+fi

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""The Singular side of bench/compare.sh, for measurement only.
+
+  singular_peer.py script INPUT MODULUS   a Singular script, on standard output,
+      that computes the reduced basis of INPUT's ideal with std (redSB, redTail)
+      over Q (MODULUS 0) or Z/MODULUS and prints one element a line
+  singular_peer.py same INPUT MODULUS OURS THEIRS   exit 0 when the two basis
+      files hold the same polynomials up to constant factors, else 1 and the
+      first difference on standard output
+
+Singular's ring names the variables x(1) .. x(n) in the input's variable
+order, so that no name of the input can clash with one of Singular's.
+"""
+
+import re
+import sys
+from fractions import Fraction
+from math import gcd
+
+ORDERINGS = {"lex": "lp", "grlex": "Dp", "grevlex": "dp"}
+
+
+def read_input(path):
+    """The order, the variable names (declared, then first met) and the
+    polynomials as lists of (coefficient, {variable index: exponent})."""
+    with open(path) as stream:
+        lines = [line.rstrip("\r\n") for line in stream]
+    position = 1
+
+    def next_nonblank():
+        nonlocal position
+        while lines[position].strip() == "":
+            position += 1
+        position += 1
+        return lines[position - 1]
+
+    names = []
+    for _ in range(int(next_nonblank())):
+        name = next_nonblank().strip()
+        if name not in names:
+            names.append(name)
+    count = int(next_nonblank())
+    while count and lines[position].strip() == "":
+        position += 1
+    polynomials = [parse_ours(line, names) for line in lines[position:position + count]]
+    return lines[0].strip(), names, polynomials
+
+
+TERM = re.compile(r"\s*([+-]?)\s*([^+\-\s][^+\-]*)")
+
+
+def parse_monomial(text, names):
+    """Factors name[^e], joined by "*" or, after an exponent, by nothing."""
+    monomial = {}
+    position = 0
+    while position < len(text):
+        start = position
+        while position < len(text) and text[position] not in "*^":
+            position += 1
+        name = text[start:position]
+        exponent = 1
+        if position < len(text) and text[position] == "^":
+            position += 1
+            start = position
+            while position < len(text) and text[position].isdigit():
+                position += 1
+            exponent = int(text[start:position])
+        if position < len(text) and text[position] == "*":
+            position += 1
+        if name not in names:
+            names.append(name)
+        index = names.index(name)
+        monomial[index] = monomial.get(index, 0) + exponent
+    return monomial
+
+
+def parse_ours(line, names):
+    """A polynomial line in our syntax; new names are appended to names."""
+    terms = []
+    for sign, text in TERM.findall(line.strip()):
+        text = text.strip()
+        digits = re.match(r"\d*", text).group(0)
+        coefficient = int(digits) if digits else 1
+        monomial = parse_monomial(text[len(digits):].lstrip("*"), names)
+        terms.append((-coefficient if sign == "-" else coefficient, monomial))
+    return terms
+
+
+SINGULAR_FACTOR = re.compile(r"x\((\d+)\)(?:\^(\d+))?")
+
+
+def parse_singular(line):
+    terms = []
+    for sign, text in TERM.findall(line.strip()):
+        match = re.match(r"(\d+)(?:/(\d+))?\*?", text)
+        coefficient = Fraction(1)
+        if match:
+            coefficient = Fraction(int(match.group(1)), int(match.group(2) or 1))
+            text = text[match.end():]
+        monomial = {int(i) - 1: int(e or 1) for i, e in SINGULAR_FACTOR.findall(text)}
+        terms.append((-coefficient if sign == "-" else coefficient, monomial))
+    return terms
+
+
+def singular_term(coefficient, monomial):
+    factors = [f"x({i + 1})" + (f"^{e}" if e != 1 else "") for i, e in sorted(monomial.items())]
+    return "*".join([str(coefficient)] + factors)
+
+
+def script(path, modulus):
+    order, names, polynomials = read_input(path)
+    generators = ",\n".join(
+        "".join(("+" if c > 0 and k else "") + singular_term(c, m) for k, (c, m) in enumerate(p))
+        or "0" for p in polynomials)
+    return (f"ring r = {modulus}, (x(1..{max(len(names), 1)})), {ORDERINGS[order]};\n"
+            f"short = 0;\noption(redSB);\noption(redTail);\n"
+            f"ideal i = {generators};\nideal g = std(i);\n"
+            "int k;\nfor (k = 1; k <= size(g); k++) { print(g[k]); }\nquit;\n")
+
+
+def canonical(terms, modulus):
+    """The polynomial up to a constant factor: over Q primitive with integer
+    coefficients, over Z/p with residues; scaled so that the term with the
+    greatest exponent tuple (a fixed choice, whatever the order) has
+    coefficient 1 over Z/p and a positive one over Q."""
+    exponents = lambda monomial: tuple(monomial.get(i, 0) for i in range(64))
+    merged = {}
+    for c, m in terms:
+        key = exponents(m)
+        merged[key] = merged.get(key, 0) + Fraction(c)
+    if modulus:
+        residues = {k: (v.numerator * pow(v.denominator, -1, modulus)) % modulus
+                    for k, v in merged.items()}
+        residues = {k: v for k, v in residues.items() if v}
+        if not residues:
+            return ()
+        scale = pow(residues[max(residues)], -1, modulus)
+        return tuple(sorted((k, v * scale % modulus) for k, v in residues.items()))
+    merged = {k: v for k, v in merged.items() if v}
+    if not merged:
+        return ()
+    denominators = 1
+    for v in merged.values():
+        denominators = denominators * v.denominator // gcd(denominators, v.denominator)
+    integers = {k: int(v * denominators) for k, v in merged.items()}
+    content = 0
+    for v in integers.values():
+        content = gcd(content, v)
+    if integers[max(integers)] < 0:
+        content = -content
+    return tuple(sorted((k, v // content) for k, v in integers.items()))
+
+
+def same(path, modulus, ours, theirs):
+    _, names, _ = read_input(path)
+    with open(ours) as stream:
+        mine = sorted(canonical(parse_ours(line, names), modulus) for line in stream if line.strip())
+    with open(theirs) as stream:
+        peer = sorted(canonical(parse_singular(line), modulus) for line in stream if line.strip())
+    if len(mine) != len(peer):
+        print(f"{len(mine)} elements against {len(peer)}")
+        return 1
+    for k, (a, b) in enumerate(zip(mine, peer)):
+        if a != b:
+            print(f"element {k + 1} of the sorted forms differs")
+            return 1
+    return 0
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "script":
+        sys.stdout.write(script(argv[2], int(argv[3])))
+        return 0
+    if len(argv) == 6 and argv[1] == "same":
+        return same(argv[2], int(argv[3]), argv[4], argv[5])
+    sys.stderr.write(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,160 @@
+#include "driver/command_line.h"
+
+#include <flint/ulong_extras.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#ifndef GROEBNER_VERSION
+#error "GROEBNER_VERSION is defined by the build, from the project version"
+#endif
+
+namespace groebner {
+
+namespace {
+
+// A wrong command line; the message completes "groebner: ".
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr std::uint64_t largestModulus = (std::uint64_t{1} << 31) - 1;
+
+// A decimal number of digits alone, no sign or blank; nullopt otherwise or
+// when it does not fit.
+std::optional<std::uint64_t> decimal(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+Engine engineNamed(const std::string& name) {
+    if (name == "buchberger")
+        return Engine::buchberger;
+    if (name == "f4")
+        return Engine::f4;
+    throw UsageError("--engine: unknown engine '" + name + "': it is buchberger or f4");
+}
+
+std::uint32_t primeModulus(const std::string& text) {
+    const auto value = decimal(text);
+    if (!value || *value < 2 || *value > largestModulus || !n_is_prime(*value))
+        throw UsageError("--modulus: '" + text + "' is not a prime from 2 to 2147483647");
+    return static_cast<std::uint32_t>(*value);
+}
+
+unsigned threadCount(const std::string& text) {
+    const auto value = decimal(text);
+    if (!value || *value < 1 || *value > 4096)
+        throw UsageError("--threads: '" + text + "' is not a number of threads from 1 to 4096");
+    return static_cast<unsigned>(*value);
+}
+
+// The usage line first, as the manual page writes it, then the description;
+// CLI11 would list the positionals one by one after the description.
+class Formatter : public CLI::Formatter {
+public:
+    std::string make_description(const CLI::App*) const override { return ""; }
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        return "Usage: " + name + " [OPTION]... [INPUT [OUTPUT]]\n" + app->get_description() +
+               "\n";
+    }
+};
+
+const char* const description =
+    "Computes the reduced Gröbner basis of the ideal that the polynomials of INPUT\n"
+    "generate, under the monomial order that INPUT names, and writes it to OUTPUT.";
+
+const char* const footer =
+    "INPUT defaults to ./input and OUTPUT to ./output; '-' reads standard input or\n"
+    "writes standard output. OUTPUT is replaced only once the basis is complete.\n"
+    "Exit status: 0 when the basis was written, 1 on an error in the input or\n"
+    "the run, 2 on a wrong command line. See groebner(1) for the input format.";
+
+// CLI11's words for a missing option value, "--threads: 1 required TEXT
+// missing", become "--threads needs a value".
+std::string describe(const CLI::ParseError& error) {
+    const std::string what = error.what();
+    const auto colon = what.find(':');
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+        colon != std::string::npos && what.ends_with(" missing"))
+        return what.substr(0, colon) + " needs a value";
+    return what;
+}
+
+// What allow_extras() left over, in command-line order: unknown options, a
+// third operand, and the "--" that ends the options, which CLI11 keeps too.
+void rejectExtras(const std::vector<std::string>& extras) {
+    bool operandsOnly = false;
+    for (const std::string& extra : extras) {
+        if (extra == "--" && !operandsOnly) {
+            operandsOnly = true;
+            continue;
+        }
+        if (!operandsOnly && extra.size() > 1 && extra[0] == '-')
+            throw UsageError("unknown option '" + extra + "'");
+        throw UsageError("too many operands: '" + extra + "' after INPUT and OUTPUT");
+    }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CLI::App app(description, "groebner");
+    app.formatter(std::make_shared<Formatter>());
+    app.footer(footer);
+    app.allow_extras();
+    app.set_version_flag("--version", "groebner " GROEBNER_VERSION, "Print the version and exit");
+    app.get_help_ptr()->description("Print this help and exit");
+
+    Options options;
+    std::string engine = "f4";
+    std::string modulus;
+    std::string threads;
+    app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)");
+    app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)");
+    app.add_flag("-v,--verbose", options.verbose, "Statistics of the run on standard error");
+    app.add_flag("-q,--quiet", options.quiet, "No progress and no warnings");
+    app.add_flag("--progress", options.progress,
+                 "A status line even when standard error is not a terminal");
+    app.add_option("--engine", engine, "f4 (the default: modular, proven) or buchberger")->type_name("NAME");
+    app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
+        ->type_name("P");
+    app.add_option("--threads", threads, "Threads of the modular engine (default: all cores)")
+        ->type_name("N");
+    app.add_flag("--probabilistic", options.probabilistic,
+                 "Skip the proof that a modular result is the basis over Q");
+
+    CommandLine result;
+    try {
+        app.parse(argc, argv);
+        rejectExtras(app.remaining());
+        options.engine = engineNamed(engine);
+        if (app.count("--modulus") != 0)
+            options.modulus = primeModulus(modulus);
+        if (app.count("--threads") != 0)
+            options.threads = threadCount(threads);
+        result.run = options;
+    } catch (const CLI::CallForHelp&) {
+        result.text = app.help();
+    } catch (const CLI::CallForVersion&) {
+        result.text = "groebner " GROEBNER_VERSION "\n";
+    } catch (const CLI::ParseError& error) {
+        result.text = "groebner: " + describe(error) + " (see groebner --help)\n";
+        result.status = usageErrorStatus;
+    } catch (const UsageError& error) {
+        result.text = std::string("groebner: ") + error.what() + " (see groebner --help)\n";
+        result.status = usageErrorStatus;
+    }
+    return result;
+}
+
+}  // namespace groebner

@@ -1,0 +1,136 @@
+#pragma once
+// Conversion between the driver's polynomials and the modular engine's exact
+// form. Only the variables that some polynomial uses get a place in the
+// exponent vectors: dropping unused variables changes no comparison under
+// lex, grlex or grevlex.
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "modular/integer_polynomial.h"
+#include "modular/modular_engine.h"
+
+namespace groebner {
+
+// The engine's name of a driver order; a test may name its own orders.
+template <class Order>
+struct OrderName;  // no default: an unnamed order does not compile
+template <>
+struct OrderName<lexC> {
+    static constexpr f4::MonomialOrder value = f4::MonomialOrder::lex;
+};
+template <>
+struct OrderName<grlexC> {
+    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grlex;
+};
+template <>
+struct OrderName<grevlexC> {
+    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grevlex;
+};
+template <class Order>
+inline constexpr f4::MonomialOrder monomialOrderOf = OrderName<Order>::value;
+
+struct ExactForm {
+    modular::IntegerSystem system;
+    std::vector<std::uint32_t> variableOf;  // the driver's index of each used variable
+};
+
+// The used variables, ascending, and what the route decision needs to know.
+template <class Order>
+modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                               std::vector<std::uint32_t>& usedVariables) {
+    modular::InputShape shape;
+    std::vector<const Monom*> leading;
+    std::size_t terms = 0;
+    std::map<std::uint32_t, bool> used;
+    for (const auto& polynomial : polynomials) {
+        if (polynomial.isNull())
+            continue;
+        ++shape.polynomials;
+        leading.push_back(&polynomial.leadingMonomial());
+        for (const auto& [monomial, coefficient] : polynomial.getTerms()) {
+            ++terms;
+            shape.largestCoefficientBits = std::max(
+                shape.largestCoefficientBits, mpz_sizeinbase(coefficient.get_mpz_t(), 2));
+            for (const auto& entry : monomial.getExponents())
+                if (entry.second != 0)
+                    used[entry.first] = true;
+        }
+    }
+    shape.coprimeLeadingMonomials = true;
+    for (std::size_t i = 0; i < leading.size() && shape.coprimeLeadingMonomials; ++i)
+        for (std::size_t j = i + 1; j < leading.size(); ++j)
+            if (!(LCM(*leading[i], *leading[j]) == *leading[i] * *leading[j])) {
+                shape.coprimeLeadingMonomials = false;
+                break;
+            }
+    usedVariables.clear();
+    for (const auto& entry : used)
+        usedVariables.push_back(entry.first);
+    shape.denseExponents = terms * usedVariables.size();
+    return shape;
+}
+
+template <class Order>
+ExactForm toExactForm(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                      std::vector<std::uint32_t> usedVariables) {
+    ExactForm form;
+    form.variableOf = std::move(usedVariables);
+    const auto variables = static_cast<unsigned>(form.variableOf.size());
+    form.system.variables = variables;
+    form.system.order = monomialOrderOf<Order>;
+    for (const auto& polynomial : polynomials) {
+        if (polynomial.isNull())
+            continue;
+        modular::IntegerPolynomial exact;
+        const auto& terms = polynomial.getTerms();
+        exact.coefficients.reserve(terms.size());
+        exact.exponents.reserve(terms.size() * variables);
+        for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+            const std::size_t first = exact.exponents.size();
+            exact.exponents.resize(first + variables, 0);
+            for (const auto& [variable, exponent] : term->first.getExponents()) {
+                if (exponent == 0)
+                    continue;
+                const auto place = std::lower_bound(form.variableOf.begin(),
+                                                    form.variableOf.end(), variable);
+                exact.exponents[first + (place - form.variableOf.begin())] = exponent;
+            }
+            exact.coefficients.emplace_back(term->second.get_mpz_t());
+        }
+        form.system.polynomials.push_back(std::move(exact));
+    }
+    return form;
+}
+
+template <class Order>
+std::vector<Polynom<GMPint, Order>> fromExactForm(
+    const std::vector<modular::IntegerPolynomial>& basis,
+    const std::vector<std::uint32_t>& variableOf) {
+    const std::size_t variables = variableOf.size();
+    std::vector<Polynom<GMPint, Order>> result;
+    result.reserve(basis.size());
+    for (const auto& element : basis) {
+        Polynom<GMPint, Order> polynomial;
+        for (std::size_t term = 0; term < element.termCount(); ++term) {
+            Monom monomial;
+            for (std::size_t v = 0; v < variables; ++v)
+                if (const std::uint32_t exponent = element.exponents[term * variables + v])
+                    monomial[variableOf[v]] = exponent;
+            GMPint coefficient;
+            mpz_set(coefficient.get_mpz_t(), element.coefficients[term].get_mpz_t());
+            polynomial.addNom(std::move(monomial), coefficient);
+        }
+        result.push_back(std::move(polynomial));
+    }
+    return result;
+}
+
+}  // namespace groebner

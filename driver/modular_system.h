@@ -1,0 +1,88 @@
+#pragma once
+// The passage between the integer polynomials of the driver and the plain
+// modular form that the F4 engine reads and writes: coefficients reduced
+// modulo the prime on the way in, residues written as the integers 0 .. p-1
+// on the way back.
+
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "f4/modular_polynomial.h"
+
+namespace groebner {
+
+template <class Order>
+constexpr f4::MonomialOrder modularOrderOf() {
+    if constexpr (std::is_same_v<Order, lexC>)
+        return f4::MonomialOrder::lex;
+    else if constexpr (std::is_same_v<Order, grlexC>)
+        return f4::MonomialOrder::grlex;
+    else {
+        static_assert(std::is_same_v<Order, grevlexC>, "an order without a modular counterpart");
+        return f4::MonomialOrder::grevlex;
+    }
+}
+
+// The images over Z/prime of the polynomials in `variables` variables (every
+// variable index below it). Terms whose coefficient the prime divides vanish,
+// and a polynomial that vanishes entirely is left out.
+template <class Order>
+f4::ModularSystem toModularSystem(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                                  unsigned variables, std::uint32_t prime) {
+    f4::ModularSystem system;
+    system.variables = variables;
+    system.order = modularOrderOf<Order>();
+    system.prime = prime;
+    for (const auto& polynomial : polynomials) {
+        f4::ModularPolynomial image;
+        const auto& terms = polynomial.getTerms();
+        for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+            const auto residue = static_cast<std::uint32_t>(term->second.residue(prime));
+            if (residue == 0)
+                continue;
+            const std::size_t first = image.exponents.size();
+            image.exponents.resize(first + variables, 0);
+            for (const auto& [index, exponent] : term->first.getExponents())
+                image.exponents[first + index] = exponent;
+            image.coefficients.push_back(residue);
+        }
+        if (!image.isZero())
+            system.polynomials.push_back(std::move(image));
+    }
+    return system;
+}
+
+// The integer polynomial whose coefficients are the residues of a modular one.
+template <class Order>
+Polynom<GMPint, Order> residuesAsIntegers(const f4::ModularPolynomial& polynomial,
+                                          unsigned variables) {
+    Polynom<GMPint, Order> integers;
+    GMPint coefficient;
+    for (std::size_t k = 0; k < polynomial.termCount(); ++k) {
+        Monom monom;
+        for (unsigned v = 0; v < variables; ++v) {
+            if (const std::uint32_t exponent = polynomial.exponents[k * variables + v])
+                monom[v] = exponent;
+        }
+        coefficient = static_cast<long>(polynomial.coefficients[k]);
+        integers.addNom(std::move(monom), coefficient);
+    }
+    return integers;
+}
+
+template <class Order>
+std::vector<Polynom<GMPint, Order>> residuesAsIntegers(
+    const std::vector<f4::ModularPolynomial>& polynomials, unsigned variables) {
+    std::vector<Polynom<GMPint, Order>> integers;
+    integers.reserve(polynomials.size());
+    for (const auto& polynomial : polynomials)
+        integers.push_back(residuesAsIntegers<Order>(polynomial, variables));
+    return integers;
+}
+
+}  // namespace groebner

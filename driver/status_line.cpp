@@ -1,0 +1,72 @@
+#include "driver/status_line.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "driver/memory_use.h"
+
+namespace groebner {
+
+namespace {
+
+// The columns of the terminal behind the stream; 0 when it is none. A line
+// longer than the terminal would wrap, and the carriage return would then
+// rewrite only its last part.
+std::size_t terminalWidth(std::FILE* stream) {
+    struct winsize size {};
+    if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
+}
+
+}  // namespace
+
+std::string describeWork(const WorkState& state, double seconds, std::uint64_t memoryBytes) {
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
+    std::string text = std::string("groebner ") + elapsed;
+    const auto field = [&text](const std::string& words) { text += " | " + words; };
+    if (*state.phase != '\0')
+        field(state.phase);
+    if (state.primesDone != 0)
+        field("primes " + std::to_string(state.primesDone));
+    if (state.unreconstructed != 0)
+        field("unlifted " + std::to_string(state.unreconstructed));
+    field("basis " + std::to_string(state.basisSize));
+    if (state.pairsDone != 0 || state.pairsPending != 0)
+        field("pairs " + std::to_string(state.pairsDone) + " done, " +
+              std::to_string(state.pairsPending) + " pending");
+    if (state.degree != 0)
+        field("degree " + std::to_string(state.degree));
+    field(formatBytes(memoryBytes));
+    return text;
+}
+
+StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration interval)
+    : stream_(stream), interval_(interval), start_(Clock::now()), nextDraw_(start_ + delay) {}
+
+void StatusLine::report(const WorkState& state) {
+    const Clock::time_point now = Clock::now();
+    if (now < nextDraw_)
+        return;
+    nextDraw_ = now + interval_;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    std::string text = describeWork(state, seconds, residentBytes());
+    if (const std::size_t width = terminalWidth(stream_); width > 1 && text.size() >= width)
+        text.resize(width - 1);
+    // Blanks cover the rest of a longer line drawn before.
+    const std::size_t padding = shownWidth_ > text.size() ? shownWidth_ - text.size() : 0;
+    std::fprintf(stream_, "\r%s%*s", text.c_str(), static_cast<int>(padding), "");
+    std::fflush(stream_);
+    shownWidth_ = text.size();
+}
+
+void StatusLine::finish() {
+    if (shownWidth_ == 0)
+        return;
+    std::fprintf(stream_, "\r%*s\r", static_cast<int>(shownWidth_), "");
+    std::fflush(stream_);
+    shownWidth_ = 0;
+}
+
+}  // namespace groebner

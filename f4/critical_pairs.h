@@ -1,0 +1,125 @@
+#pragma once
+// CriticalPairs: the pending S-pairs of an F4 run and the Gebauer–Möller
+// update that prunes them as each basis element arrives (it subsumes
+// Buchberger's product and chain criteria).
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "f4/monomial_table.h"
+
+namespace groebner::f4 {
+
+struct CriticalPair {
+    std::uint32_t first;   // basis element indices, first < second
+    std::uint32_t second;
+    std::uint32_t lcm;     // monomial index of lcm of their leading monomials
+    std::uint32_t degree;  // total degree of lcm: the normal selection's key
+};
+
+template <class Exponent>
+class CriticalPairs {
+public:
+    explicit CriticalPairs(MonomialTable<Exponent>& table) : table_(table) {}
+
+    std::size_t size() const { return pairs_.size(); }
+    bool empty() const { return pairs_.empty(); }
+
+    // Records element `added` with leading monomial leads[added]: drops the
+    // old pairs that the new element makes superfluous, adds its pairs with
+    // the active elements that survive the criteria, and marks as redundant
+    // the active elements whose leading monomial it divides.
+    void update(std::uint32_t added, const std::vector<std::uint32_t>& leads,
+                std::vector<char>& redundant) {
+        const std::uint32_t lead = leads[added];
+        lcmDegrees_.resize(added);
+        for (std::uint32_t i = 0; i < added; ++i)
+            lcmDegrees_[i] = table_.lcmDegree(leads[i], lead);
+
+        // Old pairs (i, j) whose lcm the new leading monomial divides are
+        // superfluous unless lcm(i, new) or lcm(j, new) equals it.
+        std::erase_if(pairs_, [&](const CriticalPair& pair) {
+            return lcmDegrees_[pair.first] != pair.degree &&
+                   lcmDegrees_[pair.second] != pair.degree && table_.divides(lead, pair.lcm);
+        });
+
+        candidates_.clear();
+        for (std::uint32_t i = 0; i < added; ++i) {
+            if (redundant[i])
+                continue;
+            const bool coprime =
+                lcmDegrees_[i] == std::uint64_t{table_.degree(leads[i])} + table_.degree(lead);
+            candidates_.push_back({i, table_.lcm(leads[i], lead),
+                                   static_cast<std::uint32_t>(lcmDegrees_[i]), coprime, false});
+        }
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const Candidate& a, const Candidate& b) {
+                      return a.degree != b.degree ? a.degree < b.degree : a.lcm < b.lcm;
+                  });
+        // Chain criterion among the new pairs: a pair whose lcm another new
+        // pair's lcm properly divides is superfluous.
+        for (std::size_t a = 0; a < candidates_.size(); ++a) {
+            for (std::size_t b = 0; b < a && candidates_[b].degree < candidates_[a].degree; ++b) {
+                if (table_.divides(candidates_[b].lcm, candidates_[a].lcm)) {
+                    candidates_[a].dropped = true;
+                    break;
+                }
+            }
+        }
+        // Of the survivors with one lcm keep one, and none when any of them has
+        // coprime leading monomials (its S-polynomial reduces to zero).
+        for (std::size_t a = 0; a < candidates_.size();) {
+            std::size_t end = a;
+            bool anyCoprime = false;
+            bool kept = false;
+            for (; end < candidates_.size() && candidates_[end].lcm == candidates_[a].lcm; ++end)
+                anyCoprime = anyCoprime || (!candidates_[end].dropped && candidates_[end].coprime);
+            for (std::size_t c = a; c < end; ++c) {
+                if (candidates_[c].dropped || anyCoprime || kept)
+                    continue;
+                kept = true;
+                pairs_.push_back({candidates_[c].element, added, candidates_[c].lcm,
+                                  candidates_[c].degree});
+            }
+            a = end;
+        }
+
+        for (std::uint32_t i = 0; i < added; ++i)
+            if (!redundant[i] && table_.divides(lead, leads[i]))
+                redundant[i] = 1;
+    }
+
+    // Removes and returns all pairs of the lowest degree, sorted by lcm.
+    std::vector<CriticalPair> selectLowestDegree() {
+        std::uint32_t lowest = pairs_.front().degree;
+        for (const CriticalPair& pair : pairs_)
+            lowest = std::min(lowest, pair.degree);
+        std::vector<CriticalPair> selected;
+        std::erase_if(pairs_, [&](const CriticalPair& pair) {
+            if (pair.degree != lowest)
+                return false;
+            selected.push_back(pair);
+            return true;
+        });
+        std::sort(selected.begin(), selected.end(),
+                  [](const CriticalPair& a, const CriticalPair& b) { return a.lcm < b.lcm; });
+        return selected;
+    }
+
+private:
+    struct Candidate {
+        std::uint32_t element;
+        std::uint32_t lcm;
+        std::uint32_t degree;
+        bool coprime;
+        bool dropped;
+    };
+
+    MonomialTable<Exponent>& table_;
+    std::vector<CriticalPair> pairs_;
+    std::vector<std::uint64_t> lcmDegrees_;
+    std::vector<Candidate> candidates_;
+};
+
+}  // namespace groebner::f4

@@ -1,0 +1,607 @@
+#include "f4/f4.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <utility>
+#include <vector>
+
+#include "f4/critical_pairs.h"
+#include "f4/monomial_table.h"
+#include "f4/prime_field.h"
+#include "f4/row_reducer.h"
+
+namespace groebner::f4 {
+namespace {
+
+// A basis element: monomial indices greatest first, coefficients monic.
+struct Element {
+    std::vector<std::uint32_t> monomials;
+    std::vector<std::uint32_t> coefficients;
+};
+
+// A replay that cannot follow its trace for this prime.
+struct ReplayFailed {};
+
+// How a run reaches monomials: the recording run inserts what it meets, a
+// replay finds it in the trace's table and fails when it is not there.
+template <class Exponent>
+struct Inserting {
+    MonomialTable<Exponent>& table;
+    std::uint32_t fromExponents(const std::uint32_t* exps) { return table.fromExponents(exps); }
+    std::uint32_t product(std::uint32_t a, std::uint32_t b) { return table.multiply(a, b); }
+};
+
+template <class Exponent>
+struct Finding {
+    const MonomialTable<Exponent>& table;
+    static std::uint32_t found(std::uint32_t m) {
+        if (m == noMonomial)
+            throw ReplayFailed{};
+        return m;
+    }
+    std::uint32_t fromExponents(const std::uint32_t* exps) {
+        return found(table.findExponents(exps));
+    }
+    std::uint32_t product(std::uint32_t a, std::uint32_t b) {
+        return found(table.findProduct(a, b));
+    }
+};
+
+void checkSystem(const ModularSystem& system) {
+    if (system.prime < 2 || system.prime > 0x7fffffffu)
+        throw std::invalid_argument("the modulus must be a prime below 2^31");
+    for (const ModularPolynomial& p : system.polynomials)
+        if (p.exponents.size() != p.coefficients.size() * system.variables)
+            throw std::invalid_argument("a polynomial's exponents do not match its terms");
+}
+
+// The input polynomial over Z/p as an element: terms sorted greatest first,
+// like terms merged, zero terms dropped, made monic (empty when zero).
+template <class Exponent, class Access>
+Element convertInput(const ModularPolynomial& p, unsigned variables,
+                     const MonomialTable<Exponent>& table, const PrimeField& field,
+                     Access access) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> terms;
+    for (std::size_t k = 0; k < p.termCount(); ++k) {
+        const std::uint32_t c = field.reduce(p.coefficients[k]);
+        if (c != 0)
+            terms.emplace_back(access.fromExponents(&p.exponents[k * variables]), c);
+    }
+    std::sort(terms.begin(), terms.end(), [&](const auto& a, const auto& b) {
+        return table.compare(a.first, b.first) > 0;
+    });
+    Element element;
+    for (const auto& [m, c] : terms) {
+        if (!element.monomials.empty() && element.monomials.back() == m) {
+            std::uint32_t& sum = element.coefficients.back();
+            sum = field.reduce(std::uint64_t{sum} + c);
+            if (sum == 0) {
+                element.monomials.pop_back();
+                element.coefficients.pop_back();
+            }
+            continue;
+        }
+        element.monomials.push_back(m);
+        element.coefficients.push_back(c);
+    }
+    if (!element.coefficients.empty() && element.coefficients[0] != 1) {
+        const std::uint32_t inverse = field.invert(element.coefficients[0]);
+        for (std::uint32_t& c : element.coefficients)
+            c = field.multiply(c, inverse);
+    }
+    return element;
+}
+
+RowView viewOf(const std::vector<std::uint32_t>& columns, const Element& element) {
+    return {columns.data(), element.coefficients.data(),
+            static_cast<std::uint32_t>(columns.size())};
+}
+
+// Reduces each lower row in turn by the reducers and by the rows reduced
+// before it; entry k of the result is lower row k's remainder (empty when it
+// vanished), which then serves as a pivot itself.
+std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCount,
+                                 const std::vector<RowView>& reducers,
+                                 const std::vector<RowView>& lower) {
+    std::vector<RowView> pivotOf(columnCount);
+    for (const RowView& row : reducers)
+        pivotOf[row.columns[0]] = row;
+    RowReducer reducer(field, columnCount);
+    std::vector<Row> results(lower.size());
+    std::vector<std::size_t> found;
+    for (std::size_t k = 0; k < lower.size(); ++k) {
+        reducer.reduce(lower[k], pivotOf, false, results[k]);
+        if (!results[k].columns.empty()) {
+            pivotOf[results[k].columns[0]] = results[k].view();
+            found.push_back(k);
+        }
+    }
+    // A row found early may hold the leading term of one found later in its
+    // tail: reduce the new rows by each other, the smallest leading term
+    // first, so that their tails hold no leading term of the basis.
+    std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
+        return results[a].columns[0] > results[b].columns[0];
+    });
+    Row reduced;
+    for (std::size_t k : found) {
+        reducer.reduce(results[k].view(), pivotOf, true, reduced);
+        std::swap(results[k], reduced);
+        pivotOf[results[k].columns[0]] = results[k].view();
+    }
+    return results;
+}
+
+// The tails of the given pivot rows reduced by all pivot rows.
+std::vector<Row> reduceTails(const PrimeField& field, std::uint32_t columnCount,
+                             const std::vector<RowView>& pivots, std::size_t count) {
+    std::vector<RowView> pivotOf(columnCount);
+    for (const RowView& row : pivots)
+        pivotOf[row.columns[0]] = row;
+    RowReducer reducer(field, columnCount);
+    std::vector<Row> results(count);
+    for (std::size_t k = 0; k < count; ++k)
+        reducer.reduce(pivots[k], pivotOf, true, results[k]);
+    return results;
+}
+
+template <class Exponent>
+Element elementOf(const Row& row, const std::vector<std::uint32_t>& columns) {
+    Element element;
+    element.monomials.reserve(row.columns.size());
+    for (std::uint32_t c : row.columns)
+        element.monomials.push_back(columns[c]);
+    element.coefficients = row.coefficients;
+    return element;
+}
+
+template <class Exponent>
+ModularPolynomial polynomialOf(const Element& element, const MonomialTable<Exponent>& table) {
+    ModularPolynomial p;
+    const unsigned n = table.variables();
+    p.exponents.resize(element.monomials.size() * n);
+    for (std::size_t k = 0; k < element.monomials.size(); ++k)
+        table.toExponents(element.monomials[k], &p.exponents[k * n]);
+    p.coefficients = element.coefficients;
+    return p;
+}
+
+// One recording F4 run at one exponent width.
+template <class Exponent>
+class Run {
+public:
+    Run(const ModularSystem& system, const RunHooks& hooks)
+        : system_(system),
+          hooks_(hooks),
+          field_(system.prime),
+          trace_{MonomialTable<Exponent>(system.variables, system.order), {}, {}, {}, {}, {}},
+          table_(trace_.table),
+          pairs_(table_) {}
+
+    std::vector<ModularPolynomial> compute() {
+        const std::vector<std::uint32_t> zeros(system_.variables, 0);
+        one_ = table_.fromExponents(zeros.data());
+        addInput();
+        std::size_t pairsDone = 0;
+        while (!pairs_.empty()) {
+            const std::vector<CriticalPair> selected = pairs_.selectLowestDegree();
+            pairsDone += selected.size();
+            reduceSelected(selected);
+            report(pairsDone, selected.front().degree);
+        }
+        std::vector<ModularPolynomial> result = interreduce();
+        if (hooks_.record != nullptr)
+            hooks_.record->data = std::move(trace_);
+        return result;
+    }
+
+private:
+    void addInput() {
+        std::vector<std::pair<Element, std::size_t>> inputs;
+        trace_.inputElements.assign(system_.polynomials.size(), noMonomial);
+        for (std::size_t k = 0; k < system_.polynomials.size(); ++k) {
+            Element element = convertInput(system_.polynomials[k], system_.variables, table_,
+                                           field_, Inserting<Exponent>{table_});
+            if (!element.monomials.empty())
+                inputs.emplace_back(std::move(element), k);
+        }
+        std::stable_sort(inputs.begin(), inputs.end(), [&](const auto& a, const auto& b) {
+            return table_.compare(a.first.monomials[0], b.first.monomials[0]) < 0;
+        });
+        for (auto& [element, k] : inputs) {
+            trace_.inputElements[k] = static_cast<std::uint32_t>(basis_.size());
+            trace_.inputLeads.push_back(element.monomials[0]);
+            addElement(std::move(element));
+        }
+    }
+
+    void addElement(Element element) {
+        leads_.push_back(element.monomials[0]);
+        basis_.push_back(std::move(element));
+        redundant_.push_back(0);
+        pairs_.update(static_cast<std::uint32_t>(basis_.size() - 1), leads_, redundant_);
+    }
+
+    // The rows of one matrix while symbolic preprocessing gathers them.
+    struct Gathered {
+        std::vector<TracedRow> reducers, lower;
+        std::vector<std::vector<std::uint32_t>> reducerRows, lowerRows;  // monomials, then columns
+        std::vector<std::uint32_t> monomials;  // every monomial met, first met first
+    };
+
+    void startMatrix(Gathered& g) {
+        ++stamp_;
+        g = Gathered{};
+    }
+
+    void addRow(Gathered& g, TracedRow row, bool reducer) {
+        const Element& element = basis_[row.element];
+        std::vector<std::uint32_t> monomials(element.monomials.size());
+        for (std::size_t k = 0; k < monomials.size(); ++k)
+            monomials[k] = table_.multiply(row.multiplier, element.monomials[k]);
+        seen_.resize(table_.size(), 0);
+        covered_.resize(table_.size(), 0);
+        for (std::uint32_t m : monomials) {
+            if (seen_[m] != stamp_) {
+                seen_[m] = stamp_;
+                g.monomials.push_back(m);
+            }
+        }
+        if (reducer) {
+            covered_[monomials[0]] = stamp_;
+            g.reducers.push_back(row);
+            g.reducerRows.push_back(std::move(monomials));
+        } else {
+            g.lower.push_back(row);
+            g.lowerRows.push_back(std::move(monomials));
+        }
+    }
+
+    // Symbolic preprocessing: a reducer row for every monomial of the matrix
+    // that a leading monomial of `reducers` divides.
+    void addReducers(Gathered& g, const std::vector<std::uint32_t>& reducers) {
+        for (std::size_t k = 0; k < g.monomials.size(); ++k) {
+            const std::uint32_t m = g.monomials[k];
+            if (covered_[m] == stamp_)
+                continue;
+            covered_[m] = stamp_;
+            const std::uint32_t mask = table_.mask(m);
+            for (std::uint32_t e : reducers) {
+                const std::uint32_t lead = leads_[e];
+                if ((table_.mask(lead) & ~mask) == 0 && table_.divides(lead, m)) {
+                    addRow(g, {e, table_.divide(m, lead)}, true);
+                    break;
+                }
+            }
+        }
+    }
+
+    // Sorts the matrix's monomials greatest first and turns every row's
+    // monomials into column numbers; returns the column count.
+    std::uint32_t numberColumns(Gathered& g, TracedMatrix& traced) {
+        std::sort(g.monomials.begin(), g.monomials.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return table_.compare(a, b) > 0; });
+        columnOf_.resize(table_.size());
+        for (std::uint32_t c = 0; c < g.monomials.size(); ++c)
+            columnOf_[g.monomials[c]] = c;
+        for (auto* rows : {&g.reducerRows, &g.lowerRows})
+            for (auto& row : *rows)
+                for (std::uint32_t& m : row)
+                    m = columnOf_[m];
+        traced.columns = g.monomials;
+        traced.reducers = g.reducers;
+        return static_cast<std::uint32_t>(g.monomials.size());
+    }
+
+    std::vector<std::uint32_t> activeElements() const {
+        std::vector<std::uint32_t> active;
+        for (std::uint32_t e = 0; e < basis_.size(); ++e)
+            if (!redundant_[e])
+                active.push_back(e);
+        return active;
+    }
+
+    void reduceSelected(const std::vector<CriticalPair>& selected) {
+        Gathered g;
+        startMatrix(g);
+        // Per lcm: the first element's multiple is the pivot of that column,
+        // the others' multiples are reduced by it.
+        std::vector<std::uint32_t> members;
+        for (std::size_t a = 0; a < selected.size();) {
+            const std::uint32_t lcm = selected[a].lcm;
+            members.clear();
+            for (; a < selected.size() && selected[a].lcm == lcm; ++a)
+                for (std::uint32_t e : {selected[a].first, selected[a].second})
+                    if (std::find(members.begin(), members.end(), e) == members.end())
+                        members.push_back(e);
+            for (std::size_t k = 0; k < members.size(); ++k)
+                addRow(g, {members[k], table_.divide(lcm, leads_[members[k]])}, k == 0);
+        }
+        addReducers(g, activeElements());
+
+        TracedMatrix traced;
+        const std::uint32_t columnCount = numberColumns(g, traced);
+        std::vector<std::size_t> order(g.lower.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            order[k] = k;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const auto& x = g.lowerRows[a];
+            const auto& y = g.lowerRows[b];
+            return x[0] != y[0] ? x[0] < y[0] : x.size() < y.size();
+        });
+        std::vector<RowView> reducers, lower;
+        for (std::size_t k = 0; k < g.reducers.size(); ++k)
+            reducers.push_back(viewOf(g.reducerRows[k], basis_[g.reducers[k].element]));
+        for (std::size_t k : order)
+            lower.push_back(viewOf(g.lowerRows[k], basis_[g.lower[k].element]));
+
+        const std::vector<Row> results = reduceLowerRows(field_, columnCount, reducers, lower);
+        std::vector<Element> added;
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            if (results[k].columns.empty())
+                continue;
+            added.push_back(elementOf<Exponent>(results[k], traced.columns));
+            traced.productive.push_back(g.lower[order[k]]);
+            traced.newLeads.push_back(added.back().monomials[0]);
+        }
+        count("f4 matrices", 1);
+        count("f4 matrix columns", columnCount);
+        count("f4 matrix rows", static_cast<std::int64_t>(reducers.size() + lower.size()));
+        count("f4 zero rows", static_cast<std::int64_t>(lower.size() - added.size()));
+        trace_.matrices.push_back(std::move(traced));
+        for (Element& element : added)
+            addElement(std::move(element));
+    }
+
+    // The active elements whose leading monomial no other one divides, one
+    // per leading monomial, ascending.
+    std::vector<std::uint32_t> minimalElements() const {
+        const std::vector<std::uint32_t> active = activeElements();
+        std::vector<std::uint32_t> minimal;
+        for (std::uint32_t e : active) {
+            bool divisible = false;
+            for (std::uint32_t other : active) {
+                if (other != e && table_.divides(leads_[other], leads_[e]) &&
+                    (leads_[other] != leads_[e] || other < e)) {
+                    divisible = true;
+                    break;
+                }
+            }
+            if (!divisible)
+                minimal.push_back(e);
+        }
+        std::sort(minimal.begin(), minimal.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return table_.compare(leads_[a], leads_[b]) < 0;
+        });
+        return minimal;
+    }
+
+    std::vector<ModularPolynomial> interreduce() {
+        const std::vector<std::uint32_t> minimal = minimalElements();
+        Gathered g;
+        startMatrix(g);
+        for (std::uint32_t e : minimal)
+            addRow(g, {e, one_}, true);
+        addReducers(g, minimal);
+        TracedMatrix& traced = trace_.interreduction;
+        const std::uint32_t columnCount = numberColumns(g, traced);
+        std::vector<RowView> pivots;
+        for (std::size_t k = 0; k < g.reducers.size(); ++k)
+            pivots.push_back(viewOf(g.reducerRows[k], basis_[g.reducers[k].element]));
+        const std::vector<Row> rows = reduceTails(field_, columnCount, pivots, minimal.size());
+        trace_.result = minimal;
+        std::vector<ModularPolynomial> result;
+        for (const Row& row : rows)
+            result.push_back(polynomialOf(elementOf<Exponent>(row, traced.columns), table_));
+        return result;
+    }
+
+    void report(std::size_t pairsDone, std::uint32_t degree) {
+        if (hooks_.progress == nullptr)
+            return;
+        WorkState state;
+        state.basisSize = basis_.size();
+        state.pairsDone = pairsDone;
+        state.pairsPending = pairs_.size();
+        state.degree = degree;
+        state.phase = "f4";
+        hooks_.progress->milestone(state);
+    }
+
+    void count(const char* name, std::int64_t increment) {
+        if (hooks_.statistics != nullptr)
+            hooks_.statistics->count(name, increment);
+    }
+
+    const ModularSystem& system_;
+    const RunHooks& hooks_;
+    PrimeField field_;
+    TraceData<Exponent> trace_;
+    MonomialTable<Exponent>& table_;
+    CriticalPairs<Exponent> pairs_;
+    std::uint32_t one_ = 0;
+    std::vector<Element> basis_;
+    std::vector<std::uint32_t> leads_;
+    std::vector<char> redundant_;
+    // Per monomial: the matrix that last met it, the matrix that last gave it
+    // a pivot, and its column in the current matrix.
+    std::uint32_t stamp_ = 0;
+    std::vector<std::uint32_t> seen_, covered_, columnOf_;
+};
+
+// One replay of a recorded run for another prime.
+template <class Exponent>
+class Replay {
+public:
+    Replay(const TraceData<Exponent>& trace, const ModularSystem& system)
+        : trace_(trace),
+          table_(trace.table),
+          field_(system.prime),
+          system_(system),
+          columnOf_(table_.size(), noMonomial) {}
+
+    std::vector<ModularPolynomial> compute() {
+        if (system_.variables != table_.variables() || system_.order != table_.order() ||
+            system_.polynomials.size() != trace_.inputElements.size())
+            throw ReplayFailed{};
+        basis_.resize(trace_.inputLeads.size());
+        for (std::size_t k = 0; k < system_.polynomials.size(); ++k) {
+            Element element = convertInput(system_.polynomials[k], system_.variables, table_,
+                                           field_, Finding<Exponent>{table_});
+            const std::uint32_t slot = trace_.inputElements[k];
+            if (slot == noMonomial) {
+                if (!element.monomials.empty())
+                    throw ReplayFailed{};
+                continue;
+            }
+            if (element.monomials.empty() || element.monomials[0] != trace_.inputLeads[slot])
+                throw ReplayFailed{};
+            basis_[slot] = std::move(element);
+        }
+        for (const TracedMatrix& matrix : trace_.matrices)
+            replayMatrix(matrix);
+        return interreduce();
+    }
+
+private:
+    // The columns of multiplier times element in this matrix.
+    std::vector<std::uint32_t> columnsOf(TracedRow row) {
+        const Element& element = basis_[row.element];
+        std::vector<std::uint32_t> columns(element.monomials.size());
+        Finding<Exponent> access{table_};
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const std::uint32_t c = columnOf_[access.product(row.multiplier, element.monomials[k])];
+            if (c == noMonomial)
+                throw ReplayFailed{};
+            columns[k] = c;
+        }
+        return columns;
+    }
+
+    // Gives the matrix's monomials their columns, or takes them back.
+    void setColumns(const TracedMatrix& matrix, bool set) {
+        for (std::uint32_t c = 0; c < matrix.columns.size(); ++c)
+            columnOf_[matrix.columns[c]] = set ? c : noMonomial;
+    }
+
+    std::vector<RowView> viewsOf(const std::vector<TracedRow>& rows,
+                                 std::vector<std::vector<std::uint32_t>>& columns) {
+        std::vector<RowView> views;
+        for (TracedRow row : rows) {
+            columns.push_back(columnsOf(row));
+            views.push_back(viewOf(columns.back(), basis_[row.element]));
+        }
+        return views;
+    }
+
+    void replayMatrix(const TracedMatrix& matrix) {
+        setColumns(matrix, true);
+        std::vector<std::vector<std::uint32_t>> columns;
+        columns.reserve(matrix.reducers.size() + matrix.productive.size());
+        const std::vector<RowView> reducers = viewsOf(matrix.reducers, columns);
+        const std::vector<RowView> lower = viewsOf(matrix.productive, columns);
+        setColumns(matrix, false);
+        const std::uint32_t columnCount = static_cast<std::uint32_t>(matrix.columns.size());
+        const std::vector<Row> results = reduceLowerRows(field_, columnCount, reducers, lower);
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            if (results[k].columns.empty() ||
+                matrix.columns[results[k].columns[0]] != matrix.newLeads[k])
+                throw ReplayFailed{};
+            basis_.push_back(elementOf<Exponent>(results[k], matrix.columns));
+        }
+    }
+
+    std::vector<ModularPolynomial> interreduce() {
+        const TracedMatrix& matrix = trace_.interreduction;
+        setColumns(matrix, true);
+        std::vector<std::vector<std::uint32_t>> columns;
+        columns.reserve(matrix.reducers.size());
+        const std::vector<RowView> pivots = viewsOf(matrix.reducers, columns);
+        setColumns(matrix, false);
+        const std::vector<Row> rows =
+            reduceTails(field_, static_cast<std::uint32_t>(matrix.columns.size()), pivots,
+                        trace_.result.size());
+        std::vector<ModularPolynomial> result;
+        for (const Row& row : rows)
+            result.push_back(polynomialOf(elementOf<Exponent>(row, matrix.columns), table_));
+        return result;
+    }
+
+    const TraceData<Exponent>& trace_;
+    const MonomialTable<Exponent>& table_;
+    PrimeField field_;
+    const ModularSystem& system_;
+    std::vector<Element> basis_;
+    std::vector<std::uint32_t> columnOf_;
+};
+
+std::uint64_t largestInputDegree(const ModularSystem& system) {
+    std::uint64_t largest = 0;
+    for (const ModularPolynomial& p : system.polynomials) {
+        for (std::size_t k = 0; k < p.termCount(); ++k) {
+            std::uint64_t degree = 0;
+            for (unsigned v = 0; v < system.variables; ++v)
+                degree += p.exponents[k * system.variables + v];
+            largest = std::max(largest, degree);
+        }
+    }
+    return largest;
+}
+
+template <class Exponent>
+std::vector<ModularPolynomial> runAt(const ModularSystem& system, const RunHooks& hooks) {
+    return Run<Exponent>(system, hooks).compute();
+}
+
+}  // namespace
+
+// The exponent width starts from the input's degrees with room to grow; a run
+// that outgrows it starts again at the next width.
+std::vector<ModularPolynomial> groebnerBasis(const ModularSystem& system, const RunHooks& hooks) {
+    checkSystem(system);
+    const std::uint64_t degree = largestInputDegree(system);
+    if (degree < 32) {
+        try {
+            return runAt<std::uint8_t>(system, hooks);
+        } catch (const WidthExceeded&) {
+        }
+    }
+    if (degree < 8192) {
+        try {
+            return runAt<std::uint16_t>(system, hooks);
+        } catch (const WidthExceeded&) {
+        }
+    }
+    try {
+        return runAt<std::uint32_t>(system, hooks);
+    } catch (const WidthExceeded&) {
+        throw std::overflow_error("a monomial's total degree exceeds 2^32 - 1");
+    }
+}
+
+std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
+                                                          const ModularSystem& system,
+                                                          const RunHooks& /*hooks*/) {
+    checkSystem(system);
+    try {
+        return std::visit(
+            [&](const auto& data) -> std::optional<std::vector<ModularPolynomial>> {
+                using Data = std::decay_t<decltype(data)>;
+                if constexpr (std::is_same_v<Data, std::monostate>)
+                    return std::nullopt;
+                else
+                    return Replay<typename Data::Exponent>(data, system).compute();
+            },
+            trace.data);
+    } catch (const ReplayFailed&) {
+        return std::nullopt;
+    } catch (const WidthExceeded&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace groebner::f4

@@ -1,0 +1,37 @@
+#pragma once
+// The F4 engine: reduced Gröbner bases over Z/p, p a prime below 2^31.
+
+#include <optional>
+#include <vector>
+
+#include "algebra/progress.h"
+#include "algebra/statistics.h"
+#include "f4/modular_polynomial.h"
+#include "f4/trace.h"
+
+namespace groebner::f4 {
+
+struct RunHooks {
+    Progress* progress = nullptr;
+    Statistics* statistics = nullptr;
+    Trace* record = nullptr;  // when set, the run records its trace here
+};
+
+// The reduced Gröbner basis over Z/p of the ideal that system.polynomials
+// generate, every element monic, sorted ascending by leading monomial; each
+// element's terms descending. Throws std::overflow_error when a degree
+// outgrows 32-bit exponents. No global state: several primes may run at once
+// on different threads.
+std::vector<ModularPolynomial> groebnerBasis(const ModularSystem& system,
+                                             const RunHooks& hooks = {});
+
+// The same computation for another prime (same variables, order and input
+// monomials), following a recorded trace. std::nullopt when the replay fails:
+// an input's leading monomial differs, a monomial falls outside the trace, or
+// a row that gave an element reduces to zero or to another leading monomial.
+// The trace is only read.
+std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
+                                                          const ModularSystem& system,
+                                                          const RunHooks& hooks = {});
+
+}  // namespace groebner::f4

@@ -1,0 +1,290 @@
+#pragma once
+// MonomialTable: every monomial of one F4 run, stored once as a packed
+// exponent vector and named by a 32-bit index everywhere else. Lookup is by an
+// open-addressing hash table; each monomial also keeps a divisibility mask.
+//
+// Packed form of monomial m: entries [m * stride, (m + 1) * stride) of one
+// flat array of Exponent (8, 16 or 32 bits, chosen per run), the total degree
+// first, then the exponent of each variable. Since no exponent exceeds the
+// total degree, a product or lcm fits exactly when its total degree does; when
+// it does not, the table throws WidthExceeded and the run starts again wider.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "f4/modular_polynomial.h"
+
+namespace groebner::f4 {
+
+// A total degree that the run's exponent width cannot hold.
+struct WidthExceeded {};
+
+inline constexpr std::uint32_t noMonomial = std::numeric_limits<std::uint32_t>::max();
+
+template <class Exponent>
+class MonomialTable {
+public:
+    MonomialTable(unsigned variables, MonomialOrder order)
+        : variables_(variables), stride_(variables + 1), order_(order), scratch_(stride_) {
+        // A fixed pseudo-random weight per variable: the hash of a product is
+        // the sum of the hashes, so products are hashed without a pass.
+        std::uint64_t state = 0x9e3779b97f4a7c15ull;
+        for (unsigned v = 0; v < variables; ++v) {
+            state += 0x9e3779b97f4a7c15ull;
+            std::uint64_t z = state;
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            weights_.push_back(static_cast<std::uint32_t>(z ^ (z >> 31)) | 1u);
+        }
+        maskBits_ = variables == 0 ? 1 : std::max(1u, std::min(4u, 32u / variables));
+        slots_.assign(1024, 0);
+    }
+
+    unsigned variables() const { return variables_; }
+    MonomialOrder order() const { return order_; }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(hashes_.size()); }
+
+    const Exponent* exponents(std::uint32_t m) const { return &packed_[std::size_t{m} * stride_]; }
+    std::uint32_t degree(std::uint32_t m) const { return exponents(m)[0]; }
+    std::uint32_t mask(std::uint32_t m) const { return masks_[m]; }
+
+    // The index of the monomial with these exponents (one per variable),
+    // inserted if new.
+    std::uint32_t fromExponents(const std::uint32_t* exps) {
+        std::uint64_t total = 0;
+        for (unsigned v = 0; v < variables_; ++v)
+            total += exps[v];
+        checkDegree(total);
+        scratch_[0] = static_cast<Exponent>(total);
+        for (unsigned v = 0; v < variables_; ++v)
+            scratch_[v + 1] = static_cast<Exponent>(exps[v]);
+        return insert(scratch_.data(), hashOf(scratch_.data()));
+    }
+
+    // The same lookup without inserting: noMonomial when absent or too wide.
+    std::uint32_t findExponents(const std::uint32_t* exps) const {
+        std::vector<Exponent> packed(stride_);
+        std::uint64_t total = 0;
+        for (unsigned v = 0; v < variables_; ++v) {
+            if (exps[v] > std::numeric_limits<Exponent>::max())
+                return noMonomial;
+            total += exps[v];
+            packed[v + 1] = static_cast<Exponent>(exps[v]);
+        }
+        if (total > std::numeric_limits<Exponent>::max())
+            return noMonomial;
+        packed[0] = static_cast<Exponent>(total);
+        return find(packed.data(), hashOf(packed.data()));
+    }
+
+    void toExponents(std::uint32_t m, std::uint32_t* out) const {
+        const Exponent* e = exponents(m);
+        for (unsigned v = 0; v < variables_; ++v)
+            out[v] = e[v + 1];
+    }
+
+    std::uint32_t multiply(std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t found = findProduct(a, b);
+        if (found != noMonomial)
+            return found;
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        for (unsigned k = 0; k < stride_; ++k)
+            scratch_[k] = static_cast<Exponent>(x[k] + y[k]);
+        return insert(scratch_.data(), hashes_[a] + hashes_[b]);
+    }
+
+    // a * b if the table holds it, else noMonomial; throws WidthExceeded when
+    // the product could not be held at all. Reads only: safe on a shared table.
+    std::uint32_t findProduct(std::uint32_t a, std::uint32_t b) const {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        checkDegree(std::uint64_t{x[0]} + y[0]);
+        const std::uint32_t hash = hashes_[a] + hashes_[b];
+        for (std::uint32_t slot = hash & slotMask();; slot = (slot + 1) & slotMask()) {
+            const std::uint32_t entry = slots_[slot];
+            if (entry == 0)
+                return noMonomial;
+            const std::uint32_t m = entry - 1;
+            if (hashes_[m] == hash && isProduct(exponents(m), x, y))
+                return m;
+        }
+    }
+
+    // a / b, where b divides a.
+    std::uint32_t divide(std::uint32_t a, std::uint32_t b) {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        for (unsigned k = 0; k < stride_; ++k)
+            scratch_[k] = static_cast<Exponent>(x[k] - y[k]);
+        return insert(scratch_.data(), hashes_[a] - hashes_[b]);
+    }
+
+    std::uint32_t lcm(std::uint32_t a, std::uint32_t b) {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        std::uint64_t total = 0;
+        for (unsigned v = 1; v < stride_; ++v)
+            total += std::max(x[v], y[v]);
+        checkDegree(total);
+        scratch_[0] = static_cast<Exponent>(total);
+        for (unsigned v = 1; v < stride_; ++v)
+            scratch_[v] = std::max(x[v], y[v]);
+        return insert(scratch_.data(), hashOf(scratch_.data()));
+    }
+
+    // The total degree of lcm(a, b), without storing the lcm.
+    std::uint64_t lcmDegree(std::uint32_t a, std::uint32_t b) const {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        std::uint64_t total = 0;
+        for (unsigned v = 1; v < stride_; ++v)
+            total += std::max(x[v], y[v]);
+        return total;
+    }
+
+    // Whether a divides b: most failures are settled by the masks alone.
+    bool divides(std::uint32_t a, std::uint32_t b) const {
+        if ((masks_[a] & ~masks_[b]) != 0)
+            return false;
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        if (x[0] > y[0])
+            return false;
+        for (unsigned v = 1; v < stride_; ++v)
+            if (x[v] > y[v])
+                return false;
+        return true;
+    }
+
+    // Negative, zero or positive as a is smaller than, equal to or greater
+    // than b under the run's order.
+    int compare(std::uint32_t a, std::uint32_t b) const {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        const auto sign = [](Exponent p, Exponent q) { return p < q ? -1 : 1; };
+        if (order_ != MonomialOrder::lex && x[0] != y[0])
+            return sign(x[0], y[0]);
+        switch (order_) {
+        case MonomialOrder::lex:
+        case MonomialOrder::grlex:
+            for (unsigned v = 1; v < stride_; ++v)
+                if (x[v] != y[v])
+                    return sign(x[v], y[v]);
+            return 0;
+        case MonomialOrder::grevlex:
+            for (unsigned v = variables_; v >= 1; --v)
+                if (x[v] != y[v])
+                    return -sign(x[v], y[v]);
+            return 0;
+        case MonomialOrder::grlexHomogenized:
+            if (variables_ > 0 && x[variables_] != y[variables_])
+                return -sign(x[variables_], y[variables_]);
+            for (unsigned v = 1; v < variables_; ++v)
+                if (x[v] != y[v])
+                    return sign(x[v], y[v]);
+            return 0;
+        }
+        return 0;
+    }
+
+private:
+    std::uint32_t slotMask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
+
+    static void checkDegree(std::uint64_t total) {
+        if (total > std::numeric_limits<Exponent>::max())
+            throw WidthExceeded{};
+    }
+
+    std::uint32_t hashOf(const Exponent* e) const {
+        std::uint32_t hash = 0;
+        for (unsigned v = 0; v < variables_; ++v)
+            hash += weights_[v] * e[v + 1];
+        return hash;
+    }
+
+    bool equal(const Exponent* x, const Exponent* y) const {
+        for (unsigned k = 0; k < stride_; ++k)
+            if (x[k] != y[k])
+                return false;
+        return true;
+    }
+
+    bool isProduct(const Exponent* m, const Exponent* x, const Exponent* y) const {
+        for (unsigned k = 0; k < stride_; ++k)
+            if (m[k] != x[k] + y[k])
+                return false;
+        return true;
+    }
+
+    // A few bits per variable when there are few variables: bit j of a
+    // variable is set when its exponent exceeds j. With many, variables share
+    // bits. Either way a | b implies mask(a) & ~mask(b) == 0.
+    std::uint32_t maskOf(const Exponent* e) const {
+        std::uint32_t mask = 0;
+        for (unsigned v = 0; v < variables_; ++v) {
+            const Exponent exponent = e[v + 1];
+            if (variables_ * maskBits_ <= 32) {
+                for (unsigned j = 0; j < maskBits_ && exponent > j; ++j)
+                    mask |= 1u << (v * maskBits_ + j);
+            } else if (exponent > 0) {
+                mask |= 1u << (v % 32);
+            }
+        }
+        return mask;
+    }
+
+    std::uint32_t find(const Exponent* e, std::uint32_t hash) const {
+        for (std::uint32_t slot = hash & slotMask();; slot = (slot + 1) & slotMask()) {
+            const std::uint32_t entry = slots_[slot];
+            if (entry == 0)
+                return noMonomial;
+            if (hashes_[entry - 1] == hash && equal(exponents(entry - 1), e))
+                return entry - 1;
+        }
+    }
+
+    std::uint32_t insert(const Exponent* e, std::uint32_t hash) {
+        std::uint32_t slot = hash & slotMask();
+        for (;; slot = (slot + 1) & slotMask()) {
+            const std::uint32_t entry = slots_[slot];
+            if (entry == 0)
+                break;
+            if (hashes_[entry - 1] == hash && equal(exponents(entry - 1), e))
+                return entry - 1;
+        }
+        const std::uint32_t index = size();
+        packed_.insert(packed_.end(), e, e + stride_);
+        hashes_.push_back(hash);
+        masks_.push_back(maskOf(e));
+        slots_[slot] = index + 1;
+        if (std::size_t{size()} * 2 > slots_.size())
+            grow();
+        return index;
+    }
+
+    void grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::uint32_t m = 0; m < size(); ++m) {
+            std::uint32_t slot = hashes_[m] & slotMask();
+            while (slots_[slot] != 0)
+                slot = (slot + 1) & slotMask();
+            slots_[slot] = m + 1;
+        }
+    }
+
+    unsigned variables_;
+    unsigned stride_;
+    MonomialOrder order_;
+    unsigned maskBits_ = 1;
+    std::vector<std::uint32_t> weights_;
+    std::vector<Exponent> packed_;
+    std::vector<std::uint32_t> hashes_;
+    std::vector<std::uint32_t> masks_;
+    std::vector<std::uint32_t> slots_;  // monomial index + 1; 0 is empty
+    std::vector<Exponent> scratch_;
+};
+
+}  // namespace groebner::f4

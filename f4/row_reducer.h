@@ -1,0 +1,50 @@
+#pragma once
+// RowReducer: reduction of one sparse row of a Macaulay matrix over Z/p by
+// monic pivot rows, through a dense accumulator of the matrix's width.
+//
+// Columns are numbered from the greatest monomial of the matrix (0) to the
+// smallest, so a row's terms stand in ascending column order and its leading
+// term comes first.
+
+#include <cstdint>
+#include <vector>
+
+#include "f4/prime_field.h"
+
+namespace groebner::f4 {
+
+// A row that the reducer reads: its columns ascending, its coefficients in
+// 1 .. p-1 (a pivot's leading coefficient is 1).
+struct RowView {
+    const std::uint32_t* columns = nullptr;
+    const std::uint32_t* coefficients = nullptr;
+    std::uint32_t size = 0;
+};
+
+// A row that the reducer writes.
+struct Row {
+    std::vector<std::uint32_t> columns;
+    std::vector<std::uint32_t> coefficients;
+
+    RowView view() const {
+        return {columns.data(), coefficients.data(), static_cast<std::uint32_t>(columns.size())};
+    }
+};
+
+class RowReducer {
+public:
+    RowReducer(const PrimeField& field, std::uint32_t columnCount);
+
+    // Reduces row by the pivots (pivotOf[c] is the monic row whose leading
+    // column is c, or has size 0) and writes the remainder, made monic, to
+    // out; out is left empty when the row reduces to zero. With keepLeading
+    // the row's own leading term stays (it is the row's pivot): only its tail
+    // is reduced, and the row must already be monic.
+    void reduce(RowView row, const std::vector<RowView>& pivotOf, bool keepLeading, Row& out);
+
+private:
+    const PrimeField& field_;
+    std::vector<std::int64_t> dense_;
+};
+
+}  // namespace groebner::f4

@@ -1,0 +1,101 @@
+#include "modular/critical_pairs.h"
+
+#include <algorithm>
+
+#include "modular/monomial_order.h"
+
+namespace groebner::modular {
+
+namespace {
+
+struct Pair {
+    std::uint32_t first, second;
+    std::vector<std::uint32_t> lcm;
+    bool coprime;
+};
+
+class PairUpdate {
+public:
+    PairUpdate(const std::vector<std::uint32_t>& monomials, unsigned variables)
+        : monomials_(monomials), variables_(variables) {}
+
+    const std::uint32_t* monomial(std::uint32_t index) const {
+        return monomials_.data() + std::size_t{index} * variables_;
+    }
+
+    Pair pair(std::uint32_t old, std::uint32_t fresh) const {
+        Pair result{old, fresh, std::vector<std::uint32_t>(variables_), true};
+        for (unsigned v = 0; v < variables_; ++v) {
+            const std::uint32_t a = monomial(old)[v], b = monomial(fresh)[v];
+            result.lcm[v] = std::max(a, b);
+            if (a != 0 && b != 0)
+                result.coprime = false;
+        }
+        return result;
+    }
+
+    bool divides(const std::vector<std::uint32_t>& d, const std::vector<std::uint32_t>& m) const {
+        return modular::divides(d.data(), m.data(), variables_);
+    }
+
+    // Inserts element h, given that the elements before it are inserted.
+    void insert(std::uint32_t h) {
+        std::vector<Pair> candidates;
+        for (std::uint32_t g = 0; g < h; ++g)
+            candidates.push_back(pair(g, h));
+        // Chain criterion among the new pairs: keep (g, h) unless another new
+        // pair, not yet dropped, has an lcm dividing its lcm.
+        std::vector<Pair> kept;
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const Pair& p = candidates[c];
+            bool redundant = false;
+            if (!p.coprime) {
+                for (std::size_t later = c + 1; later < candidates.size() && !redundant; ++later)
+                    redundant = divides(candidates[later].lcm, p.lcm);
+                for (std::size_t k = 0; k < kept.size() && !redundant; ++k)
+                    redundant = divides(kept[k].lcm, p.lcm);
+            }
+            if (!redundant)
+                kept.push_back(p);
+        }
+        // Old pairs whose lcm h's leading monomial divides strictly on both sides.
+        std::vector<Pair> old;
+        for (Pair& p : pairs_) {
+            const Pair left = pair(p.first, h), right = pair(p.second, h);
+            const bool redundant = modular::divides(monomial(h), p.lcm.data(), variables_) &&
+                                   left.lcm != p.lcm && right.lcm != p.lcm;
+            if (!redundant)
+                old.push_back(std::move(p));
+        }
+        pairs_ = std::move(old);
+        // Product criterion: coprime leading monomials need no reduction.
+        for (Pair& p : kept)
+            if (!p.coprime)
+                pairs_.push_back(std::move(p));
+    }
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> result() const {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+        for (const Pair& p : pairs_)
+            pairs.emplace_back(p.first, p.second);
+        return pairs;
+    }
+
+private:
+    const std::vector<std::uint32_t>& monomials_;
+    unsigned variables_;
+    std::vector<Pair> pairs_;
+};
+
+}  // namespace
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> criticalPairs(
+    const std::vector<std::uint32_t>& leadingMonomials, unsigned variables) {
+    const std::size_t count = variables == 0 ? 0 : leadingMonomials.size() / variables;
+    PairUpdate update(leadingMonomials, variables);
+    for (std::uint32_t h = 0; h < count; ++h)
+        update.insert(h);
+    return update.result();
+}
+
+}  // namespace groebner::modular

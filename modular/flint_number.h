@@ -1,0 +1,58 @@
+#pragma once
+// Owning wrappers of FLINT's integer and rational, movable so that they can
+// live in vectors.
+
+#include <flint/fmpq.h>
+#include <flint/fmpz.h>
+
+#include <utility>
+
+namespace groebner::modular {
+
+class Fmpz {
+public:
+    Fmpz() { fmpz_init(value_); }
+    Fmpz(const Fmpz& other) { fmpz_init_set(value_, other.value_); }
+    Fmpz(Fmpz&& other) noexcept {
+        *value_ = *other.value_;
+        *other.value_ = 0;  // a small zero owns nothing
+    }
+    Fmpz& operator=(Fmpz other) noexcept {
+        std::swap(*value_, *other.value_);
+        return *this;
+    }
+    ~Fmpz() { fmpz_clear(value_); }
+
+    fmpz* get() { return value_; }
+    const fmpz* get() const { return value_; }
+
+private:
+    fmpz_t value_;
+};
+
+class Fmpq {
+public:
+    Fmpq() { fmpq_init(value_); }
+    Fmpq(const Fmpq& other) {
+        fmpq_init(value_);
+        fmpq_set(value_, other.value_);
+    }
+    Fmpq(Fmpq&& other) noexcept {
+        *value_ = *other.value_;
+        fmpz_init(fmpq_numref(other.value_));
+        fmpz_init_set_ui(fmpq_denref(other.value_), 1);
+    }
+    Fmpq& operator=(Fmpq other) noexcept {
+        std::swap(*value_, *other.value_);
+        return *this;
+    }
+    ~Fmpq() { fmpq_clear(value_); }
+
+    fmpq* get() { return value_; }
+    const fmpq* get() const { return value_; }
+
+private:
+    fmpq_t value_;
+};
+
+}  // namespace groebner::modular

@@ -1,0 +1,35 @@
+#pragma once
+// Homogenization for the proof of an inhomogeneous input. A new variable t,
+// the smallest, makes every polynomial homogeneous; the order compares the
+// total degree first and then the requested order on the other variables:
+// grevlex becomes grevlex with t last, lex becomes grlex with t last, grlex
+// becomes grlexHomogenized. Under such an order the leading monomial of a
+// homogeneous polynomial keeps its place when t is set to 1, so the reduced
+// basis of the homogenized ideal gives, after t = 1, a Gröbner basis of the
+// original ideal; dropping the elements whose leading monomial another's
+// divides and reducing the others' tails makes it the reduced basis.
+
+#include <vector>
+
+#include "modular/integer_polynomial.h"
+
+namespace groebner::modular {
+
+f4::MonomialOrder homogenizedOrder(f4::MonomialOrder order);
+
+// The system with one more variable, t, the last; terms sorted in the
+// homogenized order.
+IntegerSystem homogenize(const IntegerSystem& system);
+
+// From the reduced basis of the homogenized ideal (variables + 1 exponents per
+// monomial) to the reduced basis of the original ideal under `order`,
+// primitive and ascending by leading monomial.
+std::vector<IntegerPolynomial> dehomogenize(const std::vector<IntegerPolynomial>& basis,
+                                            unsigned variables, f4::MonomialOrder order);
+
+// The reduced basis from a Gröbner basis whose leading monomials are
+// distinct: minimal elements kept, tails reduced by the others.
+std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
+                                           unsigned variables, f4::MonomialOrder order);
+
+}  // namespace groebner::modular

@@ -1,0 +1,152 @@
+#include "modular/modular_engine.h"
+
+#include <chrono>
+
+#include "modular/certificate.h"
+#include "modular/homogenization.h"
+#include "modular/leading_monomial_vote.h"
+#include "modular/monomial_order.h"
+#include "modular/parallel.h"
+
+namespace groebner::modular {
+
+namespace {
+
+// A candidate the proof refused means more primes; after this many refusals
+// of stable candidates the exact engine takes over.
+constexpr int maxRefusals = 3;
+// Far more primes than any basis of moderate coefficients needs.
+constexpr std::size_t maxPrimes = 4096;
+// Input coefficients beyond this many bits make the exact route the cheaper.
+constexpr std::size_t maxInputBits = 1 << 16;
+// Exponent vectors of all input terms beyond this many entries.
+constexpr std::size_t maxDenseExponents = std::size_t{1} << 26;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+class Report {
+public:
+    explicit Report(const ModularRun& run) : run_(run) {}
+
+    void progress(const char* phase, const LeadingMonomialVote& vote, std::size_t primes) {
+        if (!run_.progress)
+            return;
+        WorkState state;
+        state.phase = phase;
+        state.primesDone = primes;
+        state.unreconstructed = vote.empty() ? 0 : vote.leader().unreconstructed();
+        state.basisSize = vote.empty() ? 0 : vote.leadingMonomials().size();
+        run_.progress->milestone(state);
+    }
+    template <class... Arguments>
+    void count(Arguments&&... arguments) {
+        if (run_.statistics)
+            run_.statistics->count(std::forward<Arguments>(arguments)...);
+    }
+    void text(const std::string& name, std::string words) {
+        if (run_.statistics)
+            run_.statistics->text(name, std::move(words));
+    }
+    void seconds(const std::string& name, double time) {
+        if (run_.statistics)
+            run_.statistics->seconds(name, time);
+    }
+
+private:
+    const ModularRun& run_;
+};
+
+}  // namespace
+
+std::optional<const char*> exactRouteReason(const InputShape& shape) {
+    if (shape.polynomials <= 1)
+        return "at most one polynomial: only interreduction is needed";
+    if (shape.coprimeLeadingMonomials)
+        return "pairwise coprime leading monomials: already a Groebner basis";
+    if (shape.largestCoefficientBits > maxInputBits)
+        return "input coefficients too large for primes";
+    if (shape.denseExponents > maxDenseExponents)
+        return "too many variables for dense exponent vectors";
+    return std::nullopt;
+}
+
+std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& system,
+                                                           const PrimeBasis& primeBasis,
+                                                           const ModularRun& run) {
+    Report report(run);
+    const unsigned threads = threadCount(run.threads);
+    const bool homogenized = !run.probabilistic && !isHomogeneous(system);
+    const IntegerSystem prepared = homogenized ? homogenize(system) : system;
+    report.text("modular engine", homogenized ? "homogenized for the proof" : "direct");
+
+    const auto start = std::chrono::steady_clock::now();
+    double proofSeconds = 0;
+    PrimeRunner runner(prepared, primeBasis, threads);
+    LeadingMonomialVote vote(prepared.variables, prepared.order);
+    std::size_t primes = 0;
+    int refusals = 0;
+    // The refused candidate: its leading monomials, revision and primes.
+    std::vector<std::uint32_t> refusedMonomials;
+    std::optional<std::size_t> refusedRevision;
+    std::size_t refusedAt = 0;
+    std::optional<std::vector<IntegerPolynomial>> result;
+    while (!result) {
+        if (primes == maxPrimes) {
+            report.text("exact route", "more than 4096 primes needed");
+            return std::nullopt;
+        }
+        PrimeResult image = runner.next();
+        vote.add(image.basis, image.prime);
+        ++primes;
+        report.progress("lifting", vote, primes);
+        const RationalLift& lift = vote.leader();
+        const bool refused =
+            lift.revision() == refusedRevision && vote.leadingMonomials() == refusedMonomials;
+        if (refused && primes > 2 * refusedAt + 2) {
+            report.text("exact route", "more primes leave a refused candidate unchanged");
+            return std::nullopt;
+        }
+        if (!lift.stable() || refused)
+            continue;
+        auto candidate = lift.integerBasis();
+        if (run.probabilistic) {
+            result = std::move(candidate);
+            break;
+        }
+        report.progress("proof", vote, primes);
+        const auto proofStart = std::chrono::steady_clock::now();
+        const CertificateReport proof =
+            certify(prepared, candidate, vote.leadingMonomials(), threads);
+        proofSeconds += secondsSince(proofStart);
+        report.count("S-pairs in the proof", static_cast<std::int64_t>(proof.pairs));
+        report.count("S-pairs reduced in the proof", static_cast<std::int64_t>(proof.pairsReduced));
+        if (proof.proven) {
+            result = std::move(candidate);
+            break;
+        }
+        report.count("candidates refused");
+        report.text("last refusal", proof.refusal);
+        refusedRevision = lift.revision();
+        refusedMonomials = vote.leadingMonomials();
+        refusedAt = primes;
+        if (++refusals == maxRefusals) {
+            report.text("exact route", "the proof refused every candidate");
+            return std::nullopt;
+        }
+    }
+    report.count("primes used", static_cast<std::int64_t>(vote.leader().primes()));
+    report.count("primes discarded as unlucky", static_cast<std::int64_t>(vote.discarded()));
+    report.count("primes skipped (divide a leading coefficient)",
+                 static_cast<std::int64_t>(runner.skipped()));
+    report.text("proof", run.probabilistic ? "skipped (--probabilistic): the result is probable"
+                                           : "proven exactly");
+    report.seconds("seconds in the proof", proofSeconds);
+    if (homogenized)
+        result = dehomogenize(*result, system.variables, system.order);
+    report.seconds("seconds in the modular engine", secondsSince(start));
+    return result;
+}
+
+}  // namespace groebner::modular

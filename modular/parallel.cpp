@@ -1,0 +1,59 @@
+#include "modular/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <flint/flint.h>
+
+namespace groebner::modular {
+
+unsigned threadCount(unsigned requested) {
+    if (requested != 0)
+        return requested;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+bool parallelFor(std::size_t count, unsigned threads,
+                 const std::function<bool(std::size_t, unsigned)>& task) {
+    threads = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, threads), count));
+    if (threads <= 1) {
+        for (std::size_t index = 0; index < count; ++index)
+            if (!task(index, 0))
+                return false;
+        return true;
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&](unsigned worker) {
+        try {
+            for (std::size_t index; !stopped && (index = next++) < count;)
+                if (!task(index, worker))
+                    stopped = true;
+        } catch (...) {
+            std::lock_guard<std::mutex> guard(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+            stopped = true;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned worker = 1; worker < threads; ++worker)
+        workers.emplace_back([&work, worker] {
+            work(worker);
+            flint_cleanup();  // FLINT's caches are per thread: free this one's
+        });
+    work(0);
+    for (auto& thread : workers)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return !stopped;
+}
+
+}  // namespace groebner::modular

@@ -1,0 +1,77 @@
+#include "modular/prime_runner.h"
+
+#include <algorithm>
+
+namespace groebner::modular {
+
+PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads)
+    : system_(system), primeBasis_(std::move(primeBasis)), threads_(std::max(1u, threads)) {}
+
+PrimeRunner::~PrimeRunner() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (auto& worker : workers_)
+        worker.join();
+}
+
+f4::ModularSystem PrimeRunner::nextImage() {
+    for (;;) {
+        const std::uint32_t prime = primes_.next();
+        if (auto image = reduceModulo(system_, prime))
+            return std::move(*image);
+        ++skipped_;
+    }
+}
+
+PrimeResult PrimeRunner::next() {
+    // The first prime runs alone, and with one thread every prime does.
+    if (threads_ == 1 || taken_ == 0) {
+        f4::ModularSystem image = nextImage();
+        PrimeResult result{image.prime, primeBasis_(image)};
+        ++issued_;
+        ++taken_;
+        if (threads_ > 1)
+            for (unsigned worker = 0; worker < threads_; ++worker)
+                workers_.emplace_back(&PrimeRunner::work, this);
+        return result;
+    }
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [&] { return done_.count(taken_) != 0; });
+    Slot slot = std::move(done_[taken_]);
+    done_.erase(taken_);
+    ++taken_;
+    guard.unlock();
+    changed_.notify_all();
+    if (slot.failure)
+        std::rethrow_exception(slot.failure);
+    return std::move(slot.result);
+}
+
+// Each worker keeps at most a few primes ahead of the consumer, so that a
+// run that is nearly done wastes little.
+void PrimeRunner::work() {
+    std::unique_lock<std::mutex> guard(lock_);
+    for (;;) {
+        changed_.wait(guard, [&] { return stopping_ || issued_ < taken_ + threads_; });
+        if (stopping_)
+            return;
+        const std::size_t index = issued_++;
+        Slot slot;
+        try {
+            f4::ModularSystem image = nextImage();
+            guard.unlock();
+            slot.result = {image.prime, primeBasis_(image)};
+        } catch (...) {
+            slot.failure = std::current_exception();
+        }
+        if (!guard.owns_lock())
+            guard.lock();
+        done_[index] = std::move(slot);
+        changed_.notify_all();
+    }
+}
+
+}  // namespace groebner::modular

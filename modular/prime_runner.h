@@ -1,0 +1,71 @@
+#pragma once
+// The primes of the fixed sequence, computed on a pool of threads and handed
+// out strictly in the order of the sequence, so that whatever consumes them
+// decides the same way with any number of threads. A prime that divides a
+// leading coefficient of the input is skipped.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "f4/modular_polynomial.h"
+#include "modular/integer_polynomial.h"
+#include "modular/prime_sequence.h"
+
+namespace groebner::modular {
+
+// The reduced monic basis modulo system.prime, ascending by leading monomial,
+// every element's terms descending. The runner calls it once, alone, for the
+// first prime (an implementation may record a trace there) and then from
+// several threads at once.
+using PrimeBasis = std::function<std::vector<f4::ModularPolynomial>(const f4::ModularSystem&)>;
+
+struct PrimeResult {
+    std::uint32_t prime = 0;
+    std::vector<f4::ModularPolynomial> basis;
+};
+
+class PrimeRunner {
+public:
+    PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads);
+    ~PrimeRunner();
+    PrimeRunner(const PrimeRunner&) = delete;
+    PrimeRunner& operator=(const PrimeRunner&) = delete;
+
+    // The basis modulo the next prime of the sequence.
+    PrimeResult next();
+
+    // Primes skipped because they divide a leading coefficient.
+    std::size_t skipped() const { return skipped_; }
+
+private:
+    struct Slot {
+        PrimeResult result;
+        std::exception_ptr failure;
+    };
+
+    f4::ModularSystem nextImage();  // under lock_ when the pool runs
+    void work();
+
+    const IntegerSystem& system_;
+    PrimeBasis primeBasis_;
+    unsigned threads_;
+    PrimeSequence primes_;
+    std::size_t skipped_ = 0;
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::map<std::size_t, Slot> done_;
+    std::size_t issued_ = 0;
+    std::size_t taken_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace groebner::modular

@@ -1,0 +1,138 @@
+#include "modular/rational_lift.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <flint/ulong_extras.h>
+
+#include "modular/monomial_order.h"
+
+namespace groebner::modular {
+
+std::optional<std::uint32_t> fractionModulo(const fmpq* fraction, std::uint32_t prime) {
+    const ulong denominator = fmpz_fdiv_ui(fmpq_denref(fraction), prime);
+    if (denominator == 0)
+        return std::nullopt;
+    const ulong numerator = fmpz_fdiv_ui(fmpq_numref(fraction), prime);
+    return static_cast<std::uint32_t>(n_mulmod2(numerator, n_invmod(denominator, prime), prime));
+}
+
+RationalLift::RationalLift(unsigned variables, f4::MonomialOrder order)
+    : variables_(variables), order_(order) {
+    fmpz_one(modulus_.get());
+}
+
+// The union of the lifted terms and the image's terms, both descending; a
+// term new to this prime starts with the residue 0 modulo the earlier primes.
+RationalLift::Element RationalLift::merge(Element& lifted,
+                                          const f4::ModularPolynomial& image) const {
+    Element merged;
+    std::size_t old = 0, fresh = 0;
+    const std::size_t oldCount = lifted.coefficients.size();
+    const std::size_t freshCount = image.termCount();
+    merged.coefficients.reserve(std::max(oldCount, freshCount));
+    while (old < oldCount || fresh < freshCount) {
+        int side = 0;
+        if (old == oldCount)
+            side = -1;
+        else if (fresh == freshCount)
+            side = 1;
+        else
+            side = compareMonomials(lifted.exponents.data() + old * variables_,
+                                    image.exponents.data() + fresh * variables_, variables_,
+                                    order_);
+        const std::uint32_t* monomial = side >= 0 ? lifted.exponents.data() + old * variables_
+                                                  : image.exponents.data() + fresh * variables_;
+        merged.exponents.insert(merged.exponents.end(), monomial, monomial + variables_);
+        if (side >= 0)
+            merged.coefficients.push_back(std::move(lifted.coefficients[old++]));
+        else
+            merged.coefficients.emplace_back();
+        if (side <= 0)
+            ++fresh;
+    }
+    return merged;
+}
+
+bool RationalLift::combine(Coefficient& coefficient, std::uint32_t residue, std::uint32_t prime,
+                           const Fmpz& newModulus) const {
+    bool confirmed = false;
+    if (coefficient.reconstructed) {
+        const auto expected = fractionModulo(coefficient.fraction.get(), prime);
+        confirmed = expected && *expected == residue;
+    }
+    if (primes_ == 0)
+        fmpz_set_ui(coefficient.residue.get(), residue);
+    else
+        fmpz_CRT_ui(coefficient.residue.get(), coefficient.residue.get(), modulus_.get(), residue,
+                    prime, 0);
+    if (!confirmed)
+        coefficient.reconstructed = fmpq_reconstruct_fmpz(
+                                        coefficient.fraction.get(), coefficient.residue.get(),
+                                        newModulus.get()) != 0;
+    return confirmed;
+}
+
+void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
+    if (primes_ == 0)
+        elements_.resize(basis.size());
+    if (basis.size() != elements_.size())
+        throw std::logic_error("a lifted basis changed its number of elements");
+    Fmpz newModulus;
+    fmpz_mul_ui(newModulus.get(), modulus_.get(), prime);
+    std::size_t unconfirmed = 0;
+    bool changed = false;
+    for (std::size_t index = 0; index < basis.size(); ++index) {
+        const f4::ModularPolynomial& image = basis[index];
+        Element merged = merge(elements_[index], image);
+        std::size_t fresh = 0;
+        for (std::size_t term = 0; term < merged.coefficients.size(); ++term) {
+            std::uint32_t residue = 0;
+            if (fresh < image.termCount() &&
+                std::equal(image.exponents.begin() + fresh * variables_,
+                           image.exponents.begin() + (fresh + 1) * variables_,
+                           merged.exponents.begin() + term * variables_))
+                residue = image.coefficients[fresh++];
+            if (!combine(merged.coefficients[term], residue, prime, newModulus)) {
+                ++unconfirmed;
+                changed = true;
+            }
+        }
+        elements_[index] = std::move(merged);
+    }
+    modulus_ = std::move(newModulus);
+    ++primes_;
+    unconfirmed_ = unconfirmed;
+    if (changed)
+        ++revision_;
+}
+
+std::vector<IntegerPolynomial> RationalLift::integerBasis() const {
+    std::vector<IntegerPolynomial> result;
+    result.reserve(elements_.size());
+    Fmpz denominators, scaled;
+    mpz_class value;
+    for (const Element& element : elements_) {
+        fmpz_one(denominators.get());
+        for (const Coefficient& coefficient : element.coefficients)
+            fmpz_lcm(denominators.get(), denominators.get(),
+                     fmpq_denref(coefficient.fraction.get()));
+        IntegerPolynomial polynomial;
+        for (std::size_t term = 0; term < element.coefficients.size(); ++term) {
+            const fmpq* fraction = element.coefficients[term].fraction.get();
+            if (fmpz_is_zero(fmpq_numref(fraction)))
+                continue;
+            fmpz_divexact(scaled.get(), denominators.get(), fmpq_denref(fraction));
+            fmpz_mul(scaled.get(), scaled.get(), fmpq_numref(fraction));
+            fmpz_get_mpz(value.get_mpz_t(), scaled.get());
+            polynomial.coefficients.push_back(value);
+            const auto first = element.exponents.begin() + term * variables_;
+            polynomial.exponents.insert(polynomial.exponents.end(), first, first + variables_);
+        }
+        makePrimitive(polynomial);
+        result.push_back(std::move(polynomial));
+    }
+    return result;
+}
+
+}  // namespace groebner::modular

@@ -1,0 +1,71 @@
+#pragma once
+// The lifting of monic bases modulo several primes to one basis over Q: the
+// residues of every coefficient are combined by the Chinese remainder theorem,
+// incrementally, and turned into fractions by rational reconstruction. Every
+// basis added must have the same leading monomials (LeadingMonomialVote sees
+// to that); a term missing from one image has the residue 0 there.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "f4/modular_polynomial.h"
+#include "modular/flint_number.h"
+#include "modular/integer_polynomial.h"
+
+namespace groebner::modular {
+
+class RationalLift {
+public:
+    RationalLift(unsigned variables, f4::MonomialOrder order);
+
+    // Adds the reduced monic basis modulo one more prime, sorted as F4 gives it.
+    void add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime);
+
+    // Every coefficient has a fraction that the last prime confirmed: the
+    // candidate stood unchanged after one further prime.
+    bool stable() const { return primes_ >= 2 && unconfirmed_ == 0; }
+    // Coefficients without a confirmed fraction yet.
+    std::size_t unreconstructed() const { return unconfirmed_; }
+    std::size_t primes() const { return primes_; }
+    // Counts the primes after which some fraction changed: the candidate is
+    // the same as long as this stays.
+    std::size_t revision() const { return revision_; }
+    // The product of the primes added.
+    const fmpz* modulus() const { return modulus_.get(); }
+
+    // The candidate over Q with denominators cleared: primitive integer
+    // polynomials, leading coefficients positive, in the order of the images.
+    std::vector<IntegerPolynomial> integerBasis() const;
+
+private:
+    struct Coefficient {
+        Fmpz residue;       // modulo the product of the primes so far
+        Fmpq fraction;      // the last reconstruction
+        bool reconstructed = false;
+    };
+    struct Element {
+        std::vector<std::uint32_t> exponents;
+        std::vector<Coefficient> coefficients;
+    };
+
+    Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
+    // Folds the residue modulo the new prime into one coefficient; true when
+    // its fraction stands confirmed.
+    bool combine(Coefficient& coefficient, std::uint32_t residue, std::uint32_t prime,
+                 const Fmpz& newModulus) const;
+
+    unsigned variables_;
+    f4::MonomialOrder order_;
+    std::vector<Element> elements_;
+    Fmpz modulus_;
+    std::size_t primes_ = 0;
+    std::size_t unconfirmed_ = 0;
+    std::size_t revision_ = 0;
+};
+
+// The residue of a fraction modulo a prime; nothing when the prime divides
+// the denominator.
+std::optional<std::uint32_t> fractionModulo(const fmpq* fraction, std::uint32_t prime);
+
+}  // namespace groebner::modular

@@ -1,0 +1,244 @@
+// The command line end to end: the built program run with operands, options,
+// standard input and environment in a scratch directory, against a table of
+// what it must print, exit with and leave in the directory. Every row runs
+// with the status line's delay at 0, so that a row without a status line
+// shows that none is drawn, not that the run was quick.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+using namespace groebner::driver_test;
+
+// x - y, x + y under lex: the basis is y, x.
+const std::string system = "lex\n2\nx\ny\n2\nx -y\nx +y\n";
+const std::string basis = "y\nx\n";
+// An error on line 5, at the blank between two terms.
+const std::string broken = "lex\n1\nx\n2\nx y\n";
+
+using Files = std::map<std::string, std::string>;
+
+// How a stream must look: exactly a text, or as a check says.
+struct Text {
+    std::string exactly;
+    std::function<bool(const std::string&)> check;  // instead of `exactly` when set
+};
+Text exactly(std::string text) { return {std::move(text), nullptr}; }
+Text startsWith(std::string start) {
+    return {"", [start](const std::string& text) { return text.starts_with(start); }};
+}
+const Text nothing = exactly("");
+
+void expectText(const Text& expected, const std::string& actual, const char* stream) {
+    if (expected.check)
+        EXPECT_TRUE(expected.check(actual)) << stream << ":\n" << actual;
+    else
+        EXPECT_EQ(actual, expected.exactly) << stream;
+}
+
+bool isVersion(const std::string& text) {
+    const std::string digits = "0123456789.";
+    return text.starts_with("groebner ") && text.ends_with("\n") && text.size() > 10 &&
+           text.find_first_not_of(digits, 9) == text.size() - 1;
+}
+
+// The value on the line "  NAME   VALUE" of a statistics block; "" when absent.
+std::string statistic(const std::string& text, const std::string& name) {
+    const std::size_t line = text.find("\n  " + name + "  ");
+    if (line == std::string::npos)
+        return "";
+    const std::size_t value = text.find_first_not_of(' ', line + 3 + name.size());
+    return text.substr(value, text.find('\n', value) - value);
+}
+
+// The statistics block of the rows' system: a heading, then the figures.
+bool isStatistics(const std::string& text) {
+    return text.starts_with("groebner: statistics\n") && text.ends_with("\n") &&
+           statistic(text, "pairs formed") == "3" &&
+           statistic(text, "elements added to the basis") == "1" &&
+           statistic(text, "basis size after interreduction") == "2" &&
+           statistic(text, "largest coefficient in bits") == "1" &&
+           statistic(text, "reading time").ends_with(" s") &&
+           statistic(text, "peak memory").ends_with(" MiB");
+}
+
+// A status line drawn at least once and blanked at the end: "\r" and the
+// line, then "\r", blanks, "\r"; no line feed anywhere.
+bool isStatusLine(const std::string& text) {
+    const std::size_t blanked = text.find_last_not_of(' ', text.size() - 2);
+    return text.starts_with("\rgroebner ") && text.find(" | basis ") != std::string::npos &&
+           text.find('\n') == std::string::npos && text.ends_with(" \r") &&
+           blanked != std::string::npos && text[blanked] == '\r' && blanked > 0;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    Files before;  // the working directory's files before the run
+    std::string standardInput;
+    int status;
+    Text out;
+    Text err;
+    Files changed;  // the files the run creates or replaces; all others stay
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> table = {
+        {"NoOperandsReadInputAndWriteOutput", {}, {{"input", system}}, "", 0, nothing, nothing,
+         {{"output", basis}}},
+        {"InputAloneWritesOutput", {"mine.in"}, {{"mine.in", system}}, "", 0, nothing, nothing,
+         {{"output", basis}}},
+        {"InputAndOutput", {"mine.in", "basis.out"}, {{"mine.in", system}}, "", 0, nothing,
+         nothing, {{"basis.out", basis}}},
+        {"NamedOutputIsReplaced", {"mine.in", "basis.out"},
+         {{"mine.in", system}, {"basis.out", "old\n"}}, "", 0, nothing, nothing,
+         {{"basis.out", basis}}},
+        {"StandardInputToStandardOutput", {"-", "-"}, {}, system, 0, exactly(basis), nothing, {}},
+        {"StandardInputToAFile", {"-", "basis.out"}, {}, system, 0, nothing, nothing,
+         {{"basis.out", basis}}},
+        {"AFileToStandardOutput", {"mine.in", "-"}, {{"mine.in", system}}, "", 0,
+         exactly(basis), nothing, {}},
+        {"ErrorOnStandardInputNamesIt", {"-", "-"}, {}, broken, 1, nothing,
+         startsWith("<stdin>:5:3: error: "), {}},
+        {"ErrorNamesTheFileAsGivenAndKeepsTheOutput", {"./mine.in", "basis.out"},
+         {{"mine.in", broken}, {"basis.out", "old\n"}}, "", 1, nothing,
+         startsWith("./mine.in:5:3: error: "), {}},
+        {"MissingInputNamedAsGiven", {"absent.in", "-"}, {}, "", 1, nothing,
+         exactly("absent.in: error: cannot open the file: No such file or directory\n"), {}},
+        {"OutputErrorNamesTheOutput", {"mine.in", "no/such/dir/out"}, {{"mine.in", system}}, "",
+         1, nothing,
+         exactly("no/such/dir/out: error: cannot create a temporary file beside it: "
+                 "No such file or directory\n"),
+         {}},
+        {"HelpOnStandardOutputAndNothingElse", {"--help", "mine.in", "basis.out"},
+         {{"mine.in", system}, {"basis.out", "old\n"}}, "", 0,
+         startsWith("Usage: groebner [OPTION]... [INPUT [OUTPUT]]\n"), nothing, {}},
+        {"ShortHelp", {"-h"}, {{"input", system}}, "", 0, startsWith("Usage: groebner "),
+         nothing, {}},
+        {"Version", {"--version"}, {{"input", system}}, "", 0,
+         Text{"", isVersion}, nothing, {}},
+        {"UnknownOptionIsAUsageError", {"--frobnicate"}, {{"input", system}, {"output", "old\n"}},
+         "", 2, nothing,
+         exactly("groebner: unknown option '--frobnicate' (see groebner --help)\n"), {}},
+        {"ThirdOperandIsAUsageError", {"mine.in", "basis.out", "more"},
+         {{"mine.in", system}, {"basis.out", "old\n"}}, "", 2, nothing,
+         exactly("groebner: too many operands: 'more' after INPUT and OUTPUT "
+                 "(see groebner --help)\n"),
+         {}},
+        {"MissingValueIsAUsageError", {"-", "-", "--threads"}, {}, system, 2, nothing,
+         exactly("groebner: --threads needs a value (see groebner --help)\n"), {}},
+        {"BadValueIsAUsageError", {"--modulus", "12"}, {{"input", system}}, "", 2, nothing,
+         exactly("groebner: --modulus: '12' is not a prime from 2 to 2147483647 "
+                 "(see groebner --help)\n"),
+         {}},
+        // The statistics checked are the reference engine's.
+        {"VerboseGivesStatisticsOnStandardError", {"-v", "--engine=buchberger", "-", "-"}, {},
+         system, 0, exactly(basis), Text{"", isStatistics}, {}},
+        {"QuietKeepsTheStatistics", {"--quiet", "--verbose", "--engine=buchberger", "mine.in"},
+         {{"mine.in", system}}, "", 0, nothing, Text{"", isStatistics}, {{"output", basis}}},
+        {"NoStatusLineWhenStandardErrorIsAFile", {"-", "-"}, {}, system, 0, exactly(basis),
+         nothing, {}},
+        {"ProgressForcesTheStatusLine", {"--progress", "-", "-"}, {}, system, 0, exactly(basis),
+         Text{"", isStatusLine}, {}},
+        {"QuietWinsOverProgress", {"--progress", "-q", "-", "-"}, {}, system, 0, exactly(basis),
+         nothing, {}},
+    };
+    return table;
+}
+
+void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
+
+class CommandLineEndToEnd : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineEndToEnd, PrintsExitsAndLeavesTheFilesAsExpected) {
+    const Case& test = GetParam();
+    Scratch scratch;
+    const fs::path work = scratch.work();
+    for (const auto& [name, content] : test.before)
+        writeFile(work / name, content);
+
+    const Outcome outcome = runProgramIn(
+        work, {test.arguments, test.standardInput, {{"GROEBNER_STATUS_DELAY", "0"}}});
+
+    EXPECT_EQ(outcome.status, test.status);
+    expectText(test.out, outcome.out, "standard output");
+    expectText(test.err, outcome.err, "standard error");
+    Files expected = test.before;
+    for (const auto& [name, content] : test.changed)
+        expected[name] = content;
+    Files after;
+    for (const std::string& name : entriesOf(work))
+        after[name] = contentOf(work / name);
+    EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineEndToEnd, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program with standard error on a pseudo-terminal and standard output in
+// a file: what the terminal showed, and what the file received.
+struct TerminalRun {
+    int status;
+    std::string terminal;
+    std::string out;
+};
+
+TerminalRun runOnATerminal(const fs::path& work, const std::vector<std::string>& arguments) {
+    const fs::path outPath = work.parent_path() / "stdout";
+    std::vector<char*> argv{const_cast<char*>("groebner")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || chdir(work.c_str()) != 0)
+            _exit(126);
+        setenv("GROEBNER_STATUS_DELAY", "0", 1);
+        execv(GROEBNER_BINARY, argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    if (child > 0) {
+        char buffer[4096];
+        // Reading fails with EIO once the program has closed the terminal.
+        for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, static_cast<std::size_t>(got));
+        close(terminal);
+    }
+    int waitStatus = 0;
+    if (child < 0 || waitpid(child, &waitStatus, 0) != child)
+        return {-1, "", ""};
+    return {WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128, shown, contentOf(outPath)};
+}
+
+TEST(CommandLineOnATerminal, StatusLineOnTheTerminalUnlessQuiet) {
+    Scratch scratch;
+    writeFile(scratch.work() / "mine.in", system);
+
+    const TerminalRun shown = runOnATerminal(scratch.work(), {"mine.in", "-"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_TRUE(isStatusLine(shown.terminal)) << shown.terminal;
+    EXPECT_EQ(shown.out, basis);
+
+    const TerminalRun quiet = runOnATerminal(scratch.work(), {"-q", "mine.in", "-"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.terminal, "");
+    EXPECT_EQ(quiet.out, basis);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The modular engine against the reference engine, byte for byte in the
+// written form: on random systems in every order, and on the small benchmark
+// systems. Each system is checked to have gone through the modular engine
+// (or the exact route when it is degenerate), so a silent fallback would not
+// pass for agreement.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/engine.h"
+#include "text/header.h"
+#include "text/line_reader.h"
+#include "text/var_dump.h"
+
+namespace groebner {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class Order>
+std::string written(const VarDump& vars, const std::vector<Polynom<GMPint, Order>>& basis) {
+    std::string text;
+    for (const auto& element : basis)
+        text += vars.Polynomtostr(element) + "\n";
+    return text;
+}
+
+bool tookModularEngine(const Statistics& statistics) {
+    for (const auto& [name, value] : statistics.entries())
+        if (name == "modular engine")
+            return true;
+    return false;
+}
+
+// Both engines on the same polynomials; the modular one with `threads` and
+// the proof unless `probabilistic`. True when the modular engine ran.
+template <class Order>
+bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint, Order>>& input,
+                     const std::string& label, unsigned threads, bool probabilistic) {
+    Options reference;
+    reference.engine = Engine::buchberger;
+    Options modular;
+    modular.engine = Engine::f4;
+    modular.threads = threads;
+    modular.probabilistic = probabilistic;
+    Statistics ignored, statistics;
+    const auto expected = computeBasis<Order>(input, vars.getSize(), reference, noProgress(), ignored);
+    const auto basis = computeBasis<Order>(input, vars.getSize(), modular, noProgress(), statistics);
+    EXPECT_EQ(written(vars, basis), written(vars, expected)) << label;
+    return tookModularEngine(statistics);
+}
+
+// 2 to 4 variables, 2 or 3 polynomials of 1 to 4 terms, total degree at most
+// 3, coefficients -3 .. 3 (as in the reference engine's property tests).
+template <class Order>
+void randomSystemsAgree(const char* orderName) {
+    std::mt19937 random(0x61677265u);
+    VarDump vars;
+    for (const char* name : {"a", "b", "c", "d"})
+        vars.addVar(name);
+    unsigned modularRuns = 0;
+    for (unsigned index = 0; index < 60; ++index) {
+        const unsigned variables = 2 + random() % 3;
+        std::vector<Polynom<GMPint, Order>> input;
+        for (unsigned n = 0, count = 2 + random() % 2; n < count; ++n) {
+            Polynom<GMPint, Order> polynomial;
+            for (unsigned term = 0, terms = 1 + random() % 4; term < terms; ++term) {
+                Monom monomial;
+                for (unsigned degree = terms == 1 ? 1 + random() % 3 : random() % 4; degree > 0;
+                     --degree)
+                    ++monomial[random() % variables];
+                GMPint coefficient;
+                coefficient = static_cast<long>(random() % 7) - 3;
+                polynomial.addNom(monomial, coefficient);
+            }
+            input.push_back(polynomial);
+        }
+        const std::string label = std::string(orderName) + " system " + std::to_string(index);
+        modularRuns += expectAgreement(vars, input, label, 1 + index % 3, index % 4 == 3);
+    }
+    EXPECT_GT(modularRuns, 30u) << "most systems must reach the modular engine";
+}
+
+TEST(EnginesAgree, OnRandomSystemsUnderLex) { randomSystemsAgree<lexC>("lex"); }
+TEST(EnginesAgree, OnRandomSystemsUnderGrlex) { randomSystemsAgree<grlexC>("grlex"); }
+TEST(EnginesAgree, OnRandomSystemsUnderGrevlex) { randomSystemsAgree<grevlexC>("grevlex"); }
+
+template <class Order>
+void benchmarkAgrees(LineReader& reader, const std::string& name) {
+    VarDump vars;
+    readVariableNames(reader, vars);
+    const auto input = readPolynomials<Order>(reader, vars, [](const InputWarning&) {});
+    for (const bool probabilistic : {false, true})
+        EXPECT_TRUE(expectAgreement(vars, input, name, 2, probabilistic)) << name;
+}
+
+// Systems the reference engine finishes in well under a second under the
+// sanitizers.
+TEST(EnginesAgree, OnSmallBenchmarkSystems) {
+    const fs::path inputs = fs::path(GROEBNER_TEST_DATA) / "benchmark_systems";
+    for (const char* name : {"cyclic-4.lex", "cyclic-4.grlex", "cyclic-4.grevlex",
+                             "hcyclic-4.lex", "katsura-4.grlex", "katsura-4.grevlex",
+                             "cyclic-5.grevlex", "eco-6.grlex"}) {
+        const fs::path file = inputs / (std::string(name) + ".in");
+        std::FILE* stream = std::fopen(file.c_str(), "r");
+        ASSERT_NE(stream, nullptr) << file;
+        LineReader reader(stream);
+        reader.next();
+        const std::string order = reader.text();
+        if (order == "lex")
+            benchmarkAgrees<lexC>(reader, name);
+        else if (order == "grlex")
+            benchmarkAgrees<grlexC>(reader, name);
+        else
+            benchmarkAgrees<grevlexC>(reader, name);
+    }
+}
+
+}  // namespace
+}  // namespace groebner

@@ -1,0 +1,298 @@
+// The F4 engine against the reference engine: on the random systems of the
+// engine tests and on small classic systems, in each order, the basis modulo
+// p equals the exact reduced basis reduced modulo p and made monic, for
+// primes that divide no leading coefficient of the exact basis. Then the
+// replay of a trace, edge cases and degree overflow.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/engine.h"
+#include "f4/f4.h"
+#include "tests/f4/modular_conversion.h"
+#include "tests/groebner/random_systems.h"
+#include "text/var_dump.h"
+
+namespace groebner::f4_test {
+namespace {
+
+using engine_test::Poly;
+using f4::ModularPolynomial;
+using f4::ModularSystem;
+
+std::string show(const std::vector<ModularPolynomial>& basis, unsigned variables) {
+    std::string text;
+    for (const ModularPolynomial& p : basis) {
+        for (std::size_t t = 0; t < p.termCount(); ++t) {
+            text.append(t ? " + " : "").append(std::to_string(p.coefficients[t])).append("*[");
+            for (unsigned v = 0; v < variables; ++v)
+                text.append(v ? "," : "").append(std::to_string(p.exponents[t * variables + v]));
+            text.append("]");
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+constexpr std::uint32_t primes[] = {2147483647u, 1000003u, 32003u};
+
+// Compares for each prime that divides no leading coefficient of the exact
+// basis; returns how many primes were compared.
+template <class Order>
+int expectSameAsReference(const std::vector<Poly<Order>>& input, unsigned variables) {
+    Statistics statistics;
+    const std::vector<Poly<Order>> exact = referenceBasis(input, noProgress(), statistics);
+    int compared = 0;
+    for (std::uint32_t prime : primes) {
+        std::vector<ModularPolynomial> expected;
+        bool usable = true;
+        for (const Poly<Order>& element : exact) {
+            usable = usable && residue(element.LC(), prime) != 0;
+            expected.push_back(toModular(element, variables, prime, true));
+        }
+        if (!usable)
+            continue;
+        ++compared;
+        SCOPED_TRACE(prime);
+        const auto actual = f4::groebnerBasis(toModularSystem(input, variables, prime));
+        EXPECT_EQ(show(actual, variables), show(expected, variables));
+    }
+    return compared;
+}
+
+template <class Order>
+void checkRandomSystems() {
+    const auto systems = engine_test::randomSystems();
+    for (std::size_t index = 0; index < systems.size(); ++index) {
+        SCOPED_TRACE("random system " + std::to_string(index));
+        std::vector<Poly<Order>> input;
+        for (const auto& terms : systems[index].polynomials)
+            input.push_back(engine_test::poly<Order>(terms));
+        EXPECT_GT(expectSameAsReference(input, systems[index].variables), 0);
+    }
+}
+
+TEST(F4RandomSystems, AgreesWithTheReferenceUnderLex) { checkRandomSystems<lexC>(); }
+TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrlex) { checkRandomSystems<grlexC>(); }
+TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrevlex) { checkRandomSystems<grevlexC>(); }
+
+struct Fixture {
+    const char* name;
+    std::vector<const char*> variables;
+    std::vector<const char*> polynomials;
+};
+
+const Fixture cyclic4{"cyclic-4",
+                      {"x1", "x2", "x3", "x4"},
+                      {"x1 +x2 +x3 +x4", "x1*x2 +x1*x4 +x2*x3 +x3*x4",
+                       "x1*x2*x3 +x1*x2*x4 +x1*x3*x4 +x2*x3*x4", "x1*x2*x3*x4 -1"}};
+const Fixture hcyclic4{"hcyclic-4",
+                       {"x1", "x2", "x3", "x4", "h"},
+                       {"x1 +x2 +x3 +x4", "x1*x2 +x1*x4 +x2*x3 +x3*x4",
+                        "x1*x2*x3 +x1*x2*x4 +x1*x3*x4 +x2*x3*x4", "x1*x2*x3*x4 -h^4"}};
+const Fixture trinks{"trinks",
+                     {"w", "p", "z", "t", "s", "b"},
+                     {"35p +40z +25t -27s", "45p +35s -165b -36", "99w -11s*b +3b^2",
+                      "15w +25p*s +30z -18t -165b^2", "-9w +15p*t +20z*s", "w*p +2z*t -11b^3"}};
+const Fixture hairer1{"hairer-1",
+                      {"c2", "c3", "b3", "b2", "b1", "a21", "a32", "a31"},
+                      {"b3 +b2 +b1 -1", "c3 -a32 -a31", "c2 -a21", "2c2*b2 +2c3*b3 -1",
+                       "6c2*b3*a32 -1", "3c2^2*b2 +3c3^2*b3 -1"}};
+const Fixture katsura4{"katsura-4",
+                       {"u0", "u1", "u2", "u3", "u4"},
+                       {"u0 +2u1 +2u2 +2u3 +2u4 -1", "2u0*u3 +2u1*u2 +2u1*u4 -u3",
+                        "2u0*u2 +u1^2 +2u1*u3 +2u2*u4 -u2", "2u0*u1 +2u1*u2 +2u2*u3 +2u3*u4 -u1",
+                        "u0^2 +2u1^2 +2u2^2 +2u3^2 +2u4^2 -u0"}};
+const Fixture cyclic5{"cyclic-5",
+                      {"x1", "x2", "x3", "x4", "x5"},
+                      {"x1 +x2 +x3 +x4 +x5", "x1*x2 +x1*x5 +x2*x3 +x3*x4 +x4*x5",
+                       "x1*x2*x3 +x1*x2*x5 +x1*x4*x5 +x2*x3*x4 +x3*x4*x5",
+                       "x1*x2*x3*x4 +x1*x2*x3*x5 +x1*x2*x4*x5 +x1*x3*x4*x5 +x2*x3*x4*x5",
+                       "x1*x2*x3*x4*x5 -1"}};
+const Fixture noon4{"noon-4",
+                    {"x1", "x2", "x3", "x4"},
+                    {"10x1*x2^2 +10x1*x3^2 +10x1*x4^2 -11x1 +10",
+                     "10x1^2*x2 +10x2*x3^2 +10x2*x4^2 -11x2 +10",
+                     "10x1^2*x3 +10x2^2*x3 +10x3*x4^2 -11x3 +10",
+                     "10x1^2*x4 +10x2^2*x4 +10x3^2*x4 -11x4 +10"}};
+// In lex the reducers' tails climb to degree 279: the run outgrows 8-bit
+// exponents and starts again wider.
+const Fixture degreeGrowth{"degree growth", {"x", "y", "z"}, {"x -y^31", "z -x^9"}};
+
+template <class Order>
+std::vector<Poly<Order>> parse(const Fixture& fixture) {
+    VarDump vars;
+    for (const char* name : fixture.variables)
+        vars.addVar(name);
+    std::vector<Poly<Order>> polynomials;
+    for (const char* line : fixture.polynomials)
+        polynomials.push_back(vars.strtoPolynom<GMPint, Order>(line));
+    return polynomials;
+}
+
+template <class Order>
+void checkFixtures(const std::vector<const Fixture*>& fixtures) {
+    for (const Fixture* fixture : fixtures) {
+        SCOPED_TRACE(fixture->name);
+        EXPECT_GT(expectSameAsReference(parse<Order>(*fixture),
+                                        static_cast<unsigned>(fixture->variables.size())),
+                  0);
+    }
+}
+
+TEST(F4ClassicSystems, AgreeWithTheReferenceUnderLex) {
+    checkFixtures<lexC>({&cyclic4, &hcyclic4, &trinks, &hairer1, &degreeGrowth});
+}
+TEST(F4ClassicSystems, AgreeWithTheReferenceUnderGrlex) {
+    checkFixtures<grlexC>({&cyclic4, &hcyclic4, &trinks, &hairer1, &katsura4, &cyclic5});
+}
+TEST(F4ClassicSystems, AgreeWithTheReferenceUnderGrevlex) {
+    checkFixtures<grevlexC>(
+        {&cyclic4, &hcyclic4, &trinks, &hairer1, &katsura4, &cyclic5, &noon4, &degreeGrowth});
+}
+
+template <class Order = grevlexC>
+ModularSystem systemOf(const Fixture& fixture, std::uint32_t prime) {
+    return toModularSystem(parse<Order>(fixture), static_cast<unsigned>(fixture.variables.size()),
+                           prime);
+}
+
+TEST(F4EdgeCases, SmallAndDegenerateSystems) {
+    const Fixture none{"no polynomials", {"x"}, {}};
+    const Fixture zeros{"zero polynomials", {"x", "y"}, {"", ""}};
+    const Fixture unit{"a constant among others", {"x", "y"}, {"x*y -1", "5", "y^2"}};
+    const Fixture vanishing{"a multiple of p vanishes", {"x", "y"}, {"6x -3", "3x^2 +y"}};
+    const Fixture twice{"the same generator twice", {"x", "y"}, {"2x*y +y", "4x*y +2y"}};
+    const Fixture binary{"over Z/2", {"x", "y"}, {"x^2 +y", "x*y +x +1"}};
+    const struct {
+        const Fixture* fixture;
+        std::uint32_t prime;
+        const char* expected;
+    } cases[] = {
+        {&none, 3, ""},
+        {&zeros, 3, ""},
+        {&unit, 7, "1*[0,0]\n"},
+        {&vanishing, 3, "1*[0,1]\n"},
+        {&twice, 5, "1*[1,1] + 3*[0,1]\n"},
+        {&binary, 2,
+         "1*[0,2] + 1*[1,0] + 1*[0,1]\n1*[1,1] + 1*[1,0] + 1*[0,0]\n1*[2,0] + 1*[0,1]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture->name);
+        const ModularSystem system = systemOf(*c.fixture, c.prime);
+        EXPECT_EQ(show(f4::groebnerBasis(system), system.variables), c.expected);
+    }
+}
+
+TEST(F4EdgeCases, NoVariables) {
+    ModularSystem system;
+    system.prime = 7;
+    system.polynomials = {ModularPolynomial{{}, {5}}, ModularPolynomial{{}, {3}}};
+    const auto basis = f4::groebnerBasis(system);
+    ASSERT_EQ(basis.size(), 1u);
+    EXPECT_EQ(basis[0].coefficients, std::vector<std::uint32_t>{1});
+}
+
+TEST(F4EdgeCases, DegreeBeyondThirtyTwoBitsIsAnError) {
+    ModularSystem system;
+    system.variables = 2;
+    system.prime = 101;
+    const std::uint32_t high = 1u << 31;
+    // x^(2^31)*y + 1 and x*y^(2^31) + 1: their lcm has degree 2^32.
+    system.polynomials = {ModularPolynomial{{high, 1, 0, 0}, {1, 1}},
+                          ModularPolynomial{{1, high, 0, 0}, {1, 1}}};
+    EXPECT_THROW(f4::groebnerBasis(system), std::overflow_error);
+    system.polynomials = {ModularPolynomial{{high, high}, {1}}};
+    EXPECT_THROW(f4::groebnerBasis(system), std::overflow_error);
+}
+
+// Replays one trace for further primes: the same as a fresh run each time.
+void expectReplaysMatch(const ModularSystem& first, const std::vector<ModularSystem>& others) {
+    f4::Trace trace;
+    f4::RunHooks hooks;
+    hooks.record = &trace;
+    f4::groebnerBasis(first, hooks);
+    ASSERT_FALSE(trace.empty());
+    for (const ModularSystem& other : others) {
+        SCOPED_TRACE(other.prime);
+        const auto replayed = f4::replayTrace(trace, other);
+        ASSERT_TRUE(replayed.has_value());
+        EXPECT_EQ(show(*replayed, other.variables),
+                  show(f4::groebnerBasis(other), other.variables));
+    }
+}
+
+TEST(F4Replay, EqualsAFreshRunForAnotherPrime) {
+    for (const Fixture* fixture : {&cyclic5, &katsura4, &hairer1, &noon4, &degreeGrowth}) {
+        SCOPED_TRACE(fixture->name);
+        expectReplaysMatch(systemOf(*fixture, 2147483647u),
+                           {systemOf(*fixture, 2147483629u), systemOf(*fixture, 1000003u)});
+    }
+    const auto systems = engine_test::randomSystems();
+    for (std::size_t index = 0; index < systems.size(); index += 5) {
+        SCOPED_TRACE("random system " + std::to_string(index));
+        std::vector<Poly<lexC>> input;
+        for (const auto& terms : systems[index].polynomials)
+            input.push_back(engine_test::poly<lexC>(terms));
+        const auto at = [&](std::uint32_t p) {
+            return toModularSystem(input, systems[index].variables, p);
+        };
+        expectReplaysMatch(at(2147483647u), {at(2147483629u)});
+    }
+}
+
+TEST(F4Replay, SeveralThreadsReplayOneTrace) {
+    f4::Trace trace;
+    f4::RunHooks hooks;
+    hooks.record = &trace;
+    f4::groebnerBasis(systemOf(katsura4, 2147483647u), hooks);
+    const std::uint32_t others[] = {2147483629u, 2147483587u, 2147483579u, 1000003u};
+    std::vector<std::string> replayed(4), fresh(4);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back([&, k] {
+            const ModularSystem system = systemOf(katsura4, others[k]);
+            const auto basis = f4::replayTrace(trace, system);
+            replayed[k] = basis ? show(*basis, 5) : "failed";
+            fresh[k] = show(f4::groebnerBasis(system), 5);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(replayed[k], fresh[k]) << others[k];
+}
+
+TEST(F4Replay, FailsWhenThePrimeChangesTheComputation) {
+    // Modulo 7 the difference 7y of the two generators vanishes: the row
+    // that gave y over the first prime reduces to zero.
+    const Fixture vanishingRow{"a row that vanishes", {"x", "y"}, {"x*y -1", "x*y -7y -1"}};
+    // Modulo 3 the leading term 3x of an input vanishes.
+    const Fixture vanishingLead{"a leading term that vanishes", {"x", "y"}, {"3x +y", "y^2 -1"}};
+    const struct {
+        const Fixture* fixture;
+        std::uint32_t prime;
+    } cases[] = {{&vanishingRow, 7}, {&vanishingLead, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture->name);
+        f4::Trace trace;
+        f4::RunHooks hooks;
+        hooks.record = &trace;
+        f4::groebnerBasis(systemOf(*c.fixture, 2147483647u), hooks);
+        EXPECT_FALSE(f4::replayTrace(trace, systemOf(*c.fixture, c.prime)).has_value());
+    }
+    f4::Trace trace;
+    f4::RunHooks hooks;
+    hooks.record = &trace;
+    f4::groebnerBasis(systemOf(cyclic4, 2147483647u), hooks);
+    EXPECT_FALSE(f4::replayTrace(f4::Trace{}, systemOf(cyclic4, 101)).has_value());
+    EXPECT_FALSE(f4::replayTrace(trace, systemOf<lexC>(cyclic4, 101)).has_value());
+    EXPECT_FALSE(f4::replayTrace(trace, systemOf(katsura4, 101)).has_value());
+}
+
+}  // namespace
+}  // namespace groebner::f4_test

@@ -1,0 +1,100 @@
+#pragma once
+// Between the reference engine's exact polynomials and the F4 engine's plain
+// form over Z/p, for the tests and the benchmark programs; and reading an
+// input file into that form.
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "driver/modular_system.h"
+#include "f4/modular_polynomial.h"
+#include "text/header.h"
+#include "text/line_reader.h"
+#include "text/var_dump.h"
+
+namespace groebner::f4_test {
+
+using groebner::toModularSystem;
+
+// The residue of an integer in 0 .. p-1.
+inline std::uint32_t residue(const GMPint& value, std::uint32_t prime) {
+    return static_cast<std::uint32_t>(value.residue(prime));
+}
+
+inline std::uint32_t inverse(std::uint32_t a, std::uint32_t prime) {
+    std::uint64_t result = 1, base = a;
+    for (std::uint32_t e = prime - 2; e != 0; e >>= 1) {
+        if (e & 1)
+            result = result * base % prime;
+        base = base * base % prime;
+    }
+    return static_cast<std::uint32_t>(result);
+}
+
+// The polynomial over Z/p, greatest term first; monic when asked. Terms whose
+// coefficient p divides vanish.
+template <class Order>
+f4::ModularPolynomial toModular(const Polynom<GMPint, Order>& p, unsigned variables,
+                                std::uint32_t prime, bool monic) {
+    f4::ModularPolynomial result;
+    const auto& terms = p.getTerms();
+    for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+        const std::uint32_t c = residue(term->second, prime);
+        if (c == 0)
+            continue;
+        result.coefficients.push_back(c);
+        for (unsigned v = 0; v < variables; ++v) {
+            const auto found = term->first.getExponents().find(v);
+            result.exponents.push_back(found == term->first.getExponents().end() ? 0
+                                                                                : found->second);
+        }
+    }
+    if (monic && !result.isZero()) {
+        const std::uint64_t scale = inverse(result.coefficients[0], prime);
+        for (std::uint32_t& c : result.coefficients)
+            c = static_cast<std::uint32_t>(c * scale % prime);
+    }
+    return result;
+}
+
+// An input file, as the command-line program reads it, over Z/p.
+struct ModularInput {
+    std::string orderName;
+    f4::ModularSystem system;
+};
+
+template <class Order>
+void readRest(LineReader& input, VarDump& vars, std::uint32_t prime, ModularInput& result) {
+    const auto polynomials = readPolynomials<Order>(input, vars, [](const InputWarning&) {});
+    result.system = toModularSystem(polynomials, static_cast<unsigned>(vars.getSize()), prime);
+}
+
+inline ModularInput readModularInput(const std::string& path, std::uint32_t prime) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        throw std::runtime_error("cannot open " + path);
+    LineReader input(file);
+    ModularInput result;
+    if (!input.next())
+        throw std::runtime_error(path + " is empty");
+    result.orderName = input.text();
+    VarDump vars;
+    readVariableNames(input, vars);
+    if (result.orderName == "lex")
+        readRest<lexC>(input, vars, prime, result);
+    else if (result.orderName == "grlex")
+        readRest<grlexC>(input, vars, prime, result);
+    else if (result.orderName == "grevlex")
+        readRest<grevlexC>(input, vars, prime, result);
+    else
+        throw std::runtime_error(path + ": unknown order " + result.orderName);
+    return result;
+}
+
+}  // namespace groebner::f4_test

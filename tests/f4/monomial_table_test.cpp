@@ -1,0 +1,155 @@
+// The packed monomial table: hashing, arithmetic, divisibility masks and the
+// orders, checked against plain exponent vectors and the reference orders.
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "algebra/monom.h"
+#include "algebra/orders.h"
+#include "f4/monomial_table.h"
+
+namespace groebner::f4 {
+namespace {
+
+using Exponents = std::vector<std::uint32_t>;
+
+Exponents randomExponents(std::mt19937& random, unsigned variables, unsigned bound) {
+    Exponents e(variables);
+    for (std::uint32_t& x : e)
+        x = random() % bound;
+    return e;
+}
+
+Exponents exponentsOf(const MonomialTable<std::uint16_t>& table, std::uint32_t m) {
+    Exponents e(table.variables());
+    table.toExponents(m, e.data());
+    return e;
+}
+
+TEST(MonomialTable, HoldsEachMonomialOnceUnderOneIndex) {
+    std::mt19937 random(1);
+    MonomialTable<std::uint16_t> table(4, MonomialOrder::grevlex);
+    std::map<Exponents, std::uint32_t> indices;
+    for (int k = 0; k < 5000; ++k) {  // enough to grow the table several times
+        const Exponents e = randomExponents(random, 4, 12);
+        const std::uint32_t m = table.fromExponents(e.data());
+        const auto known = indices.emplace(e, m).first;
+        EXPECT_EQ(known->second, m);
+        EXPECT_EQ(table.size(), indices.size());
+    }
+    EXPECT_EQ(table.size(), indices.size());
+    for (const auto& [e, m] : indices) {
+        EXPECT_EQ(table.findExponents(e.data()), m);
+        EXPECT_EQ(exponentsOf(table, m), e);
+        EXPECT_EQ(table.degree(m), e[0] + e[1] + e[2] + e[3]);
+    }
+    const Exponents absent{12, 0, 0, 0};
+    EXPECT_EQ(table.findExponents(absent.data()), noMonomial);
+}
+
+TEST(MonomialTable, ProductQuotientAndLcmMatchTheExponents) {
+    std::mt19937 random(2);
+    MonomialTable<std::uint16_t> table(3, MonomialOrder::lex);
+    for (int k = 0; k < 500; ++k) {
+        const Exponents x = randomExponents(random, 3, 6), y = randomExponents(random, 3, 6);
+        const std::uint32_t a = table.fromExponents(x.data()), b = table.fromExponents(y.data());
+        Exponents product(3), lcm(3);
+        for (unsigned v = 0; v < 3; ++v) {
+            product[v] = x[v] + y[v];
+            lcm[v] = std::max(x[v], y[v]);
+        }
+        const bool known = table.findExponents(product.data()) != noMonomial;
+        EXPECT_EQ(table.findProduct(a, b) != noMonomial, known);
+        const std::uint32_t ab = table.multiply(a, b);
+        EXPECT_EQ(exponentsOf(table, ab), product);
+        EXPECT_EQ(table.findProduct(b, a), ab);
+        EXPECT_EQ(table.divide(ab, b), a);
+        EXPECT_EQ(exponentsOf(table, table.lcm(a, b)), lcm);
+        EXPECT_EQ(table.lcmDegree(a, b), lcm[0] + lcm[1] + lcm[2]);
+    }
+}
+
+// With few variables each has several mask bits, with many they share bits:
+// in both cases the mask must never reject a true divisor.
+TEST(MonomialTable, DivisibilityAgreesWithTheExponents) {
+    for (unsigned variables : {2u, 5u, 40u}) {
+        SCOPED_TRACE(variables);
+        std::mt19937 random(variables);
+        MonomialTable<std::uint16_t> table(variables, MonomialOrder::grevlex);
+        int divisible = 0;
+        for (int k = 0; k < 3000; ++k) {
+            const Exponents x = randomExponents(random, variables, 3);
+            Exponents y = randomExponents(random, variables, 2);
+            if (k % 2 == 0)  // make half the pairs divisible
+                for (unsigned v = 0; v < variables; ++v)
+                    y[v] += x[v];
+            bool expected = true;
+            for (unsigned v = 0; v < variables; ++v)
+                expected = expected && x[v] <= y[v];
+            divisible += expected;
+            EXPECT_EQ(table.divides(table.fromExponents(x.data()), table.fromExponents(y.data())),
+                      expected);
+        }
+        EXPECT_GE(divisible, 1500);
+    }
+}
+
+Monom monomOf(const Exponents& e) {
+    Monom m;
+    for (std::uint32_t v = 0; v < e.size(); ++v)
+        if (e[v] != 0)
+            m[v] = e[v];
+    return m;
+}
+
+template <class Order>
+void expectSameOrder(MonomialOrder order) {
+    std::mt19937 random(3);
+    MonomialTable<std::uint16_t> table(4, order);
+    for (int k = 0; k < 3000; ++k) {
+        const Exponents x = randomExponents(random, 4, 3), y = randomExponents(random, 4, 3);
+        const int sign = table.compare(table.fromExponents(x.data()), table.fromExponents(y.data()));
+        const int expected = Order()(monomOf(x), monomOf(y)) ? -1 : Order()(monomOf(y), monomOf(x));
+        EXPECT_EQ((sign > 0) - (sign < 0), expected) << ::testing::PrintToString(x) << " vs "
+                                                     << ::testing::PrintToString(y);
+    }
+}
+
+TEST(MonomialTable, OrdersAgreeWithTheReferenceComparators) {
+    expectSameOrder<lexC>(MonomialOrder::lex);
+    expectSameOrder<grlexC>(MonomialOrder::grlex);
+    expectSameOrder<grevlexC>(MonomialOrder::grevlex);
+}
+
+// Total degree first, then the smaller exponent of the last variable t is
+// the greater, then lex on the others.
+TEST(MonomialTable, HomogenizedGrlexOrder) {
+    MonomialTable<std::uint16_t> table(3, MonomialOrder::grlexHomogenized);
+    const auto m = [&](Exponents e) { return table.fromExponents(e.data()); };
+    const std::vector<Exponents> ascending{
+        {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 2}, {0, 1, 1},
+        {1, 0, 1}, {0, 2, 0}, {1, 1, 0}, {2, 0, 0}};
+    for (std::size_t a = 0; a < ascending.size(); ++a)
+        for (std::size_t b = 0; b < ascending.size(); ++b) {
+            const int sign = table.compare(m(ascending[a]), m(ascending[b]));
+            EXPECT_EQ((sign > 0) - (sign < 0), (a > b) - (a < b)) << a << " vs " << b;
+        }
+}
+
+TEST(MonomialTable, DegreePastTheWidthIsReportedNotWrapped) {
+    MonomialTable<std::uint8_t> table(2, MonomialOrder::grevlex);
+    const Exponents fits{200, 55}, tooWide{200, 56}, half{128, 0};
+    EXPECT_EQ(table.degree(table.fromExponents(fits.data())), 255u);
+    EXPECT_THROW(table.fromExponents(tooWide.data()), WidthExceeded);
+    EXPECT_EQ(table.findExponents(tooWide.data()), noMonomial);
+    const std::uint32_t h = table.fromExponents(half.data());
+    EXPECT_THROW(table.multiply(h, h), WidthExceeded);
+    EXPECT_THROW(table.lcm(h, table.fromExponents(Exponents{0, 128}.data())), WidthExceeded);
+}
+
+}  // namespace
+}  // namespace groebner::f4

@@ -1,0 +1,111 @@
+// The figures and progress reports of the completion: what it counts for
+// known systems, that the counts add up, and that recording them changes
+// nothing in the result.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine_support.h"
+
+namespace groebner::engine_test {
+namespace {
+
+using P = Poly<lexC>;
+P lex(const std::vector<Term>& terms) { return poly<lexC>(terms); }
+
+std::int64_t countOf(const Statistics& statistics, const std::string& name) {
+    for (const auto& [key, value] : statistics.entries())
+        if (key == name)
+            return std::get<std::int64_t>(value);
+    ADD_FAILURE() << "no count \"" << name << "\"";
+    return -1;
+}
+
+// Every report that reaches the display, in order.
+class Recorder : public Progress {
+public:
+    std::vector<WorkState> reports;
+
+protected:
+    void report(const WorkState& state) override { reports.push_back(state); }
+};
+
+struct CountCase {
+    std::string what;
+    std::vector<P> input;
+    // formed, product, chain, zero, added, before and after interreduction
+    std::vector<std::int64_t> counts;
+};
+
+TEST(CompletionCounts, CountsPairsAndElementsWithoutChangingTheResult) {
+    const std::vector<CountCase> cases = {
+        {"empty", {}, {0, 0, 0, 0, 0, 0, 0}},
+        // (0, 1) gives y; (0, 2) and (1, 2) have coprime leading monomials.
+        {"x - y, x + y", {lex({{1, {1}}, {-1, {0, 1}}}), lex({{1, {1}}, {1, {0, 1}}})},
+         {3, 2, 0, 0, 1, 3, 2}},
+        {"three quadrics",
+         {lex({{1, {2}}, {1, {0, 1}}, {1, {0, 0, 1}}, {-1, {}}}),
+          lex({{1, {1}}, {1, {0, 2}}, {1, {0, 0, 1}}, {-1, {}}}),
+          lex({{1, {1}}, {1, {0, 1}}, {1, {0, 0, 2}}, {-1, {}}})},
+         {15, 10, 1, 1, 3, 6, 4}},
+    };
+    const std::vector<std::string> names = {"pairs formed",
+                                            "pairs skipped by the product criterion",
+                                            "pairs skipped by the chain criterion",
+                                            "pairs reduced to zero",
+                                            "elements added to the basis",
+                                            "basis size before interreduction",
+                                            "basis size after interreduction"};
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Basis<lexC> input = basis(c.input);
+        Statistics statistics;
+        Recorder progress;
+        const Basis<lexC> counted = input.makeBasis(progress, &statistics);
+        EXPECT_PRED_FORMAT2(sameElements, counted, elements(input.makeBasis()));
+        for (std::size_t k = 0; k < names.size(); ++k)
+            EXPECT_EQ(countOf(statistics, names[k]), c.counts[k]) << names[k];
+        // Every pair formed is taken and ends in exactly one of four ways.
+        EXPECT_EQ(c.counts[0], c.counts[1] + c.counts[2] + c.counts[3] + c.counts[4]);
+
+        // One report per new element, then one as the interreduction begins.
+        ASSERT_EQ(progress.reports.size(), static_cast<std::size_t>(c.counts[4] + 1));
+        for (std::size_t k = 0; k < progress.reports.size(); ++k) {
+            const WorkState& report = progress.reports[k];
+            EXPECT_EQ(report.basisSize, input.getSize() + std::min<std::size_t>(k + 1, c.counts[4]));
+            EXPECT_EQ(std::string(report.phase),
+                      k + 1 < progress.reports.size() ? "completion" : "interreduction");
+        }
+        const WorkState& last = progress.reports.back();
+        EXPECT_EQ(last.pairsDone, static_cast<std::size_t>(c.counts[0]));
+        EXPECT_EQ(last.pairsPending, 0u);
+    }
+}
+
+TEST(CompletionCounts, StepsReachTheDisplayEvery256Pairs) {
+    // The 24 variables themselves: 276 pairs, all with coprime leading
+    // monomials, so no element is added; only the 256th pair and the start of
+    // the interreduction are reported.
+    std::vector<P> variables;
+    for (std::size_t k = 0; k < 24; ++k) {
+        std::vector<std::uint32_t> exponents(k + 1, 0);
+        exponents[k] = 1;
+        variables.push_back(lex({{1, exponents}}));
+    }
+    Recorder progress;
+    basis(variables).makeBasis(progress);
+    ASSERT_EQ(progress.reports.size(), 2u);
+    EXPECT_EQ(progress.reports[0].pairsDone, 256u);
+    EXPECT_EQ(progress.reports[0].pairsPending, 20u);
+    EXPECT_EQ(progress.reports[0].degree, 2u);
+    EXPECT_EQ(progress.reports[0].basisSize, 24u);
+    EXPECT_EQ(progress.reports[1].pairsDone, 276u);
+}
+
+}  // namespace
+}  // namespace groebner::engine_test

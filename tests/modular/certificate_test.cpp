@@ -1,0 +1,93 @@
+// The exact proof accepts the reduced basis and refuses wrong candidates;
+// the pairs it reduces are those the criteria leave.
+
+#include <gtest/gtest.h>
+
+#include "modular/certificate.h"
+#include "modular/critical_pairs.h"
+#include "modular/homogenization.h"
+#include "modular/leading_monomial_vote.h"
+#include "modular_support.h"
+
+namespace groebner::modular_test {
+namespace {
+
+std::vector<std::uint32_t> leadingOf(const std::vector<IntegerPolynomial>& basis,
+                                     unsigned variables) {
+    std::vector<std::uint32_t> monomials;
+    for (const auto& element : basis)
+        monomials.insert(monomials.end(), element.exponents.begin(),
+                         element.exponents.begin() + variables);
+    return monomials;
+}
+
+// Homogeneous cyclic-4 (with the last equation's 1 made homogeneous by t).
+IntegerSystem cyclic4() {
+    return modular::homogenize(system<grevlexC>(
+        4, {"x + y + z + w", "x*y + y*z + z*w + w*x", "x*y*z + y*z*w + z*w*x + w*x*y",
+            "x*y*z*w - 1"}));
+}
+
+struct Wrong {
+    const char* name;
+    void (*spoil)(std::vector<IntegerPolynomial>& basis);
+};
+
+TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidates) {
+    const IntegerSystem input = cyclic4();
+    const auto basis = referenceBasisOf(input);
+    const auto leading = leadingOf(basis, input.variables);
+    for (unsigned threads : {1u, 3u}) {
+        const auto report = modular::certify(input, basis, leading, threads);
+        EXPECT_TRUE(report.proven) << report.refusal;
+        EXPECT_EQ(report.pairsReduced, report.pairs);
+        EXPECT_LT(report.pairs, basis.size() * (basis.size() - 1) / 2);
+    }
+    const Wrong wrongs[] = {
+        {"a coefficient off by one", [](auto& b) { b.back().coefficients.back() += 1; }},
+        {"a missing element", [](auto& b) { b.erase(b.begin() + 1); }},
+        {"an extra term",
+         [](auto& b) {
+             // 1 * t^d below every term of the last element
+             auto& last = b.back();
+             std::vector<std::uint32_t> monomial(5, 0);
+             for (unsigned v = 0; v < 5; ++v)
+                 monomial[4] += last.exponents[v];
+             last.exponents.insert(last.exponents.end(), monomial.begin(), monomial.end());
+             last.coefficients.emplace_back(1);
+         }},
+    };
+    for (const Wrong& wrong : wrongs) {
+        auto candidate = basis;
+        wrong.spoil(candidate);
+        const auto report =
+            modular::certify(input, candidate, leadingOf(candidate, input.variables), 2);
+        EXPECT_FALSE(report.proven) << wrong.name;
+    }
+    // A wrong leading monomial: (c) against the primes' leading monomials.
+    auto otherLeading = leading;
+    std::swap(otherLeading[0], otherLeading[1]);
+    EXPECT_FALSE(modular::certify(input, basis, otherLeading, 1).proven);
+}
+
+// x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which passes
+// every check on the inhomogeneous input; homogenized, the primes' leading
+// monomials differ and the engine finds the basis over Q.
+TEST(Certificate, HomogenizationKeepsAPrimeFromProvingTheUnitIdeal) {
+    const IntegerSystem input =
+        system<grevlexC>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
+    IntegerPolynomial one;
+    one.exponents = {0, 0, 0};
+    one.coefficients = {1};
+    EXPECT_TRUE(modular::certify(input, {one}, {0, 0, 0}, 1).proven);
+
+    const auto expected = referenceBasisOf(input);
+    modular::ModularRun run;
+    // The stand-in lifts coefficients symmetrically: p - 1 must stay large.
+    const auto basis = modular::modularBasis(input, standIn(), run);
+    ASSERT_TRUE(basis);
+    EXPECT_EQ(show(*basis, 3), show(expected, 3));
+}
+
+}  // namespace
+}  // namespace groebner::modular_test

@@ -1,0 +1,124 @@
+// The lifting from primes to Q: the prime sequence, rational reconstruction
+// that needs many primes, primes that divide a leading coefficient, and
+// unlucky primes outvoted.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "modular/leading_monomial_vote.h"
+#include "modular/modular_engine.h"
+#include "modular/prime_runner.h"
+#include "modular/prime_sequence.h"
+#include "modular/rational_lift.h"
+#include "modular_support.h"
+
+namespace groebner::modular_test {
+namespace {
+
+using algebra_test::Z;
+
+TEST(PrimeSequence, LargestPrimesBelowTwoToTheThirtyOneDownward) {
+    modular::PrimeSequence primes;
+    EXPECT_EQ(primes.next(), 2147483647u);
+    EXPECT_EQ(primes.next(), 2147483629u);
+    EXPECT_EQ(primes.next(), 2147483587u);
+}
+
+// x - N/D with a 200-digit N: its residues are lifted prime by prime until
+// one further prime confirms the fraction.
+class LargeFraction : public ::testing::Test {
+protected:
+    static mpz_class numerator() {
+        mpz_class n;
+        mpz_ui_pow_ui(n.get_mpz_t(), 10, 199);
+        return n * 7 + 123456789;  // 200 digits
+    }
+    static mpz_class denominator() { return mpz_class("987654321987654321"); }
+
+    static f4::ModularPolynomial image(std::uint32_t prime) {
+        mpz_class d = denominator(), inverse;
+        mpz_invert(inverse.get_mpz_t(), d.get_mpz_t(), mpz_class(prime).get_mpz_t());
+        mpz_class constant = -numerator() * inverse;
+        mpz_fdiv_r_ui(constant.get_mpz_t(), constant.get_mpz_t(), prime);
+        return {{1, 0}, {1, static_cast<std::uint32_t>(constant.get_ui())}};
+    }
+};
+
+TEST_F(LargeFraction, NeedsManyPrimesAndStopsOneAfterTheFirstRightReconstruction) {
+    modular::RationalLift lift(1, f4::MonomialOrder::grevlex);
+    modular::PrimeSequence primes;
+    std::vector<std::vector<IntegerPolynomial>> candidates;
+    while (!lift.stable()) {
+        ASSERT_LT(lift.primes(), 100u);
+        const std::uint32_t prime = primes.next();
+        lift.add({image(prime)}, prime);
+        candidates.push_back(lift.integerBasis());
+    }
+    // 200 + 18 digits need more than 700 bits of modulus: at least 23 primes.
+    EXPECT_GE(lift.primes(), 23u);
+    const auto basis = lift.integerBasis();
+    ASSERT_EQ(basis.size(), 1u);
+    EXPECT_EQ(basis[0].coefficients, (std::vector<mpz_class>{denominator(), -numerator()}));
+    // The fraction first appeared one prime earlier, and not before.
+    EXPECT_EQ(candidates[candidates.size() - 2][0].coefficients, basis[0].coefficients);
+    EXPECT_NE(candidates[candidates.size() - 3][0].coefficients, basis[0].coefficients);
+}
+
+TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
+    // 2147483647 is the first prime of the sequence.
+    const IntegerSystem input =
+        system<grevlexC>(2, {"2147483647*x^2 - y^2", "x*y - 2*y^2"});
+    EXPECT_FALSE(modular::reduceModulo(input, 2147483647u));
+    for (unsigned threads : {1u, 3u}) {
+        modular::PrimeRunner runner(input, [](const f4::ModularSystem& image) {
+            return image.polynomials;  // any basis will do here
+        }, threads);
+        EXPECT_EQ(runner.next().prime, 2147483629u);
+        EXPECT_EQ(runner.next().prime, 2147483587u);
+        EXPECT_EQ(runner.skipped(), 1u);
+    }
+}
+
+// The stand-in for F4, with a wrong basis (other leading monomials) for the
+// primes at the given positions of the sequence.
+modular::PrimeBasis unluckyAt(std::vector<std::size_t> positions) {
+    auto inner = standIn();
+    return [inner, positions](const f4::ModularSystem& image) {
+        modular::PrimeSequence primes;
+        for (std::size_t position = 0;; ++position) {
+            const std::uint32_t prime = primes.next();
+            if (prime == image.prime) {
+                auto basis = inner(image);
+                if (std::find(positions.begin(), positions.end(), position) != positions.end())
+                    basis.pop_back();  // drop the element with the greatest leading monomial
+                return basis;
+            }
+        }
+    };
+}
+
+TEST(LeadingMonomialVote, UnluckyPrimesAreOutvotedAndNeverMixed) {
+    const IntegerSystem input = system<grevlexC>(
+        3, {"x^2 + 2*y*z - 3*z^2", "x*y - 5*y^2 + 7*x*z", "y*z^2 - 11*x^3 + x^2*z"});
+    const auto expected = referenceBasisOf(input);
+    for (const auto& positions : std::vector<std::vector<std::size_t>>{{0}, {1}, {0, 2}}) {
+        Statistics statistics;
+        modular::ModularRun run;
+        run.statistics = &statistics;
+        const auto basis = modular::modularBasis(input, unluckyAt(positions), run);
+        ASSERT_TRUE(basis);
+        EXPECT_EQ(show(*basis, 3), show(expected, 3)) << "unlucky at " << positions[0];
+        bool counted = false;
+        for (const auto& [name, value] : statistics.entries())
+            if (name == "primes discarded as unlucky") {
+                counted = true;
+                EXPECT_EQ(std::get<std::int64_t>(value),
+                          static_cast<std::int64_t>(positions.size()));
+            }
+        EXPECT_TRUE(counted);
+    }
+}
+
+}  // namespace
+}  // namespace groebner::modular_test
