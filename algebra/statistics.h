@@ -3,6 +3,7 @@
 // named entries in the order they were first recorded. Engines and the driver
 // add to the same record; counts add up, texts and times are replaced.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -37,5 +38,10 @@ private:
 
     std::vector<std::pair<std::string, Value>> entries_;
 };
+
+// The seconds from `start` until now, for the time entries.
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace groebner

@@ -32,7 +32,9 @@ distinct-lines() {  # 10,000 lines x - k
 }
 million-digits() {  # coefficients of a million digits
     printf 'lex\n2\nx\ny\n2\n'
-    awk 'BEGIN { d = sprintf("%01000000d", 0); gsub(/0/, "7", d); print d "x +1"; print "y -" d }'
+    local digits
+    digits=$(head -c 1000000 /dev/zero | tr '\0' 7)
+    printf '%sx +1\ny -%s\n' "$digits" "$digits"
 }
 many-declared() {  # 500 declared variables, 3 of them used
     printf 'grevlex\n500\n'

@@ -109,7 +109,9 @@ void rejectExtras(const std::vector<std::string>& extras) {
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::App app(description, "groebner");
-    app.formatter(std::make_shared<Formatter>());
+    const auto formatter = std::make_shared<Formatter>();
+    formatter->label("Positionals", "Operands");
+    app.formatter(formatter);
     app.footer(footer);
     app.allow_extras();
     app.set_version_flag("--version", "groebner " GROEBNER_VERSION, "Print the version and exit");
@@ -119,8 +121,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string engine = "f4";
     std::string modulus;
     std::string threads;
-    app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)");
-    app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)");
+    app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
+        ->type_name("");
+    app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
+        ->type_name("");
     app.add_flag("-v,--verbose", options.verbose, "Statistics of the run on standard error");
     app.add_flag("-q,--quiet", options.quiet, "No progress and no warnings");
     app.add_flag("--progress", options.progress,
@@ -128,7 +132,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--engine", engine, "f4 (the default: modular, proven) or buchberger")->type_name("NAME");
     app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
         ->type_name("P");
-    app.add_option("--threads", threads, "Threads of the modular engine (default: all cores)")
+    app.add_option("--threads", threads, "Threads of the modular engine, 1 to 4096 (default: all cores)")
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");

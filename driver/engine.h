@@ -88,7 +88,15 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     run.probabilistic = options.probabilistic;
     run.progress = &progress;
     run.statistics = &statistics;
-    const auto basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+    std::optional<std::vector<modular::IntegerPolynomial>> basis;
+    try {
+        basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+    } catch (const std::overflow_error& error) {
+        // F4 packs exponents into machine words; the exact engine has no
+        // such limit, and reports any real overflow itself.
+        statistics.text("exact route", error.what());
+        return std::nullopt;
+    }
     primes.report(statistics);
     if (!basis)
         return std::nullopt;

@@ -67,7 +67,7 @@ modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polyno
     shape.coprimeLeadingMonomials = true;
     for (std::size_t i = 0; i < leading.size() && shape.coprimeLeadingMonomials; ++i)
         for (std::size_t j = i + 1; j < leading.size(); ++j)
-            if (!(LCM(*leading[i], *leading[j]) == *leading[i] * *leading[j])) {
+            if (!coprime(*leading[i], *leading[j])) {
                 shape.coprimeLeadingMonomials = false;
                 break;
             }

@@ -72,9 +72,8 @@ int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
     try {
-        // Before the work that an output which cannot be replaced would lose.
         if (options.outputPath != "-")
-            checkReplaceable(options.outputPath);
+            checkReplaceable(options.outputPath);  // before the work a bad output would lose
         Statistics statistics;
         {
             const WarningSink warn = [&](const InputWarning& warning) {

@@ -45,10 +45,6 @@ std::int64_t largestCoefficientBits(const std::vector<Polynom<GMPint, Order>>& b
 // the basis is complete, so a failure leaves a previous output file as it was.
 template <class Order>
 void run(LineReader& input, VarDump& vars, RunContext& context) {
-    using Clock = std::chrono::steady_clock;
-    const auto secondsSince = [](Clock::time_point start) {
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
     Statistics& statistics = context.statistics;
     const auto polynomials = readPolynomials<Order>(input, vars, context.warn);
     input.close();
@@ -62,7 +58,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     // the entries exist before, so that setting the time after allocates nothing.
     statistics.seconds("writing time", 0);
     statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
-    const auto writingStarted = Clock::now();
+    const auto writingStarted = std::chrono::steady_clock::now();
     writeOutput(context.options.outputPath,
                 [&](std::FILE* output) { vars.fprintBasis(output, basis); });
     statistics.seconds("writing time", secondsSince(writingStarted));

@@ -43,12 +43,16 @@ std::string describeWork(const WorkState& state, double seconds, std::uint64_t m
 }
 
 StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration interval)
-    : stream_(stream), interval_(interval), start_(Clock::now()), nextDraw_(start_ + delay) {}
+    : stream_(stream), delay_(delay), interval_(interval), start_(Clock::now()),
+      nextDraw_(start_ + delay) {}
 
 void StatusLine::report(const WorkState& state) {
     const Clock::time_point now = Clock::now();
-    if (now < nextDraw_)
+    // A new phase is shown at once, once the delay is over: it may last long.
+    const bool newPhase = shownWidth_ != 0 && shownPhase_ != state.phase;
+    if (now < nextDraw_ && !(newPhase && now >= start_ + delay_))
         return;
+    shownPhase_ = state.phase;
     nextDraw_ = now + interval_;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     std::string text = describeWork(state, seconds, residentBytes());

@@ -37,10 +37,12 @@ protected:
 
 private:
     std::FILE* stream_;
+    Clock::duration delay_;
     Clock::duration interval_;
     Clock::time_point start_;
     Clock::time_point nextDraw_;
     std::size_t shownWidth_ = 0;  // characters of the line on the terminal; 0: none
+    std::string shownPhase_;
 };
 
 }  // namespace groebner

@@ -50,8 +50,9 @@ public:
     // Ascending by leading monomial.
     void sort() { std::sort(polys.begin(), polys.end(), pComp<Coef, Order>()); }
 
-    // Interreduction in place; defined in groebner/interreduction.h.
-    void reduce();
+    // Interreduction in place; defined in groebner/interreduction.h. Reports
+    // its progress once per division.
+    void reduce(Progress& progress = noProgress());
 
     // The reduced Gröbner basis of the ideal, sorted; defined in
     // groebner/completion.h. Reports its progress, and its figures when given

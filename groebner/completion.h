@@ -2,6 +2,7 @@
 // Buchberger completion: the reduced Gröbner basis of the ideal that a basis
 // generates, with the product and chain criteria to skip useless pairs.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -60,10 +61,6 @@ struct CompletionCounts {
     }
 };
 
-inline double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Pairs are taken smallest lcm first (by grevlex, whatever the basis's order);
 // each non-zero remainder of an S-polynomial is appended and paired with every
 // earlier element. The product criterion applies as a pair is made: a pair of
@@ -81,17 +78,20 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
     state.phase = "completion";
     state.basisSize = getSize();
     Pairs pairs;
-    // A pair settled by the product criterion counts as taken at once.
+    // A pair settled by the product criterion counts as done at once.
     const auto addPair = [&](unsigned i, unsigned j, const Monom& first, const Monom& second) {
-        if (!coprime(first, second)) {
+        if (coprime(first, second)) {
+            ++counts.productSkipped;
+            ++state.pairsDone;
+            // The lcm of coprime monomials is their product: its degree, as
+            // far as the status line can show it.
+            state.degree = static_cast<std::uint32_t>(std::min<std::int64_t>(
+                std::int64_t{first.getPower()} + second.getPower(), UINT32_MAX));
+            state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
+            progress.step(state);
+        } else {
             pairs.add(i, j, LCM(first, second));
-            return;
         }
-        ++counts.productSkipped;
-        ++state.pairsDone;
-        state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
-        state.degree = static_cast<std::uint32_t>(first.degree() + second.degree());
-        progress.step(state);
     };
     for (unsigned i = 0; i + 1 < getSize(); ++i)
         for (unsigned l = i + 1; l < getSize(); ++l)
@@ -106,7 +106,7 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         ++state.pairsDone;
         state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
         state.basisSize = working.getSize();
-        state.degree = static_cast<std::uint32_t>(lcm.degree());  // below 2^32: an lcm of two
+        state.degree = static_cast<std::uint32_t>(lcm.getPower());
         progress.step(state);
 
         if (criterion(i, j, pairs, working, lcm)) {
@@ -114,6 +114,9 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
             continue;
         }
 
+        // Reported before every reduction, which costs far more than the
+        // look at the clock; skipped pairs only every so many steps.
+        progress.milestone(state);
         const Element remainder = S(working[i], working[j]).getRemainder(working);
         if (remainder.isNull()) {
             ++counts.reducedToZero;
@@ -132,11 +135,8 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
     }
     counts.completionSeconds = secondsSince(started);
     counts.beforeInterreduction = working.getSize();
-    state.phase = "interreduction";
-    progress.milestone(state);
-
     const auto interreductionStarted = std::chrono::steady_clock::now();
-    working.reduce();
+    working.reduce(progress);
     working.sort();
     counts.interreductionSeconds = secondsSince(interreductionStarted);
     counts.afterInterreduction = working.getSize();

@@ -15,12 +15,16 @@ namespace groebner {
 // in order, without copying it. A rewritten element keeps its position; a
 // removed one closes its gap, and the element that moves up is reduced next.
 template <class Coef, class Order>
-void Polynombasis<Coef, Order>::reduce() {
+void Polynombasis<Coef, Order>::reduce(Progress& progress) {
+    WorkState state;
+    state.phase = "interreduction";
     bool changed = true;
     while (changed) {
         changed = false;
         unsigned position = 0;
         while (position != getSize()) {
+            state.basisSize = getSize();
+            progress.milestone(state);  // a division costs far more than a look at the clock
             Element element = std::move(polys[position]);
             polys.erase(polys.begin() + position);
             Element remainder = element.getRemainder(*this);

@@ -30,10 +30,11 @@ bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables) 
 // One worker's scratch space for reductions by the candidate.
 class Reducer {
 public:
-    Reducer(const FlintRing& ring, const std::vector<FlintPolynomial>& basis)
-        : ring_(ring), basis_(basis), remainder_(ring), left_(ring), right_(ring), term_(ring) {
-        for (const auto& element : basis)
-            divisors_.push_back(const_cast<fmpz_mpoly_struct*>(element.get()));
+    // `degrees`: of each element, all of whose terms have that degree.
+    Reducer(const FlintRing& ring, const std::vector<FlintPolynomial>& basis,
+            const std::vector<std::uint64_t>& degrees)
+        : ring_(ring), basis_(basis), degrees_(degrees), remainder_(ring), left_(ring),
+          right_(ring), term_(ring) {
         for (std::size_t i = 0; i < basis.size(); ++i)
             quotients_.emplace_back(ring);
         for (auto& quotient : quotients_)
@@ -42,7 +43,13 @@ public:
     }
     ~Reducer() { fmpz_clear(scale_); }
 
-    bool reducesToZero(const fmpz_mpoly_t polynomial) {
+    // A homogeneous polynomial of the given degree: only elements of that
+    // degree or less can divide any of its terms.
+    bool reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree) {
+        divisors_.clear();
+        for (std::size_t i = 0; i < basis_.size(); ++i)
+            if (degrees_[i] <= degree)
+                divisors_.push_back(const_cast<fmpz_mpoly_struct*>(basis_[i].get()));
         fmpz_mpoly_quasidivrem_ideal(scale_, quotientPointers_.data(), remainder_.get(),
                                      polynomial, divisors_.data(),
                                      static_cast<slong>(divisors_.size()), ring_.context());
@@ -50,7 +57,7 @@ public:
     }
 
     // S(f, g) = LC(g)·(l/LM(f))·f − LC(f)·(l/LM(g))·g with l = lcm(LM(f), LM(g)).
-    bool sPolynomialReducesToZero(std::size_t i, std::size_t j) {
+    bool sPolynomialReducesToZero(std::size_t i, std::size_t j, std::uint64_t lcmDegree) {
         const auto* ctx = ring_.context();
         const fmpz_mpoly_struct* f = basis_[i].get();
         const fmpz_mpoly_struct* g = basis_[j].get();
@@ -65,7 +72,7 @@ public:
             shift[v] = std::max(a[v], b[v]) - b[v];
         scaledShift(right_.get(), g, f->coeffs, shift.data());
         fmpz_mpoly_sub(left_.get(), left_.get(), right_.get(), ctx);
-        return reducesToZero(left_.get());
+        return reducesToZero(left_.get(), lcmDegree);
     }
 
 private:
@@ -78,6 +85,7 @@ private:
 
     const FlintRing& ring_;
     const std::vector<FlintPolynomial>& basis_;
+    const std::vector<std::uint64_t>& degrees_;
     std::vector<fmpz_mpoly_struct*> divisors_;
     std::vector<FlintPolynomial> quotients_;
     std::vector<fmpz_mpoly_struct*> quotientPointers_;
@@ -110,6 +118,14 @@ CertificateReport certify(const IntegerSystem& input,
         report.refusal = "the leading monomials differ from those modulo the primes";
         return report;
     }
+    // The reductions below rely on every polynomial being homogeneous.
+    bool homogeneous = isHomogeneous(input);
+    for (const auto& element : candidate)
+        homogeneous = homogeneous && isHomogeneous(element, variables);
+    if (!homogeneous) {
+        report.refusal = "the input or the candidate is not homogeneous";
+        return report;
+    }
     if (!isReduced(candidate, variables)) {
         report.refusal = "the candidate is not reduced";
         return report;
@@ -117,9 +133,14 @@ CertificateReport certify(const IntegerSystem& input,
     const auto pairs = criticalPairs(leading, variables);
     report.pairs = pairs.size();
     std::vector<FlintPolynomial> inputs;
+    std::vector<std::uint64_t> inputDegrees, degrees;
     for (const auto& polynomial : input.polynomials)
-        if (!polynomial.isZero())
+        if (!polynomial.isZero()) {
             inputs.emplace_back(ring, polynomial);
+            inputDegrees.push_back(totalDegree(polynomial.exponents.data(), variables));
+        }
+    for (const auto& element : candidate)
+        degrees.push_back(totalDegree(element.exponents.data(), variables));
 
     threads = std::max(1u, threads);
     std::vector<std::unique_ptr<Reducer>> reducers(threads);
@@ -129,17 +150,20 @@ CertificateReport certify(const IntegerSystem& input,
     const bool proven = parallelFor(
         inputs.size() + pairs.size(), threads, [&](std::size_t index, unsigned worker) {
             if (!reducers[worker])
-                reducers[worker] = std::make_unique<Reducer>(ring, basis);
+                reducers[worker] = std::make_unique<Reducer>(ring, basis, degrees);
             Reducer& reducer = *reducers[worker];
             if (index < inputs.size()) {
-                const bool zero = reducer.reducesToZero(inputs[index].get());
+                const bool zero = reducer.reducesToZero(inputs[index].get(), inputDegrees[index]);
                 if (!zero)
                     inputFailed = true;
                 return zero;
             }
             ++reduced;
             const auto& [i, j] = pairs[index - inputs.size()];
-            return reducer.sPolynomialReducesToZero(i, j);
+            std::uint64_t lcmDegree = 0;
+            for (unsigned v = 0; v < variables; ++v)
+                lcmDegree += std::max(leading[i * variables + v], leading[j * variables + v]);
+            return reducer.sPolynomialReducesToZero(i, j, lcmDegree);
         });
     report.pairsReduced = reduced;
     report.proven = proven;

@@ -76,14 +76,18 @@ std::optional<f4::ModularSystem> reduceModulo(const IntegerSystem& system, std::
     return image;
 }
 
+bool isHomogeneous(const IntegerPolynomial& polynomial, unsigned variables) {
+    for (std::size_t term = 1; term < polynomial.termCount(); ++term)
+        if (totalDegree(polynomial.exponents.data() + term * variables, variables) !=
+            totalDegree(polynomial.exponents.data(), variables))
+            return false;
+    return true;
+}
+
 bool isHomogeneous(const IntegerSystem& system) {
-    for (const auto& polynomial : system.polynomials) {
-        for (std::size_t term = 1; term < polynomial.termCount(); ++term)
-            if (totalDegree(polynomial.exponents.data() + term * system.variables,
-                            system.variables) !=
-                totalDegree(polynomial.exponents.data(), system.variables))
-                return false;
-    }
+    for (const auto& polynomial : system.polynomials)
+        if (!isHomogeneous(polynomial, system.variables))
+            return false;
     return true;
 }
 

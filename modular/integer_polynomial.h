@@ -39,7 +39,8 @@ void makePrimitive(IntegerPolynomial& polynomial);
 // whose coefficient vanishes modulo the prime are dropped.
 std::optional<f4::ModularSystem> reduceModulo(const IntegerSystem& system, std::uint32_t prime);
 
-// Every polynomial has all its terms of one total degree.
+// All terms of one total degree.
+bool isHomogeneous(const IntegerPolynomial& polynomial, unsigned variables);
 bool isHomogeneous(const IntegerSystem& system);
 
 }  // namespace groebner::modular

@@ -77,7 +77,10 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                                                            const ModularRun& run) {
     Report report(run);
     const unsigned threads = threadCount(run.threads);
-    const bool homogenized = !run.probabilistic && !isHomogeneous(system);
+    // Homogenized for the proof; and for lex always, where F4 on the
+    // homogenized system (degree first) is much cheaper than lex directly.
+    const bool homogenized = (!run.probabilistic || system.order == f4::MonomialOrder::lex) &&
+                             !isHomogeneous(system);
     const IntegerSystem prepared = homogenized ? homogenize(system) : system;
     report.text("modular engine", homogenized ? "homogenized for the proof" : "direct");
 

@@ -43,11 +43,21 @@ bool parallelFor(std::size_t count, unsigned threads,
         }
     };
     std::vector<std::thread> workers;
-    for (unsigned worker = 1; worker < threads; ++worker)
-        workers.emplace_back([&work, worker] {
-            work(worker);
-            flint_cleanup();  // FLINT's caches are per thread: free this one's
-        });
+    workers.reserve(threads - 1);
+    try {
+        for (unsigned worker = 1; worker < threads; ++worker)
+            workers.emplace_back([&work, worker] {
+                work(worker);
+                flint_cleanup();  // FLINT's caches are per thread: free this one's
+            });
+    } catch (...) {
+        // No thread (or no memory for one): stop the started ones before the
+        // vector, which must not destroy a running thread, goes away.
+        stopped = true;
+        for (auto& thread : workers)
+            thread.join();
+        throw;
+    }
     work(0);
     for (auto& thread : workers)
         thread.join();

@@ -33,13 +33,17 @@ PrimeResult PrimeRunner::next() {
         PrimeResult result{image.prime, primeBasis_(image)};
         ++issued_;
         ++taken_;
-        if (threads_ > 1)
+        if (threads_ > 1) {
+            workers_.reserve(threads_);  // the destructor joins whatever started
             for (unsigned worker = 0; worker < threads_; ++worker)
                 workers_.emplace_back(&PrimeRunner::work, this);
+        }
         return result;
     }
     std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [&] { return done_.count(taken_) != 0; });
+    changed_.wait(guard, [&] { return done_.count(taken_) != 0 || poolFailure_; });
+    if (poolFailure_)
+        std::rethrow_exception(poolFailure_);
     Slot slot = std::move(done_[taken_]);
     done_.erase(taken_);
     ++taken_;
@@ -50,9 +54,22 @@ PrimeResult PrimeRunner::next() {
     return std::move(slot.result);
 }
 
+// A failure outside one prime's work (out of memory while a result is
+// stored) ends the worker; the consumer sees it instead of waiting forever.
+void PrimeRunner::work() {
+    try {
+        serve();
+    } catch (...) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!poolFailure_)
+            poolFailure_ = std::current_exception();
+        changed_.notify_all();
+    }
+}
+
 // Each worker keeps at most a few primes ahead of the consumer, so that a
 // run that is nearly done wastes little.
-void PrimeRunner::work() {
+void PrimeRunner::serve() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
         changed_.wait(guard, [&] { return stopping_ || issued_ < taken_ + threads_; });

@@ -52,6 +52,7 @@ private:
 
     f4::ModularSystem nextImage();  // under lock_ when the pool runs
     void work();
+    void serve();
 
     const IntegerSystem& system_;
     PrimeBasis primeBasis_;
@@ -65,6 +66,7 @@ private:
     std::size_t issued_ = 0;
     std::size_t taken_ = 0;
     bool stopping_ = false;
+    std::exception_ptr poolFailure_;
     std::vector<std::thread> workers_;
 };
 

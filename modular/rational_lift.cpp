@@ -54,25 +54,6 @@ RationalLift::Element RationalLift::merge(Element& lifted,
     return merged;
 }
 
-bool RationalLift::combine(Coefficient& coefficient, std::uint32_t residue, std::uint32_t prime,
-                           const Fmpz& newModulus) const {
-    bool confirmed = false;
-    if (coefficient.reconstructed) {
-        const auto expected = fractionModulo(coefficient.fraction.get(), prime);
-        confirmed = expected && *expected == residue;
-    }
-    if (primes_ == 0)
-        fmpz_set_ui(coefficient.residue.get(), residue);
-    else
-        fmpz_CRT_ui(coefficient.residue.get(), coefficient.residue.get(), modulus_.get(), residue,
-                    prime, 0);
-    if (!confirmed)
-        coefficient.reconstructed = fmpq_reconstruct_fmpz(
-                                        coefficient.fraction.get(), coefficient.residue.get(),
-                                        newModulus.get()) != 0;
-    return confirmed;
-}
-
 void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
     if (primes_ == 0)
         elements_.resize(basis.size());
@@ -80,8 +61,10 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
         throw std::logic_error("a lifted basis changed its number of elements");
     Fmpz newModulus;
     fmpz_mul_ui(newModulus.get(), modulus_.get(), prime);
-    std::size_t unconfirmed = 0;
-    bool changed = false;
+    // What every coefficient's Chinese remaindering with this prime shares.
+    const ulong inverse = n_invmod(fmpz_fdiv_ui(modulus_.get(), prime), prime);
+    const ulong preinverse = n_preinvert_limb(prime);
+    std::vector<Coefficient*> unconfirmed;
     for (std::size_t index = 0; index < basis.size(); ++index) {
         const f4::ModularPolynomial& image = basis[index];
         Element merged = merge(elements_[index], image);
@@ -93,17 +76,38 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
                            image.exponents.begin() + (fresh + 1) * variables_,
                            merged.exponents.begin() + term * variables_))
                 residue = image.coefficients[fresh++];
-            if (!combine(merged.coefficients[term], residue, prime, newModulus)) {
-                ++unconfirmed;
-                changed = true;
+            Coefficient& coefficient = merged.coefficients[term];
+            bool confirmed = false;
+            if (coefficient.reconstructed) {
+                const auto expected = fractionModulo(coefficient.fraction.get(), prime);
+                confirmed = expected && *expected == residue;
+            }
+            if (primes_ == 0)
+                fmpz_set_ui(coefficient.residue.get(), residue);
+            else
+                _fmpz_CRT_ui_precomp(coefficient.residue.get(), coefficient.residue.get(),
+                                     modulus_.get(), residue, prime, preinverse,
+                                     newModulus.get(), inverse, 0);
+            if (!confirmed) {
+                coefficient.reconstructed = false;
+                unconfirmed.push_back(&coefficient);
             }
         }
         elements_[index] = std::move(merged);
     }
+    // Reconstruction is the expensive part: once one fails, the modulus is
+    // too small for it, and the others wait for the next prime.
+    for (Coefficient* coefficient : unconfirmed) {
+        coefficient->reconstructed = fmpq_reconstruct_fmpz(coefficient->fraction.get(),
+                                                           coefficient->residue.get(),
+                                                           newModulus.get()) != 0;
+        if (!coefficient->reconstructed)
+            break;
+    }
     modulus_ = std::move(newModulus);
     ++primes_;
-    unconfirmed_ = unconfirmed;
-    if (changed)
+    unconfirmed_ = unconfirmed.size();
+    if (!unconfirmed.empty())
         ++revision_;
 }
 

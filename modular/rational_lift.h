@@ -50,10 +50,6 @@ private:
     };
 
     Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
-    // Folds the residue modulo the new prime into one coefficient; true when
-    // its fraction stands confirmed.
-    bool combine(Coefficient& coefficient, std::uint32_t residue, std::uint32_t prime,
-                 const Fmpz& newModulus) const;
 
     unsigned variables_;
     f4::MonomialOrder order_;

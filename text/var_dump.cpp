@@ -1,5 +1,6 @@
 #include "text/var_dump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 

@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +27,6 @@
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
 #include "driver/options.h"
-#include "driver/replace_file.h"
 #include "driver/run.h"
 #include "text/header.h"
 #include "text/line_reader.h"
@@ -122,8 +121,7 @@ std::string contentOf(const fs::path& file) {
 enum class Ending { written, outOfMemory };
 
 // The program's run, as main makes it, with the N-th allocation failing
-// (none for a negative N). The reference engine computes: the modular engine's
-// worker threads and FLINT's allocations are outside what this sweep injects.
+// (none for a negative N).
 Ending runWithFailure(const fs::path& input, const fs::path& output, long failAt) {
     using namespace groebner;
     failureInjected = false;
@@ -133,16 +131,15 @@ Ending runWithFailure(const fs::path& input, const fs::path& output, long failAt
     allocationsBeforeFailure = failAt;
     try {
         LineReader reader(stream);
-        Options options;
-        options.engine = Engine::buchberger;
-        options.outputPath = output.string();
-        checkReplaceable(options.outputPath);
         const Run run = readOrder(reader);
         VarDump vars;
         readVariableNames(reader, vars);
-        const WarningSink warn = [](const InputWarning&) {};
+        Options options;
+        options.outputPath = output.string();
+        options.threads = 2;  // the worker threads' failures too, on any machine
+        const WarningSink ignore = [](const InputWarning&) {};
         Statistics statistics;
-        RunContext context{options, warn, noProgress(), statistics,
+        RunContext context{options, ignore, noProgress(), statistics,
                            std::chrono::steady_clock::now()};
         run(reader, vars, context);
         allocationsBeforeFailure = -1;

@@ -28,6 +28,8 @@ const std::string system = "lex\n2\nx\ny\n2\nx -y\nx +y\n";
 const std::string basis = "y\nx\n";
 // An error on line 5, at the blank between two terms.
 const std::string broken = "lex\n1\nx\n2\nx y\n";
+// A warning on line 5: z is not declared.
+const std::string undeclared = "lex\n1\nx\n1\nx -z\n";
 
 using Files = std::map<std::string, std::string>;
 
@@ -153,6 +155,10 @@ const std::vector<Case>& cases() {
          nothing, {}},
         {"ProgressForcesTheStatusLine", {"--progress", "-", "-"}, {}, system, 0, exactly(basis),
          Text{"", isStatusLine}, {}},
+        {"WarningsNameTheInputAsGiven", {"-", "-"}, {}, undeclared, 0, exactly("x -z\n"),
+         startsWith("<stdin>:5:4: warning: "), {}},
+        {"QuietSilencesWarnings", {"-q", "-", "-"}, {}, undeclared, 0, exactly("x -z\n"), nothing,
+         {}},
         {"QuietWinsOverProgress", {"--progress", "-q", "-", "-"}, {}, system, 0, exactly(basis),
          nothing, {}},
     };
@@ -187,6 +193,18 @@ TEST_P(CommandLineEndToEnd, PrintsExitsAndLeavesTheFilesAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineEndToEnd, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineEndToEndOutput, AFailedWriteToStandardOutputIsAnError) {
+    Scratch scratch;
+    Invocation invocation{{"-", "-"}, system, {}};
+    invocation.standardOutputFull = true;
+
+    const Outcome outcome = runProgramIn(scratch.work(), invocation);
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "<stdout>: error: cannot write the output: No space left on device\n");
+    EXPECT_EQ(entriesOf(scratch.work()), std::vector<std::string>{});
+}
 
 // The program with standard error on a pseudo-terminal and standard output in
 // a file: what the terminal showed, and what the file received.

@@ -238,6 +238,8 @@ class Killed : public ::testing::TestWithParam<int> {};
 TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     Scratch scratch;
     prepareWork(scratch, longComputation(5000));
+    // The reference engine spends seconds on these lines; the modular one
+    // would be done before the signal comes.
     Started program(scratch.work());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(program.pid(), GetParam());

@@ -60,6 +60,7 @@ struct Invocation {
     std::vector<std::string> arguments;
     std::string standardInput;  // fed through a file
     std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
+    bool standardOutputFull = false;  // standard output is /dev/full, where writes fail
 };
 
 struct Outcome {
@@ -82,7 +83,9 @@ inline Outcome runProgramIn(const fs::path& workDirectory, const Invocation& inv
     const pid_t child = fork();
     if (child == 0) {
         const int in = open(inPath.c_str(), O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = invocation.standardOutputFull
+                            ? open("/dev/full", O_WRONLY)
+                            : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
             dup2(err, 2) < 0 || chdir(workDirectory.c_str()) != 0)
@@ -95,7 +98,7 @@ inline Outcome runProgramIn(const fs::path& workDirectory, const Invocation& inv
     int waitStatus = 0;
     waitpid(child, &waitStatus, 0);
     const int status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-    return {status, contentOf(outPath), contentOf(errPath)};
+    return {status, invocation.standardOutputFull ? "" : contentOf(outPath), contentOf(errPath)};
 }
 
 // A fresh scratch directory with an empty "work" directory inside.

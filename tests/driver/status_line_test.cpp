@@ -115,16 +115,25 @@ TEST(StatusLine, AShorterLineCoversALongerOneAndTheEndBlanksIt) {
     EXPECT_EQ(pieces[4], "");
 }
 
-TEST(StatusLine, RedrawsAtMostOncePerInterval) {
+TEST(StatusLine, RedrawsAtMostOncePerIntervalButShowsANewPhaseAtOnce) {
     Drawn drawn;
+    WorkState completion;
+    completion.phase = "completion";
+    WorkState interreduction;
+    interreduction.phase = "interreduction";
     {
         StatusLine line(drawn.file(), std::chrono::seconds(0), std::chrono::hours(1));
         for (int milestone = 0; milestone < 10; ++milestone)
-            line.milestone(WorkState());
+            line.milestone(completion);
+        line.milestone(interreduction);
+        line.milestone(interreduction);
         line.finish();
         line.finish();
     }
-    EXPECT_EQ(drawn.pieces().size(), 4u);  // "", the line, blanks, ""
+    const auto pieces = drawn.pieces();
+    ASSERT_EQ(pieces.size(), 5u);  // "", two lines, blanks, ""
+    EXPECT_NE(pieces[1].find(" | completion | "), std::string::npos);
+    EXPECT_NE(pieces[2].find(" | interreduction | "), std::string::npos);
 }
 
 }  // namespace

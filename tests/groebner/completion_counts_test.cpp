@@ -73,24 +73,34 @@ TEST(CompletionCounts, CountsPairsAndElementsWithoutChangingTheResult) {
         // Every pair formed is taken and ends in exactly one of four ways.
         EXPECT_EQ(c.counts[0], c.counts[1] + c.counts[2] + c.counts[3] + c.counts[4]);
 
-        // One report per new element, then one as the interreduction begins.
-        ASSERT_EQ(progress.reports.size(), static_cast<std::size_t>(c.counts[4] + 1));
-        for (std::size_t k = 0; k < progress.reports.size(); ++k) {
-            const WorkState& report = progress.reports[k];
-            EXPECT_EQ(report.basisSize, input.getSize() + std::min<std::size_t>(k + 1, c.counts[4]));
-            EXPECT_EQ(std::string(report.phase),
-                      k + 1 < progress.reports.size() ? "completion" : "interreduction");
+        // Reports before each reduction and after each new element, then
+        // before each division of the interreduction: one pass at least.
+        std::size_t completionReports = 0;
+        std::size_t interreductionReports = 0;
+        std::size_t largest = input.getSize();
+        for (const WorkState& report : progress.reports) {
+            const std::string phase = report.phase;
+            if (phase == "completion") {
+                ++completionReports;
+                EXPECT_EQ(interreductionReports, 0u) << "completion after interreduction";
+                EXPECT_GE(report.basisSize, largest);
+                largest = report.basisSize;
+                EXPECT_LE(report.pairsDone, static_cast<std::size_t>(c.counts[0]));
+            } else {
+                EXPECT_EQ(phase, "interreduction");
+                ++interreductionReports;
+                EXPECT_LE(report.basisSize, static_cast<std::size_t>(c.counts[5]));
+            }
         }
-        const WorkState& last = progress.reports.back();
-        EXPECT_EQ(last.pairsDone, static_cast<std::size_t>(c.counts[0]));
-        EXPECT_EQ(last.pairsPending, 0u);
+        EXPECT_EQ(completionReports, static_cast<std::size_t>(c.counts[3] + 2 * c.counts[4]));
+        EXPECT_GE(interreductionReports, static_cast<std::size_t>(c.counts[5]));
     }
 }
 
 TEST(CompletionCounts, StepsReachTheDisplayEvery256Pairs) {
     // The 24 variables themselves: 276 pairs, all with coprime leading
-    // monomials, so no element is added; only the 256th pair and the start of
-    // the interreduction are reported.
+    // monomials, so nothing is reduced; the completion reports the 256th pair
+    // alone, then the interreduction each of its 24 divisions.
     std::vector<P> variables;
     for (std::size_t k = 0; k < 24; ++k) {
         std::vector<std::uint32_t> exponents(k + 1, 0);
@@ -99,12 +109,13 @@ TEST(CompletionCounts, StepsReachTheDisplayEvery256Pairs) {
     }
     Recorder progress;
     basis(variables).makeBasis(progress);
-    ASSERT_EQ(progress.reports.size(), 2u);
+    ASSERT_EQ(progress.reports.size(), 25u);
+    EXPECT_EQ(std::string(progress.reports[0].phase), "completion");
     EXPECT_EQ(progress.reports[0].pairsDone, 256u);
     EXPECT_EQ(progress.reports[0].pairsPending, 20u);
     EXPECT_EQ(progress.reports[0].degree, 2u);
     EXPECT_EQ(progress.reports[0].basisSize, 24u);
-    EXPECT_EQ(progress.reports[1].pairsDone, 276u);
+    EXPECT_EQ(std::string(progress.reports[1].phase), "interreduction");
 }
 
 }  // namespace

@@ -70,20 +70,20 @@ TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidates) {
     EXPECT_FALSE(modular::certify(input, basis, otherLeading, 1).proven);
 }
 
-// x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which passes
-// every check on the inhomogeneous input; homogenized, the primes' leading
-// monomials differ and the engine finds the basis over Q.
+// x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which would
+// pass (a), (b) and (c) on the inhomogeneous input: the proof refuses any
+// input that is not homogeneous. Homogenized, the primes' leading monomials
+// differ and the engine finds the basis over Q.
 TEST(Certificate, HomogenizationKeepsAPrimeFromProvingTheUnitIdeal) {
     const IntegerSystem input =
         system<grevlexC>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
     IntegerPolynomial one;
     one.exponents = {0, 0, 0};
     one.coefficients = {1};
-    EXPECT_TRUE(modular::certify(input, {one}, {0, 0, 0}, 1).proven);
+    EXPECT_FALSE(modular::certify(input, {one}, {0, 0, 0}, 1).proven);
 
     const auto expected = referenceBasisOf(input);
     modular::ModularRun run;
-    // The stand-in lifts coefficients symmetrically: p - 1 must stay large.
     const auto basis = modular::modularBasis(input, standIn(), run);
     ASSERT_TRUE(basis);
     EXPECT_EQ(show(*basis, 3), show(expected, 3));
