@@ -25,9 +25,10 @@ template <class Order>
 Polynom<GMPint, Order> residuesAsIntegers(const Polynom<ModInt, Order>& p) {
     Polynom<GMPint, Order> integers;
     GMPint value;
-    for (const auto& [monom, coef] : p.getTerms()) {
-        value = static_cast<long>(coef.residue());
-        integers.addNom(monom, value);
+    const auto& terms = p.getTerms();
+    for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+        value = static_cast<long>(term->second.residue());
+        integers.prependSmallest(term->first, value);
     }
     return integers;
 }

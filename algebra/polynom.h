@@ -37,6 +37,13 @@ public:
             found->second = std::move(sum);
     }
 
+    // Adds c·m, c non-zero, for an m below every monomial held: the term goes
+    // to the front without a search, so a polynomial is built from its terms
+    // in descending order at constant cost per term.
+    void prependSmallest(Monom m, const Coef& c) {
+        terms.emplace_hint(terms.begin(), std::move(m), c);
+    }
+
     bool isNull() const { return terms.empty(); }
 
     // Leading monomial; the constant monomial for the zero polynomial.

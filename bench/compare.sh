@@ -157,6 +157,8 @@ for file in "${files[@]}"; do
         fi
     elif [[ $status -eq 124 ]]; then
         [[ $check == ok ]] && ratio="<$(awk -v a="$ours_seconds" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
+    else
+        check="$check; singular: exit $status $(head -c 60 "$theirs/.stderr")"
     fi
     if [[ $check == timeout && $status -eq 0 ]]; then
         bound=$(awk -v a="$limit" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }')

@@ -2,7 +2,7 @@
 // basis size and the seconds of the run (and of a replay of its trace with a
 // second prime), for timing against a peer. Not a test: it passes no verdict.
 //
-//   f4_solve [--prime P] [--replay] [--verbose] [--singular-script] FILE...
+//   f4_solve [--prime P] [--replay] [--verbose] [--checksum] [--singular-script] FILE...
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +52,21 @@ void printSingularScript(const f4::ModularSystem& system) {
     std::printf("ideal g = std(i);\nsize(g);\nquit;\n");
 }
 
+// An FNV-1a hash of every exponent and coefficient, to compare two builds'
+// results without printing them.
+std::uint64_t fingerprint(const std::vector<f4::ModularPolynomial>& basis) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto mix = [&hash](std::uint32_t word) { hash = (hash ^ word) * 0x100000001b3ull; };
+    for (const f4::ModularPolynomial& p : basis) {
+        mix(static_cast<std::uint32_t>(p.termCount()));
+        for (std::uint32_t e : p.exponents)
+            mix(e);
+        for (std::uint32_t c : p.coefficients)
+            mix(c);
+    }
+    return hash;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +74,7 @@ int main(int argc, char** argv) {
     bool replay = false;
     bool verbose = false;
     bool singular = false;
+    bool checksum = false;
     std::vector<std::string> files;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
@@ -66,6 +82,8 @@ int main(int argc, char** argv) {
             prime = static_cast<std::uint32_t>(std::strtoul(argv[++k], nullptr, 10));
         else if (argument == "--singular-script")
             singular = true;
+        else if (argument == "--checksum")
+            checksum = true;
         else if (argument == "--verbose")
             verbose = true;
         else if (argument == "--replay")
@@ -94,6 +112,8 @@ int main(int argc, char** argv) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s\t%zu\t%.3f", file.c_str(), basis.size(), seconds);
+        if (checksum)
+            std::printf("\t%016llx", static_cast<unsigned long long>(fingerprint(basis)));
         if (replay) {
             const f4_test::ModularInput other = f4_test::readModularInput(file, 2147483629u);
             const auto again = std::chrono::steady_clock::now();
@@ -108,5 +128,7 @@ int main(int argc, char** argv) {
         for (const auto& [name, value] : statistics.entries())
             if (const auto* number = std::get_if<std::int64_t>(&value))
                 std::fprintf(stderr, "%s: %lld\n", name.c_str(), static_cast<long long>(*number));
+            else if (const auto* seconds = std::get_if<double>(&value))
+                std::fprintf(stderr, "%s: %.3f\n", name.c_str(), *seconds);
     }
 }

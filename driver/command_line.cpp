@@ -129,10 +129,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("-q,--quiet", options.quiet, "No progress and no warnings");
     app.add_flag("--progress", options.progress,
                  "A status line even when standard error is not a terminal");
-    app.add_option("--engine", engine, "f4 (the default: modular, proven) or buchberger")->type_name("NAME");
+    app.add_option("--engine", engine, "f4 (the default: modular, proven) or buchberger")
+        ->type_name("NAME");
     app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
         ->type_name("P");
-    app.add_option("--threads", threads, "Threads of the modular engine, 1 to 4096 (default: all cores)")
+    app.add_option("--threads", threads,
+                   "Threads of the modular engine, 1 to 4096 (default: all cores)")
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");

@@ -19,6 +19,7 @@
 #include "f4/f4.h"
 #include "groebner/groebner.h"
 #include "modular/f4_prime_basis.h"
+#include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
 
 namespace groebner {
@@ -82,7 +83,6 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         return std::nullopt;
     }
     const ExactForm form = toExactForm(polynomials, std::move(used));
-    modular::F4Primes primes;
     modular::ModularRun run;
     run.threads = options.threads;
     run.probabilistic = options.probabilistic;
@@ -90,14 +90,26 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     run.statistics = &statistics;
     std::optional<std::vector<modular::IntegerPolynomial>> basis;
     try {
-        basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+        // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
+        // route has its own F4 trace, recorded for the system it computes.
+        {
+            modular::F4Primes grevlexPrimes;
+            basis = modular::changeOfOrderBasis(form.system, grevlexPrimes.primeBasis(), run);
+            grevlexPrimes.report(statistics);
+        }
+        if (!basis) {
+            if (form.system.order == f4::MonomialOrder::grevlex)
+                statistics.text("route", "direct");
+            modular::F4Primes primes;
+            basis = modular::modularBasis(form.system, primes.primeBasis(), run);
+            primes.report(statistics);
+        }
     } catch (const std::overflow_error& error) {
         // F4 packs exponents into machine words; the exact engine has no
         // such limit, and reports any real overflow itself.
         statistics.text("exact route", error.what());
         return std::nullopt;
     }
-    primes.report(statistics);
     if (!basis)
         return std::nullopt;
     return fromExactForm<Order>(*basis, form.variableOf);

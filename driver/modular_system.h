@@ -70,7 +70,7 @@ Polynom<GMPint, Order> residuesAsIntegers(const f4::ModularPolynomial& polynomia
                 monom[v] = exponent;
         }
         coefficient = static_cast<long>(polynomial.coefficients[k]);
-        integers.addNom(std::move(monom), coefficient);
+        integers.prependSmallest(std::move(monom), coefficient);
     }
     return integers;
 }

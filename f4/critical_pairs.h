@@ -15,7 +15,9 @@ struct CriticalPair {
     std::uint32_t first;   // basis element indices, first < second
     std::uint32_t second;
     std::uint32_t lcm;     // monomial index of lcm of their leading monomials
-    std::uint32_t degree;  // total degree of lcm: the normal selection's key
+    std::uint32_t degree;  // total degree of lcm
+    std::uint32_t sugar;   // the normal selection's key: the larger of the
+                           // two halves' sugar (element's sugar + degree of its multiplier)
 };
 
 template <class Exponent>
@@ -31,7 +33,7 @@ public:
     // the active elements that survive the criteria, and marks as redundant
     // the active elements whose leading monomial it divides.
     void update(std::uint32_t added, const std::vector<std::uint32_t>& leads,
-                std::vector<char>& redundant) {
+                const std::vector<std::uint32_t>& sugars, std::vector<char>& redundant) {
         const std::uint32_t lead = leads[added];
         lcmDegrees_.resize(added);
         for (std::uint32_t i = 0; i < added; ++i)
@@ -79,8 +81,12 @@ public:
                 if (candidates_[c].dropped || anyCoprime || kept)
                     continue;
                 kept = true;
-                pairs_.push_back({candidates_[c].element, added, candidates_[c].lcm,
-                                  candidates_[c].degree});
+                const std::uint32_t i = candidates_[c].element;
+                const std::uint32_t degree = candidates_[c].degree;
+                const std::uint32_t sugar =
+                    std::max(sugars[i] + degree - table_.degree(leads[i]),
+                             sugars[added] + degree - table_.degree(lead));
+                pairs_.push_back({i, added, candidates_[c].lcm, degree, sugar});
             }
             a = end;
         }
@@ -92,12 +98,12 @@ public:
 
     // Removes and returns all pairs of the lowest degree, sorted by lcm.
     std::vector<CriticalPair> selectLowestDegree() {
-        std::uint32_t lowest = pairs_.front().degree;
+        std::uint32_t lowest = pairs_.front().sugar;
         for (const CriticalPair& pair : pairs_)
-            lowest = std::min(lowest, pair.degree);
+            lowest = std::min(lowest, pair.sugar);
         std::vector<CriticalPair> selected;
         std::erase_if(pairs_, [&](const CriticalPair& pair) {
-            if (pair.degree != lowest)
+            if (pair.sugar != lowest)
                 return false;
             selected.push_back(pair);
             return true;

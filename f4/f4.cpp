@@ -1,6 +1,7 @@
 #include "f4/f4.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -70,7 +71,7 @@ Element convertInput(const ModularPolynomial& p, unsigned variables,
     for (std::size_t k = 0; k < p.termCount(); ++k) {
         const std::uint32_t c = field.reduce(p.coefficients[k]);
         if (c != 0)
-            terms.emplace_back(access.fromExponents(&p.exponents[k * variables]), c);
+            terms.emplace_back(access.fromExponents(p.exponents.data() + k * variables), c);
     }
     std::sort(terms.begin(), terms.end(), [&](const auto& a, const auto& b) {
         return table.compare(a.first, b.first) > 0;
@@ -114,11 +115,18 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
     RowReducer reducer(field, columnCount);
     std::vector<Row> results(lower.size());
     std::vector<std::size_t> found;
-    for (std::size_t k = 0; k < lower.size(); ++k) {
-        reducer.reduce(lower[k], pivotOf, false, results[k]);
-        if (!results[k].columns.empty()) {
-            pivotOf[results[k].columns[0]] = results[k].view();
-            found.push_back(k);
+    Row remainders[RowReducer::batch];
+    for (std::size_t start = 0; start < lower.size(); start += RowReducer::batch) {
+        const unsigned count =
+            static_cast<unsigned>(std::min<std::size_t>(RowReducer::batch, lower.size() - start));
+        reducer.reduceTogether(&lower[start], count, pivotOf, remainders);
+        for (unsigned r = 0; r < count; ++r) {
+            const std::size_t k = start + r;
+            reducer.reduce(remainders[r].view(), pivotOf, false, results[k]);
+            if (!results[k].columns.empty()) {
+                pivotOf[results[k].columns[0]] = results[k].view();
+                found.push_back(k);
+            }
         }
     }
     // A row found early may hold the leading term of one found later in its
@@ -165,7 +173,7 @@ ModularPolynomial polynomialOf(const Element& element, const MonomialTable<Expon
     const unsigned n = table.variables();
     p.exponents.resize(element.monomials.size() * n);
     for (std::size_t k = 0; k < element.monomials.size(); ++k)
-        table.toExponents(element.monomials[k], &p.exponents[k * n]);
+        table.toExponents(element.monomials[k], p.exponents.data() + k * n);
     p.coefficients = element.coefficients;
     return p;
 }
@@ -188,12 +196,22 @@ public:
         addInput();
         std::size_t pairsDone = 0;
         while (!pairs_.empty()) {
+            const auto start = Clock::now();
             const std::vector<CriticalPair> selected = pairs_.selectLowestDegree();
             pairsDone += selected.size();
-            reduceSelected(selected);
-            report(pairsDone, selected.front().degree);
+            phases_.pairs += since(start);
+            reduceSelected(selected, selected.front().sugar);
+            report(pairsDone, selected.front().sugar);
         }
+        const auto start = Clock::now();
         std::vector<ModularPolynomial> result = interreduce();
+        phases_.interreduction += since(start);
+        if (hooks_.statistics != nullptr) {
+            hooks_.statistics->seconds("f4 pairs seconds", phases_.pairs);
+            hooks_.statistics->seconds("f4 symbolic preprocessing seconds", phases_.symbolic);
+            hooks_.statistics->seconds("f4 linear algebra seconds", phases_.linearAlgebra);
+            hooks_.statistics->seconds("f4 interreduction seconds", phases_.interreduction);
+        }
         if (hooks_.record != nullptr)
             hooks_.record->data = std::move(trace_);
         return result;
@@ -215,15 +233,37 @@ private:
         for (auto& [element, k] : inputs) {
             trace_.inputElements[k] = static_cast<std::uint32_t>(basis_.size());
             trace_.inputLeads.push_back(element.monomials[0]);
-            addElement(std::move(element));
+            addElement(std::move(element), sugarOf(k));
         }
     }
 
-    void addElement(Element element) {
+    // The sugar of an input: its total degree. Under the graded orders an
+    // element's sugar is its leading monomial's degree (see addElement), so
+    // that the selection goes by the degree of the lcm.
+    std::uint32_t sugarOf(std::size_t input) const {
+        const ModularPolynomial& p = system_.polynomials[input];
+        std::uint64_t largest = 0;
+        for (std::size_t k = 0; k < p.termCount(); ++k) {
+            std::uint64_t degree = 0;
+            for (unsigned v = 0; v < system_.variables; ++v)
+                degree += p.exponents[k * system_.variables + v];
+            largest = std::max(largest, degree);
+        }
+        return static_cast<std::uint32_t>(largest);
+    }
+
+    void addElement(Element element, std::uint32_t sugar) {
         leads_.push_back(element.monomials[0]);
+        // Under lex the tails outgrow the leading terms, and selecting by
+        // the lcm's degree alone drowns the run in high-degree reducers: the
+        // sugar keeps track of the degrees the tails reach.
+        sugars_.push_back(system_.order == MonomialOrder::lex ? sugar
+                                                              : table_.degree(element.monomials[0]));
         basis_.push_back(std::move(element));
         redundant_.push_back(0);
-        pairs_.update(static_cast<std::uint32_t>(basis_.size() - 1), leads_, redundant_);
+        const auto start = Clock::now();
+        pairs_.update(static_cast<std::uint32_t>(basis_.size() - 1), leads_, sugars_, redundant_);
+        phases_.pairs += since(start);
     }
 
     // The rows of one matrix while symbolic preprocessing gathers them.
@@ -305,7 +345,8 @@ private:
         return active;
     }
 
-    void reduceSelected(const std::vector<CriticalPair>& selected) {
+    void reduceSelected(const std::vector<CriticalPair>& selected, std::uint32_t sugar) {
+        const auto start = Clock::now();
         Gathered g;
         startMatrix(g);
         // Per lcm: the first element's multiple is the pivot of that column,
@@ -339,7 +380,10 @@ private:
         for (std::size_t k : order)
             lower.push_back(viewOf(g.lowerRows[k], basis_[g.lower[k].element]));
 
+        const auto reduction = Clock::now();
+        phases_.symbolic += std::chrono::duration<double>(reduction - start).count();
         const std::vector<Row> results = reduceLowerRows(field_, columnCount, reducers, lower);
+        phases_.linearAlgebra += since(reduction);
         std::vector<Element> added;
         for (std::size_t k = 0; k < results.size(); ++k) {
             if (results[k].columns.empty())
@@ -354,7 +398,7 @@ private:
         count("f4 zero rows", static_cast<std::int64_t>(lower.size() - added.size()));
         trace_.matrices.push_back(std::move(traced));
         for (Element& element : added)
-            addElement(std::move(element));
+            addElement(std::move(element), sugar);
     }
 
     // The active elements whose leading monomial no other one divides, one
@@ -417,8 +461,18 @@ private:
             hooks_.statistics->count(name, increment);
     }
 
+    using Clock = std::chrono::steady_clock;
+    static double since(Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    // Seconds spent in each phase, for the statistics.
+    struct Phases {
+        double pairs = 0, symbolic = 0, linearAlgebra = 0, interreduction = 0;
+    };
+
     const ModularSystem& system_;
     const RunHooks& hooks_;
+    Phases phases_;
     PrimeField field_;
     TraceData<Exponent> trace_;
     MonomialTable<Exponent>& table_;
@@ -426,6 +480,7 @@ private:
     std::uint32_t one_ = 0;
     std::vector<Element> basis_;
     std::vector<std::uint32_t> leads_;
+    std::vector<std::uint32_t> sugars_;
     std::vector<char> redundant_;
     // Per monomial: the matrix that last met it, the matrix that last gave it
     // a pivot, and its column in the current matrix.

@@ -103,7 +103,7 @@ public:
         const Exponent* y = exponents(b);
         checkDegree(std::uint64_t{x[0]} + y[0]);
         const std::uint32_t hash = hashes_[a] + hashes_[b];
-        for (std::uint32_t slot = hash & slotMask();; slot = (slot + 1) & slotMask()) {
+        for (std::uint32_t slot = firstSlot(hash);; slot = (slot + 1) & slotMask()) {
             const std::uint32_t entry = slots_[slot];
             if (entry == 0)
                 return noMonomial;
@@ -193,6 +193,13 @@ public:
 private:
     std::uint32_t slotMask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
 
+    // The low bits of the additive hash mix poorly (with odd weights the
+    // lowest is the parity of the degree): the slot comes from the high bits
+    // of its product with a constant.
+    std::uint32_t firstSlot(std::uint32_t hash) const {
+        return static_cast<std::uint32_t>((std::uint64_t{hash * 0x9e3779b1u} * slots_.size()) >> 32);
+    }
+
     static void checkDegree(std::uint64_t total) {
         if (total > std::numeric_limits<Exponent>::max())
             throw WidthExceeded{};
@@ -237,7 +244,7 @@ private:
     }
 
     std::uint32_t find(const Exponent* e, std::uint32_t hash) const {
-        for (std::uint32_t slot = hash & slotMask();; slot = (slot + 1) & slotMask()) {
+        for (std::uint32_t slot = firstSlot(hash);; slot = (slot + 1) & slotMask()) {
             const std::uint32_t entry = slots_[slot];
             if (entry == 0)
                 return noMonomial;
@@ -247,7 +254,7 @@ private:
     }
 
     std::uint32_t insert(const Exponent* e, std::uint32_t hash) {
-        std::uint32_t slot = hash & slotMask();
+        std::uint32_t slot = firstSlot(hash);
         for (;; slot = (slot + 1) & slotMask()) {
             const std::uint32_t entry = slots_[slot];
             if (entry == 0)
@@ -268,7 +275,7 @@ private:
     void grow() {
         slots_.assign(slots_.size() * 2, 0);
         for (std::uint32_t m = 0; m < size(); ++m) {
-            std::uint32_t slot = hashes_[m] & slotMask();
+            std::uint32_t slot = firstSlot(hashes_[m]);
             while (slots_[slot] != 0)
                 slot = (slot + 1) & slotMask();
             slots_[slot] = m + 1;

@@ -1,9 +1,15 @@
 #include "f4/row_reducer.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace groebner::f4 {
 
 RowReducer::RowReducer(const PrimeField& field, std::uint32_t columnCount)
-    : field_(field), dense_(columnCount, 0) {}
+    : field_(field), dense_(columnCount, 0), together_(std::size_t{columnCount} * batch, 0) {}
 
 namespace {
 
@@ -28,6 +34,42 @@ inline void subtractMultiple(std::int64_t* dense, const RowView& pivot, std::uin
     }
     for (; k < pivot.size; ++k)
         step(k);
+}
+
+// together -= multipliers[r] * pivot in lane r, but for the pivot's leading
+// term. With SSE2 (every x86-64) two lanes go at once: _mm_mul_epu32 gives the
+// 64-bit products of the 32-bit halves, and the sign of each lane, spread from
+// its high half, selects the p^2 added back.
+inline void subtractMultiples(std::int64_t* together, const RowView& pivot,
+                              const std::uint64_t* multipliers, std::int64_t square) {
+    static_assert(RowReducer::batch == 4);
+#if defined(__SSE2__)
+    const __m128i low = _mm_set_epi64x(static_cast<std::int64_t>(multipliers[1]),
+                                       static_cast<std::int64_t>(multipliers[0]));
+    const __m128i high = _mm_set_epi64x(static_cast<std::int64_t>(multipliers[3]),
+                                        static_cast<std::int64_t>(multipliers[2]));
+    const __m128i squares = _mm_set1_epi64x(square);
+    const auto lanes = [&](__m128i* target, __m128i multiplier, __m128i coefficient) {
+        __m128i entry = _mm_sub_epi64(_mm_loadu_si128(target), _mm_mul_epu32(multiplier, coefficient));
+        const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(entry, 31), _MM_SHUFFLE(3, 3, 1, 1));
+        _mm_storeu_si128(target, _mm_add_epi64(entry, _mm_and_si128(negative, squares)));
+    };
+    for (std::uint32_t k = 1; k < pivot.size; ++k) {
+        auto* target = reinterpret_cast<__m128i*>(together + std::size_t{pivot.columns[k]} * 4);
+        const __m128i coefficient = _mm_set1_epi64x(pivot.coefficients[k]);
+        lanes(target, low, coefficient);
+        lanes(target + 1, high, coefficient);
+    }
+#else
+    for (std::uint32_t k = 1; k < pivot.size; ++k) {
+        std::int64_t* target = together + std::size_t{pivot.columns[k]} * 4;
+        const std::uint64_t coefficient = pivot.coefficients[k];
+        for (unsigned r = 0; r < 4; ++r) {
+            const std::int64_t entry = target[r] - static_cast<std::int64_t>(multipliers[r] * coefficient);
+            target[r] = entry + ((entry >> 63) & square);
+        }
+    }
+#endif
 }
 
 }  // namespace
@@ -75,6 +117,49 @@ void RowReducer::reduce(RowView row, const std::vector<RowView>& pivotOf, bool k
         const std::uint32_t inverse = field_.invert(out.coefficients[0]);
         for (std::uint32_t& c : out.coefficients)
             c = field_.multiply(c, inverse);
+    }
+}
+
+// The same delayed reduction on batch interleaved accumulators. A row without
+// a term in a pivot's column has multiplier 0 and is left as it is, so every
+// pivot term updates all of them without a branch.
+void RowReducer::reduceTogether(const RowView* rows, unsigned count,
+                                const std::vector<RowView>& pivotOf, Row* outs) {
+    std::uint32_t first = static_cast<std::uint32_t>(dense_.size());
+    for (unsigned r = 0; r < count; ++r) {
+        outs[r].columns.clear();
+        outs[r].coefficients.clear();
+        for (std::uint32_t k = 0; k < rows[r].size; ++k)
+            together_[std::size_t{rows[r].columns[k]} * batch + r] = rows[r].coefficients[k];
+        if (rows[r].size > 0)
+            first = std::min(first, rows[r].columns[0]);
+    }
+    const std::int64_t square = field_.square();
+    const std::uint32_t width = static_cast<std::uint32_t>(dense_.size());
+    for (std::uint32_t column = first; column < width; ++column) {
+        std::int64_t* entries = &together_[std::size_t{column} * batch];
+        std::uint64_t multipliers[batch] = {};
+        bool any = false;
+        for (unsigned r = 0; r < batch; ++r) {
+            if (entries[r] == 0)
+                continue;
+            multipliers[r] = field_.reduce(static_cast<std::uint64_t>(entries[r]));
+            entries[r] = 0;
+            any = any || multipliers[r] != 0;
+        }
+        if (!any)
+            continue;
+        const RowView& pivot = pivotOf[column];
+        if (pivot.size == 0) {
+            for (unsigned r = 0; r < batch; ++r) {
+                if (multipliers[r] != 0) {
+                    outs[r].columns.push_back(column);
+                    outs[r].coefficients.push_back(static_cast<std::uint32_t>(multipliers[r]));
+                }
+            }
+            continue;
+        }
+        subtractMultiples(together_.data(), pivot, multipliers, square);
     }
 }
 

@@ -42,9 +42,21 @@ public:
     // is reduced, and the row must already be monic.
     void reduce(RowView row, const std::vector<RowView>& pivotOf, bool keepLeading, Row& out);
 
+    // The rows reduced at once by reduceTogether.
+    static constexpr unsigned batch = 4;
+
+    // Reduces count (at most batch) rows together by the pivots: each pivot
+    // row is read once for all of them. Leaves in outs[r] the remainder of
+    // rows[r], its terms at columns without a pivot, coefficients in 1 .. p-1
+    // but not made monic.
+    void reduceTogether(const RowView* rows, unsigned count, const std::vector<RowView>& pivotOf,
+                        Row* outs);
+
 private:
     const PrimeField& field_;
     std::vector<std::int64_t> dense_;
+    // batch accumulators, interleaved: entry r of column c at c * batch + r.
+    std::vector<std::int64_t> together_;
 };
 
 }  // namespace groebner::f4

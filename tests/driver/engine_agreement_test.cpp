@@ -8,11 +8,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "driver/engine.h"
+#include "tests/groebner/random_systems.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
@@ -55,35 +55,23 @@ bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint, Orde
     return tookModularEngine(statistics);
 }
 
-// 2 to 4 variables, 2 or 3 polynomials of 1 to 4 terms, total degree at most
-// 3, coefficients -3 .. 3 (as in the reference engine's property tests).
+// The random systems of the reference engine's tests.
 template <class Order>
 void randomSystemsAgree(const char* orderName) {
-    std::mt19937 random(0x61677265u);
     VarDump vars;
     for (const char* name : {"a", "b", "c", "d"})
         vars.addVar(name);
-    unsigned modularRuns = 0;
-    for (unsigned index = 0; index < 60; ++index) {
-        const unsigned variables = 2 + random() % 3;
+    unsigned modularRuns = 0, index = 0;
+    for (const engine_test::System& system : engine_test::randomSystems()) {
         std::vector<Polynom<GMPint, Order>> input;
-        for (unsigned n = 0, count = 2 + random() % 2; n < count; ++n) {
-            Polynom<GMPint, Order> polynomial;
-            for (unsigned term = 0, terms = 1 + random() % 4; term < terms; ++term) {
-                Monom monomial;
-                for (unsigned degree = terms == 1 ? 1 + random() % 3 : random() % 4; degree > 0;
-                     --degree)
-                    ++monomial[random() % variables];
-                GMPint coefficient;
-                coefficient = static_cast<long>(random() % 7) - 3;
-                polynomial.addNom(monomial, coefficient);
-            }
-            input.push_back(polynomial);
-        }
+        for (const auto& terms : system.polynomials)
+            input.push_back(engine_test::poly<Order>(terms));
         const std::string label = std::string(orderName) + " system " + std::to_string(index);
         modularRuns += expectAgreement(vars, input, label, 1 + index % 3, index % 4 == 3);
+        ++index;
     }
-    EXPECT_GT(modularRuns, 30u) << "most systems must reach the modular engine";
+    EXPECT_GT(modularRuns, engine_test::systemCount / 2)
+        << "most systems must reach the modular engine";
 }
 
 TEST(EnginesAgree, OnRandomSystemsUnderLex) { randomSystemsAgree<lexC>("lex"); }

@@ -11,6 +11,7 @@
 #include "algebra/monom.h"
 #include "algebra/orders.h"
 #include "f4/monomial_table.h"
+#include "tests/groebner/engine_support.h"
 
 namespace groebner::f4 {
 namespace {
@@ -98,14 +99,6 @@ TEST(MonomialTable, DivisibilityAgreesWithTheExponents) {
     }
 }
 
-Monom monomOf(const Exponents& e) {
-    Monom m;
-    for (std::uint32_t v = 0; v < e.size(); ++v)
-        if (e[v] != 0)
-            m[v] = e[v];
-    return m;
-}
-
 template <class Order>
 void expectSameOrder(MonomialOrder order) {
     std::mt19937 random(3);
@@ -113,7 +106,7 @@ void expectSameOrder(MonomialOrder order) {
     for (int k = 0; k < 3000; ++k) {
         const Exponents x = randomExponents(random, 4, 3), y = randomExponents(random, 4, 3);
         const int sign = table.compare(table.fromExponents(x.data()), table.fromExponents(y.data()));
-        const int expected = Order()(monomOf(x), monomOf(y)) ? -1 : Order()(monomOf(y), monomOf(x));
+        const int expected = Order()(engine_test::mono(x), engine_test::mono(y)) ? -1 : Order()(engine_test::mono(y), engine_test::mono(x));
         EXPECT_EQ((sign > 0) - (sign < 0), expected) << ::testing::PrintToString(x) << " vs "
                                                      << ::testing::PrintToString(y);
     }

@@ -1,7 +1,9 @@
 // Reduction of Macaulay matrix rows over Z/p: hand cases for a row that
-// vanishes and a pivot that cancels, and random rows against plain modular
-// arithmetic, where the delayed reduction of the accumulator must not show.
+// vanishes and a pivot that cancels, and random rows, one at a time and in
+// batches, against plain modular arithmetic, where the delayed reduction of
+// the accumulators must not show.
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -97,6 +99,7 @@ TEST(RowReducer, AgreesWithPlainModularArithmeticOnRandomRows) {
         }
         const std::vector<RowView> table = pivotTable(width, pivots);
         RowReducer reducer(field, width);
+        std::vector<Row> lowers, expectations;
         for (int trial = 0; trial < 50; ++trial) {
             Row lower;
             std::vector<std::uint64_t> dense(width, 0);
@@ -126,6 +129,26 @@ TEST(RowReducer, AgreesWithPlainModularArithmeticOnRandomRows) {
             }
             EXPECT_EQ(out.columns, expected.columns);
             EXPECT_EQ(out.coefficients, expected.coefficients);
+            lowers.push_back(lower);
+            expectations.push_back(expected);
+        }
+        // The same rows reduced together, in batches of every size up to
+        // the full one: the remainders, made monic, are the same.
+        for (std::size_t start = 0, size = 1; start < lowers.size();
+             start += size, size = size % RowReducer::batch + 1) {
+            const unsigned count =
+                static_cast<unsigned>(std::min(size, lowers.size() - start));
+            std::vector<RowView> views;
+            for (unsigned r = 0; r < count; ++r)
+                views.push_back(lowers[start + r].view());
+            Row remainders[RowReducer::batch];
+            reducer.reduceTogether(views.data(), count, table, remainders);
+            for (unsigned r = 0; r < count; ++r) {
+                Row monic;
+                reducer.reduce(remainders[r].view(), table, false, monic);
+                EXPECT_EQ(monic.columns, expectations[start + r].columns);
+                EXPECT_EQ(monic.coefficients, expectations[start + r].coefficients);
+            }
         }
     }
 }

@@ -118,5 +118,40 @@ TEST(CompletionCounts, StepsReachTheDisplayEvery256Pairs) {
     EXPECT_EQ(std::string(progress.reports[1].phase), "interreduction");
 }
 
+TEST(CompletionCounts, ReportsEveryReductionAndEvery256thPair) {
+    // The monomials x0*x1 .. x0*x24: 276 pairs of degree 3, none coprime and
+    // none skipped by the chain criterion, each reducing to zero. Each is
+    // reported before its reduction, the 256th once more as a step, then the
+    // interreduction reports each of its 24 divisions.
+    std::vector<P> monomials;
+    for (std::size_t k = 1; k <= 24; ++k) {
+        std::vector<std::uint32_t> exponents(k + 1, 0);
+        exponents[0] = 1;
+        exponents[k] = 1;
+        monomials.push_back(lex({{1, exponents}}));
+    }
+    Recorder progress;
+    basis(monomials).makeBasis(progress);
+    ASSERT_EQ(progress.reports.size(), 277u + 24u);
+    std::vector<std::size_t> done;
+    for (std::size_t k = 0; k < 277; ++k) {
+        const WorkState& report = progress.reports[k];
+        EXPECT_EQ(std::string(report.phase), "completion");
+        EXPECT_EQ(report.basisSize, 24u);
+        EXPECT_EQ(report.degree, 3u);
+        EXPECT_EQ(report.pairsDone + report.pairsPending, 276u);
+        done.push_back(report.pairsDone);
+    }
+    std::vector<std::size_t> expected;
+    for (std::size_t pair = 1; pair <= 276; ++pair) {
+        expected.push_back(pair);
+        if (pair == 256)
+            expected.push_back(pair);
+    }
+    EXPECT_EQ(done, expected);
+    for (std::size_t k = 277; k < progress.reports.size(); ++k)
+        EXPECT_EQ(std::string(progress.reports[k].phase), "interreduction");
+}
+
 }  // namespace
 }  // namespace groebner::engine_test

@@ -1,0 +1,44 @@
+#pragma once
+// Monomials as plain exponent vectors for the change of order: comparison under
+// each order, and the staircase of a monomial ideal, the standard monomials
+// that none of its generators divides (a basis of the quotient ring when the
+// generators are the leading monomials of a Gröbner basis).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "f4/modular_polynomial.h"
+
+namespace groebner::f4 {
+
+// One monomial: entry v is the exponent of variable v.
+using Exponents = std::vector<std::uint32_t>;
+
+// Negative, zero or positive as a is smaller than, equal to or greater than b
+// under the order; both point at `variables` exponents.
+int compareMonomials(MonomialOrder order, const std::uint32_t* a, const std::uint32_t* b,
+                     unsigned variables);
+
+// Does every variable have a pure power among the generators? Exactly then
+// finitely many monomials are standard.
+bool isZeroDimensional(unsigned variables, const std::vector<Exponents>& generators);
+
+// The standard monomials of the generators, flat (`variables` exponents each),
+// in no particular order. std::nullopt when there are infinitely many or more
+// than `limit`.
+std::optional<std::vector<std::uint32_t>> standardMonomials(
+    unsigned variables, const std::vector<Exponents>& generators, std::size_t limit);
+
+// How many monomials are standard: std::nullopt when infinitely many or more
+// than `limit`. For a Gröbner basis's leading monomials this is the dimension
+// of the quotient ring, under whichever order the basis is.
+std::optional<std::size_t> countStandardMonomials(unsigned variables,
+                                                  const std::vector<Exponents>& generators,
+                                                  std::size_t limit = SIZE_MAX);
+
+// The leading monomials of a system's polynomials (their first terms).
+std::vector<Exponents> leadingMonomials(const ModularSystem& system);
+
+}  // namespace groebner::f4

@@ -1,0 +1,23 @@
+#pragma once
+// The exact proof that a candidate L, lifted from bases that FGLM gave modulo
+// primes, is the reduced Gröbner basis of I under the target order, given B,
+// the proven reduced grevlex basis of I, whose leading monomials leave D
+// standard monomials.
+
+#include <cstddef>
+#include <vector>
+
+#include "modular/certificate.h"
+#include "modular/integer_polynomial.h"
+
+namespace groebner::modular {
+
+// `grevlexBasis` is B; `candidate` is L under `target`, ascending by leading
+// monomial, each element's terms descending.
+CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& grevlexBasis,
+                                       std::size_t dimension,
+                                       const std::vector<IntegerPolynomial>& candidate,
+                                       unsigned variables, f4::MonomialOrder target,
+                                       unsigned threads);
+
+}  // namespace groebner::modular

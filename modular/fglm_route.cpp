@@ -1,0 +1,160 @@
+#include "modular/fglm_route.h"
+
+#include <flint/ulong_extras.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "f4/f4.h"
+#include "f4/fglm.h"
+#include "f4/fglm_staircase.h"
+#include "modular/fglm_certificate.h"
+#include "modular/leading_monomial_vote.h"
+#include "modular/parallel.h"
+#include "modular/prime_sequence.h"
+
+namespace groebner::modular {
+
+namespace {
+
+// Dense matrices of D x D residues per variable bound the memory of FGLM.
+constexpr std::size_t maxDimension = 6000;
+constexpr std::size_t maxPrimes = 4096;
+constexpr int maxRefusals = 3;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void note(const ModularRun& run, const std::string& name, std::string words) {
+    if (run.statistics)
+        run.statistics->text(name, std::move(words));
+}
+
+void noteSeconds(const ModularRun& run, const std::string& name, double seconds) {
+    if (run.statistics)
+        run.statistics->seconds(name, seconds);
+}
+
+IntegerSystem inOrder(IntegerSystem system, f4::MonomialOrder order) {
+    system.order = order;
+    for (auto& polynomial : system.polynomials)
+        sortTerms(polynomial, system.variables, order);
+    return system;
+}
+
+// Whether the grevlex basis modulo the first usable prime leaves finitely many
+// standard monomials: a cheap guess that spares a positive-dimensional ideal
+// the proven grevlex basis. An unlucky prime only sends the run down the
+// direct route, which is right for every ideal.
+bool looksZeroDimensional(const IntegerSystem& grevlex) {
+    PrimeSequence primes;
+    for (;;) {
+        if (auto image = reduceModulo(grevlex, primes.next())) {
+            const auto basis = f4::groebnerBasis(*image);
+            f4::ModularSystem reduced{grevlex.variables, image->order, image->prime, basis};
+            return f4::isZeroDimensional(grevlex.variables, f4::leadingMonomials(reduced));
+        }
+    }
+}
+
+// B modulo one prime, monic, through FGLM to the target order.
+PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target) {
+    return [target](const f4::ModularSystem& image) {
+        f4::ModularSystem monic = image;
+        for (auto& element : monic.polynomials) {
+            const ulong inverse = n_invmod(element.coefficients.front(), image.prime);
+            for (auto& c : element.coefficients)
+                c = static_cast<std::uint32_t>(n_mulmod2(c, inverse, image.prime));
+        }
+        f4::OrderChange change = f4::changeOrder(monic, target, maxDimension);
+        if (change.outcome != f4::OrderChangeOutcome::changed)
+            throw std::logic_error("change of order: the grevlex image lost its finite quotient");
+        return std::move(change.basis);
+    };
+}
+
+// Lifts the FGLM images until a candidate stands after one more prime, and
+// proves it against B; a refused candidate waits for more primes to change it.
+std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
+    const IntegerSystem& grevlexBasis, std::size_t dimension, f4::MonomialOrder target,
+    const ModularRun& run) {
+    const unsigned threads = threadCount(run.threads);
+    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target), threads);
+    LeadingMonomialVote vote(grevlexBasis.variables, target);
+    std::vector<std::uint32_t> refusedMonomials;
+    std::optional<std::size_t> refusedRevision;
+    int refusals = 0;
+    double proofSeconds = 0;
+    for (std::size_t primes = 1; primes <= maxPrimes; ++primes) {
+        const PrimeResult image = runner.next();
+        vote.add(image.basis, image.prime);
+        const RationalLift& lift = vote.leader();
+        if (!lift.stable() ||
+            (lift.revision() == refusedRevision && vote.leadingMonomials() == refusedMonomials))
+            continue;
+        auto candidate = lift.integerBasis();
+        if (run.statistics) {
+            run.statistics->set("primes in the change of order", static_cast<std::int64_t>(primes));
+            run.statistics->set("primes discarded in the change of order",
+                                static_cast<std::int64_t>(vote.discarded()));
+        }
+        if (run.probabilistic)
+            return candidate;
+        const auto start = std::chrono::steady_clock::now();
+        const CertificateReport proof = certifyChangeOfOrder(
+            grevlexBasis.polynomials, dimension, candidate, grevlexBasis.variables, target, threads);
+        proofSeconds += secondsSince(start);
+        noteSeconds(run, "seconds proving the changed basis", proofSeconds);
+        if (proof.proven)
+            return candidate;
+        note(run, "last refusal of a changed basis", proof.refusal);
+        refusedRevision = lift.revision();
+        refusedMonomials = vote.leadingMonomials();
+        if (++refusals == maxRefusals)
+            break;
+    }
+    note(run, "route", "grevlex then change of order gave up: direct");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSystem& system,
+                                                                 const PrimeBasis& grevlexPrimes,
+                                                                 const ModularRun& run) {
+    if (system.order != f4::MonomialOrder::lex && system.order != f4::MonomialOrder::grlex)
+        return std::nullopt;
+    const IntegerSystem grevlex = inOrder(system, f4::MonomialOrder::grevlex);
+    if (!looksZeroDimensional(grevlex)) {
+        note(run, "route", "direct (the ideal is not zero-dimensional)");
+        return std::nullopt;
+    }
+    auto start = std::chrono::steady_clock::now();
+    auto basis = modularBasis(grevlex, grevlexPrimes, run);
+    noteSeconds(run, "seconds for the grevlex basis", secondsSince(start));
+    if (!basis)
+        return std::nullopt;
+    IntegerSystem grevlexBasis{system.variables, f4::MonomialOrder::grevlex, std::move(*basis)};
+    std::vector<f4::Exponents> leading;
+    for (const auto& element : grevlexBasis.polynomials)
+        leading.emplace_back(element.exponents.begin(),
+                             element.exponents.begin() + system.variables);
+    const auto dimension = f4::countStandardMonomials(system.variables, leading, maxDimension);
+    if (!dimension) {
+        note(run, "route", f4::isZeroDimensional(system.variables, leading)
+                               ? "direct (the quotient is too large for a change of order)"
+                               : "direct (the ideal is not zero-dimensional)");
+        return std::nullopt;
+    }
+    note(run, "route", "grevlex, then change of order (FGLM)");
+    if (run.statistics)
+        run.statistics->set("dimension of the quotient (D)", static_cast<std::int64_t>(*dimension));
+    start = std::chrono::steady_clock::now();
+    auto result = liftChangedBases(grevlexBasis, *dimension, system.order, run);
+    noteSeconds(run, "seconds changing order", secondsSince(start));
+    return result;
+}
+
+}  // namespace groebner::modular

@@ -1,0 +1,27 @@
+#pragma once
+// The route of lex and grlex requests on zero-dimensional ideals: the proven
+// reduced grevlex basis B by the modular engine first, then, modulo each
+// prime, B's image changed to the requested order by FGLM; those bases are
+// lifted to Q and the candidate is proven against B.
+
+#include <optional>
+#include <vector>
+
+#include "modular/integer_polynomial.h"
+#include "modular/modular_engine.h"
+#include "modular/prime_runner.h"
+
+namespace groebner::modular {
+
+// The reduced basis of the ideal under system.order (lex or grlex),
+// primitive, ascending by leading monomial. Nothing when the direct route
+// should run instead: another order, an ideal that is not zero-dimensional,
+// a quotient too large for dense linear algebra, or a grevlex basis or lift
+// the modular engine gave up on; the statistics say which. `grevlexPrimes`
+// computes bases modulo primes for the grevlex system (and for nothing else,
+// so that a trace it records fits every later call).
+std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSystem& system,
+                                                                 const PrimeBasis& grevlexPrimes,
+                                                                 const ModularRun& run);
+
+}  // namespace groebner::modular

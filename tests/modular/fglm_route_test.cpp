@@ -1,0 +1,155 @@
+// The change-of-order route against the direct modular route and the
+// reference engine, and its proof against wrong candidates.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "modular/fglm_certificate.h"
+#include "modular/fglm_route.h"
+#include "modular/modular_engine.h"
+#include "modular_support.h"
+
+namespace groebner::modular_test {
+namespace {
+
+using f4::MonomialOrder;
+
+struct Case {
+    const char* name;
+    unsigned variables;
+    std::vector<std::string> polynomials;
+};
+
+// Zero-dimensional: in shape position or not, radical or not, homogeneous
+// (only the origin) or not.
+const Case zeroDimensional[] = {
+    {"four_points", 2, {"x^2 + y^2 - 5", "x*y - 2"}},
+    {"shared_last_coordinate", 2, {"x^2 - x", "y^2 - y", "x*y"}},
+    {"cyclic_3", 3, {"x + y + z", "x*y + y*z + z*x", "x*y*z - 1"}},
+    {"katsura_2", 3, {"x + 2*y + 2*z - 1", "x^2 + 2*y^2 + 2*z^2 - x", "2*x*y + 2*y*z - y"}},
+    {"mixed_multiplicities", 3, {"x^2 - y*z", "y^2 - 1", "z^3 - z + x"}},
+    {"origin_homogeneous", 2, {"x^2 - 3*x*y", "y^3"}},
+    {"large_coefficients", 2, {"3*x^2 - 7*y^2 + 11", "5*x*y + 13*y - 17"}},
+};
+
+std::string routeOf(const Statistics& statistics) {
+    for (const auto& [name, value] : statistics.entries())
+        if (name == "route")
+            return std::get<std::string>(value);
+    return "";
+}
+
+// The route, the direct modular route and the reference engine: the same
+// polynomials, proven or probable, on one thread or two.
+void expectAllRoutesAgree(const IntegerSystem& input, unsigned threads) {
+    const std::string expected = show(referenceBasisOf(input), input.variables);
+    for (const bool probabilistic : {false, true}) {
+        modular::ModularRun run;
+        run.probabilistic = probabilistic;
+        run.threads = threads;
+        Statistics statistics;
+        run.statistics = &statistics;
+        const auto changed = modular::changeOfOrderBasis(input, standIn(), run);
+        ASSERT_TRUE(changed) << routeOf(statistics);
+        EXPECT_EQ(routeOf(statistics), "grevlex, then change of order (FGLM)");
+        EXPECT_EQ(show(*changed, input.variables), expected)
+            << (probabilistic ? "probabilistic" : "proven");
+        // The direct route may give up (the exact engine then answers); what
+        // it gives must agree.
+        if (const auto direct = modular::modularBasis(input, standIn(), run)) {
+            EXPECT_EQ(show(*direct, input.variables), expected);
+        }
+    }
+}
+
+class ChangeOfOrderRoute : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ChangeOfOrderRoute, AgreesWithTheDirectRouteAndTheReference) {
+    const Case& c = GetParam();
+    expectAllRoutesAgree(system<lexC>(c.variables, c.polynomials), 1);
+    expectAllRoutesAgree(system<grlexC>(c.variables, c.polynomials), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fglm, ChangeOfOrderRoute, ::testing::ValuesIn(zeroDimensional),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Three dense quadrics (or a cubic and a quadric in two variables) with
+// coefficients -3..3: zero-dimensional, mostly in shape position.
+TEST(ChangeOfOrderRouteRandom, AgreesWithTheDirectRouteAndTheReference) {
+    std::mt19937 random(0x726f7574u);
+    for (int round = 0; round < 6; ++round) {
+        const unsigned variables = 2 + round % 2;
+        const MonomialOrder order = round % 3 == 2 ? MonomialOrder::grlex : MonomialOrder::lex;
+        IntegerSystem input{variables, order, {}};
+        for (unsigned k = 0; k < variables; ++k) {
+            IntegerPolynomial p;
+            std::vector<std::uint32_t> power(variables, 0);
+            power[k] = variables == 2 && k == 0 ? 3 : 2;
+            p.exponents = power;
+            p.coefficients.emplace_back(1 + static_cast<long>(random() % 3));
+            for (int t = 0; t < 4; ++t) {
+                std::vector<std::uint32_t> exponents(variables, 0);
+                for (unsigned d = random() % power[k]; d > 0; --d)
+                    ++exponents[random() % variables];
+                p.exponents.insert(p.exponents.end(), exponents.begin(), exponents.end());
+                p.coefficients.emplace_back(static_cast<long>(random() % 7) - 3);
+            }
+            modular::sortTerms(p, variables, order);
+            input.polynomials.push_back(std::move(p));
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        expectAllRoutesAgree(input, 1 + round % 2);
+    }
+}
+
+TEST(ChangeOfOrderRoute, LeavesOtherIdealsAndOrdersToTheDirectRoute) {
+    const Case others[] = {
+        {"curve", 2, {"x*y - 1"}},
+        {"line_and_point", 3, {"x*z - x", "y*z - y", "x^2 - y"}},
+    };
+    for (const Case& c : others) {
+        modular::ModularRun run;
+        Statistics statistics;
+        run.statistics = &statistics;
+        EXPECT_FALSE(modular::changeOfOrderBasis(system<lexC>(c.variables, c.polynomials),
+                                                 standIn(), run))
+            << c.name;
+        EXPECT_EQ(routeOf(statistics), "direct (the ideal is not zero-dimensional)") << c.name;
+    }
+    modular::ModularRun run;
+    EXPECT_FALSE(modular::changeOfOrderBasis(
+        system<grevlexC>(2, {"x^2 + y^2 - 5", "x*y - 2"}), standIn(), run));
+}
+
+// I = <x^2 - x, y> (the points (0,0) and (1,0)), D = 2, under lex.
+TEST(ChangeOfOrderCertificate, RefusesWrongCandidates) {
+    const auto grevlex = referenceBasisOf(system<grevlexC>(2, {"x^2 - x", "y"}));
+    const auto lex = [](const std::vector<std::string>& texts) {
+        return system<lexC>(2, texts).polynomials;
+    };
+    struct Candidate {
+        const char* name;
+        std::vector<IntegerPolynomial> basis;
+        bool proven;
+    };
+    const Candidate candidates[] = {
+        {"the basis", lex({"y", "x^2 - x"}), true},
+        {"a wrong coefficient", lex({"y", "x^2 - 2*x"}), false},
+        // Inside I, a Gröbner basis, but of a smaller ideal: four standard monomials.
+        {"a smaller ideal", lex({"y^2", "x^2 - x"}), false},
+        {"a larger ideal", lex({"y", "x"}), false},
+        {"not reduced", lex({"y", "x^2 - x + y"}), false},
+        {"not sorted", lex({"x^2 - x", "y"}), false},
+    };
+    for (const Candidate& c : candidates) {
+        const auto report =
+            modular::certifyChangeOfOrder(grevlex, 2, c.basis, 2, MonomialOrder::lex, 1);
+        EXPECT_EQ(report.proven, c.proven) << c.name << ": " << report.refusal;
+    }
+}
+
+}  // namespace
+}  // namespace groebner::modular_test
