@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -55,16 +54,14 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
                                            context.options, context.progress, statistics);
     context.progress.finish();
 
+    // Once the output is replaced nothing may fail, for want of memory either:
+    // the entries exist before, so that setting the time after allocates nothing.
+    statistics.seconds("writing time", 0);
+    statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
     const auto writingStarted = std::chrono::steady_clock::now();
     writeOutput(context.options.outputPath,
                 [&](std::FILE* output) { vars.fprintBasis(output, basis); });
-    // The basis is written: a figure that finds no memory is left out rather
-    // than turning the run into a failure.
-    try {
-        statistics.seconds("writing time", secondsSince(writingStarted));
-        statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
-    } catch (const std::bad_alloc&) {
-    }
+    statistics.seconds("writing time", secondsSince(writingStarted));
 }
 
 }  // namespace groebner
