@@ -2,13 +2,19 @@
 # Stress inputs for the release build: time and peak memory of each run, from
 # reading "input" to writing "output". Figures, not pass or fail: a run that
 # goes past the time limit or fails is shown with its status.
-# Usage: stress.sh [-t SECONDS] [CASE...]   (default limit 300 s; all cases)
+# Usage: stress.sh [-t SECONDS] [-e ENGINE] [CASE...]
+#   -t: the time limit of one run (default 300 s); -e: --engine for the
+#   program (default: the program's default); no CASE: all of them
 #   cases: long-line scaled-copies distinct-lines million-digits
 #          many-declared many-names
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=300
-if [[ ${1:-} == -t ]]; then limit=$2; shift 2; fi
+engine=()
+while [[ ${1:-} == -t || ${1:-} == -e ]]; do
+    if [[ $1 == -t ]]; then limit=$2; else engine=(--engine "$2"); fi
+    shift 2
+done
 
 "$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libcli11-dev time
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -32,7 +38,9 @@ distinct-lines() {  # 10,000 lines x - k
 }
 million-digits() {  # coefficients of a million digits
     printf 'lex\n2\nx\ny\n2\n'
-    awk 'BEGIN { d = sprintf("%01000000d", 0); gsub(/0/, "7", d); print d "x +1"; print "y -" d }'
+    local digits
+    digits=$(head -c 1000000 /dev/zero | tr '\0' 7)
+    printf '%sx +1\ny -%s\n' "$digits" "$digits"
 }
 many-declared() {  # 500 declared variables, 3 of them used
     printf 'grevlex\n500\n'
@@ -54,7 +62,7 @@ for name in "${cases[@]}"; do
     mkdir -p "$dir"
     "$name" >"$dir/input"
     status=0
-    (cd "$dir" && /usr/bin/time -f '%e %M' -o "$dir/time" timeout "$limit" "$binary" \
+    (cd "$dir" && /usr/bin/time -f '%e %M' -o "$dir/time" timeout "$limit" "$binary" "${engine[@]}" \
         2>"$dir/stderr") || status=$?
     # A failed run puts a line about its status before the figures.
     read -r seconds kilobytes < <(tail -n 1 "$dir/time") || true

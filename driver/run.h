@@ -55,16 +55,14 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
                                            context.options, context.progress, statistics);
     context.progress.finish();
 
+    // Once the output is replaced nothing may fail, for want of memory either:
+    // the entries exist before, so that setting the time after allocates nothing.
+    statistics.seconds("writing time", 0);
+    statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
     const auto writingStarted = std::chrono::steady_clock::now();
     writeOutput(context.options.outputPath,
                 [&](std::FILE* output) { vars.fprintBasis(output, basis); });
-    // The output is in place: running out of memory for a statistic must not
-    // turn the finished run into a failure.
-    try {
-        statistics.seconds("writing time", secondsSince(writingStarted));
-        statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
-    } catch (const std::bad_alloc&) {
-    }
+    statistics.seconds("writing time", secondsSince(writingStarted));
 }
 
 }  // namespace groebner

@@ -5,11 +5,13 @@
 // after an orderly error or a catchable signal, and the message says what
 // happened.
 
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
-#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,14 +19,63 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "program_support.h"
+#include "program_runner.h"
 
-namespace groebner::program_test {
+namespace groebner::driver_test {
 namespace {
+
+struct Ending {
+    int status;  // the exit status, or 128 + the signal that ended the program
+    std::string err;
+};
+
+// The program started in workDirectory with its standard error going to a
+// file beside it; `prepare` runs in the child first (limits, user). The
+// reference engine runs: the faults concern the run around any engine, and it
+// takes a predictable time.
+class Started {
+public:
+    explicit Started(const fs::path& workDirectory, const std::function<void()>& prepare = {})
+        : errPath_(workDirectory.parent_path() / "stderr") {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = open("/dev/null", O_WRONLY);
+            const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+                chdir(workDirectory.c_str()) != 0)
+                _exit(126);
+            if (prepare)
+                prepare();
+            execl(GROEBNER_BINARY, "groebner", "--engine", "buchberger", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    Ending wait() {
+        int waitStatus = 0;
+        waitpid(pid_, &waitStatus, 0);
+        const int status =
+            WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+        return {status, contentOf(errPath_)};
+    }
+
+private:
+    fs::path errPath_;
+    pid_t pid_;
+};
+
+Ending runWith(const fs::path& workDirectory, const std::function<void()>& prepare = {}) {
+    return Started(workDirectory, prepare).wait();
+}
 
 const std::string previous = "previous\n";
 const std::vector<std::string> inputAndOutput = {"input", "output"};
@@ -70,7 +121,7 @@ TEST(OutputFault, ADirectoryIsFoundBeforeTheComputation) {
     fs::create_directory(scratch.work() / "output");
     writeFile(scratch.work() / "output" / "keep", previous);
 
-    const Ending ending = runProgramIn(scratch.work());
+    const Ending ending = runWith(scratch.work());
 
     EXPECT_EQ(ending.status, 1);
     EXPECT_EQ(ending.err, "output: error: cannot replace the file: Is a directory\n");
@@ -93,7 +144,7 @@ TEST(OutputFault, AnUnwritableDirectoryIsFoundBeforeTheComputation) {
     if (asRoot && ::access(GROEBNER_BINARY, X_OK) != 0)
         GTEST_SKIP() << "the program is not executable";
 
-    const Ending ending = runProgramIn(scratch.work(), [asRoot] {
+    const Ending ending = runWith(scratch.work(), [asRoot] {
         if (asRoot && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
             _exit(125);
     });
@@ -110,7 +161,7 @@ TEST(OutputFault, AFileSizeLimitIsAWriteError) {
     Scratch scratch;
     prepareWork(scratch, longCoefficients(1, 20000));
 
-    const Ending ending = runProgramIn(scratch.work(), [] {
+    const Ending ending = runWith(scratch.work(), [] {
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
@@ -133,7 +184,7 @@ TEST(OutputFault, AFullFileSystemIsAWriteError) {
     fs::create_directory(seen);
     const std::string script =
         "set -e; mount -t tmpfs -o size=64k tmpfs \"$1\"; cd \"$1\"; ln -s ../input input; "
-        "printf \"previous\\n\" > output; status=0; \"$2\" 2>\"$3/stderr\" || status=$?; "
+        "printf \"previous\\n\" > output; status=0; \"$2\" --engine buchberger 2>\"$3/stderr\" || status=$?; "
         "echo $status > \"$3/status\"; cp output \"$3/output\"; ls -A > \"$3/entries\"";
     const std::string command = "unshare -rm sh -c '" + script + "' sh " + mounted.string() +
                                 " " + GROEBNER_BINARY + " " + seen.string();
@@ -161,7 +212,7 @@ TEST(OutputFault, AnAddressSpaceLimitGivesTheRightOutputOrAnError) {
     for (rlim_t megabytes = 4; !written && megabytes <= 256; megabytes += 2) {
         SCOPED_TRACE(std::to_string(megabytes) + " MiB");
         prepareWork(scratch, input);
-        const Ending ending = runProgramIn(scratch.work(), [megabytes] {
+        const Ending ending = runWith(scratch.work(), [megabytes] {
             const rlimit limit{megabytes << 20, megabytes << 20};
             setrlimit(RLIMIT_AS, &limit);
         });
@@ -189,7 +240,7 @@ TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     prepareWork(scratch, longComputation(5000));
     // The reference engine spends seconds on these lines; the modular one
     // would be done before the signal comes.
-    Started program(scratch.work(), {}, {"--engine", "buchberger"});
+    Started program(scratch.work());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(program.pid(), GetParam());
     const Ending ending = program.wait();
@@ -242,4 +293,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, Killed, ::testing::Values(SIGINT, SIGTERM, SIG
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
-}  // namespace groebner::program_test
+}  // namespace groebner::driver_test

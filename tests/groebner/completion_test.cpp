@@ -32,6 +32,11 @@ TEST(Completion, ReducedBasisUnderLex) {
         // Coprime leading monomials: no S-polynomial, only interreduction.
         {"coprime leading monomials", {lex({{1, {1}}, {1, {0, 1}}}), lex({{1, {0, 1}}, {1, {}}})},
          {lex({{1, {0, 1}}, {1, {}}}), lex({{1, {1}}, {-1, {}}})}},
+        // The product of the leading monomials lies beyond the degree limit;
+        // the pair is settled without forming it.
+        {"coprime leading monomials beyond the degree limit",
+         {lex({{1, {2000000000}}, {-1, {}}}), lex({{1, {0, 2000000000}}, {-1, {}}})},
+         {lex({{1, {0, 2000000000}}, {-1, {}}}), lex({{1, {2000000000}}, {-1, {}}})}},
         {"already reduced", {lex({{1, {1}}, {-1, {0, 2}}}), lex({{1, {0, 3}}, {-1, {}}})},
          {lex({{1, {0, 3}}, {-1, {}}}), lex({{1, {1}}, {-1, {0, 2}}})}},
         {"already reduced, up to factors",
