@@ -39,12 +39,6 @@
 #include "text/line_reader.h"
 #include "text/var_dump.h"
 
-// A GMP allocation that fails inside FLINT's C code (the modular engine's
-// exact arithmetic) unwinds past FLINT's own temporaries, which stay
-// allocated: the program ends on that error, so only this sweep, which runs
-// on after it, sees them. Leaks of FLINT's allocations are not reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libflint.so\n"; }
-
 namespace {
 
 // Allocations left before the one that fails; negative when disarmed.
