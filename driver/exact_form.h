@@ -64,6 +64,16 @@ modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polyno
                     used[entry.first] = true;
         }
     }
+    // Coprime: no variable in both (a product could exceed the degree limit).
+    const auto coprime = [](const Monom& a, const Monom& b) {
+        for (const auto& [variable, exponent] : a.getExponents())
+            if (exponent != 0) {
+                const auto found = b.getExponents().find(variable);
+                if (found != b.getExponents().end() && found->second != 0)
+                    return false;
+            }
+        return true;
+    };
     shape.coprimeLeadingMonomials = true;
     for (std::size_t i = 0; i < leading.size() && shape.coprimeLeadingMonomials; ++i)
         for (std::size_t j = i + 1; j < leading.size(); ++j)

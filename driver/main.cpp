@@ -68,6 +68,17 @@ std::unique_ptr<Progress> progressFor(const Options& options) {
     return std::make_unique<Progress>();
 }
 
+// After a written basis the statistics may not fail the run: without memory
+// for them they are left out, with a word.
+void reportStatistics(Statistics& statistics) {
+    try {
+        statistics.text("peak memory", formatBytes(peakResidentBytes()));
+        report(formatStatistics(statistics));
+    } catch (const std::bad_alloc&) {
+        report("groebner: warning: out of memory for the statistics\n");
+    }
+}
+
 int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
@@ -88,10 +99,8 @@ int runProgram(const Options& options) {
             RunContext context{options, warn, *progress, statistics, readingStarted};
             run(input, vars, context);
         }
-        if (options.verbose) {
-            statistics.text("peak memory", formatBytes(peakResidentBytes()));
-            report(formatStatistics(statistics));
-        }
+        if (options.verbose)
+            reportStatistics(statistics);
         return 0;
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));

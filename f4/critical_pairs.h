@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "f4/monomial_table.h"
@@ -52,6 +53,10 @@ public:
                 continue;
             const bool coprime =
                 lcmDegrees_[i] == std::uint64_t{table_.degree(leads[i])} + table_.degree(lead);
+            // A coprime pair goes by the product criterion: its lcm, which may
+            // be too wide for the run, is never formed.
+            if (coprime && lcmDegrees_[i] > std::numeric_limits<Exponent>::max())
+                continue;
             candidates_.push_back({i, table_.lcm(leads[i], lead),
                                    static_cast<std::uint32_t>(lcmDegrees_[i]), coprime, false});
         }

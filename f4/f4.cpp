@@ -98,14 +98,28 @@ Element convertInput(const ModularPolynomial& p, unsigned variables,
     return element;
 }
 
+// The largest total degree of a term of p.
+std::uint64_t largestDegree(const ModularPolynomial& p, unsigned variables) {
+    std::uint64_t largest = 0;
+    for (std::size_t k = 0; k < p.termCount(); ++k) {
+        std::uint64_t degree = 0;
+        for (unsigned v = 0; v < variables; ++v)
+            degree += p.exponents[k * variables + v];
+        largest = std::max(largest, degree);
+    }
+    return largest;
+}
+
 RowView viewOf(const std::vector<std::uint32_t>& columns, const Element& element) {
     return {columns.data(), element.coefficients.data(),
             static_cast<std::uint32_t>(columns.size())};
 }
 
-// Reduces each lower row in turn by the reducers and by the rows reduced
-// before it; entry k of the result is lower row k's remainder (empty when it
-// vanished), which then serves as a pivot itself.
+// Reduces the lower rows by the reducers, a batch at a time, and each batch's
+// remainders in turn by the rows found before them; entry k of the result is
+// lower row k's remainder, monic (empty when it vanished), which then serves
+// as a pivot itself. The leading columns found are those of the echelon form
+// of the rows' span, whatever the batches.
 std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCount,
                                  const std::vector<RowView>& reducers,
                                  const std::vector<RowView>& lower) {
@@ -131,7 +145,7 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
     }
     // A row found early may hold the leading term of one found later in its
     // tail: reduce the new rows by each other, the smallest leading term
-    // first, so that their tails hold no leading term of the basis.
+    // first, so that no tail holds the leading term of another new row.
     std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
         return results[a].columns[0] > results[b].columns[0];
     });
@@ -241,15 +255,8 @@ private:
     // element's sugar is its leading monomial's degree (see addElement), so
     // that the selection goes by the degree of the lcm.
     std::uint32_t sugarOf(std::size_t input) const {
-        const ModularPolynomial& p = system_.polynomials[input];
-        std::uint64_t largest = 0;
-        for (std::size_t k = 0; k < p.termCount(); ++k) {
-            std::uint64_t degree = 0;
-            for (unsigned v = 0; v < system_.variables; ++v)
-                degree += p.exponents[k * system_.variables + v];
-            largest = std::max(largest, degree);
-        }
-        return static_cast<std::uint32_t>(largest);
+        return static_cast<std::uint32_t>(
+            largestDegree(system_.polynomials[input], system_.variables));
     }
 
     void addElement(Element element, std::uint32_t sugar) {
@@ -596,14 +603,8 @@ private:
 
 std::uint64_t largestInputDegree(const ModularSystem& system) {
     std::uint64_t largest = 0;
-    for (const ModularPolynomial& p : system.polynomials) {
-        for (std::size_t k = 0; k < p.termCount(); ++k) {
-            std::uint64_t degree = 0;
-            for (unsigned v = 0; v < system.variables; ++v)
-                degree += p.exponents[k * system.variables + v];
-            largest = std::max(largest, degree);
-        }
-    }
+    for (const ModularPolynomial& p : system.polynomials)
+        largest = std::max(largest, largestDegree(p, system.variables));
     return largest;
 }
 

@@ -62,6 +62,26 @@ private:
     std::vector<std::uint64_t> sums;
 };
 
+// Owners of FLINT objects, so that an exception (memory running out) frees
+// them.
+struct BerlekampMassey {
+    explicit BerlekampMassey(std::uint32_t prime) { nmod_berlekamp_massey_init(state, prime); }
+    ~BerlekampMassey() { nmod_berlekamp_massey_clear(state); }
+    BerlekampMassey(const BerlekampMassey&) = delete;
+    BerlekampMassey& operator=(const BerlekampMassey&) = delete;
+    nmod_berlekamp_massey_t state;
+};
+
+struct Matrix {
+    Matrix(std::size_t rows, std::size_t columns, std::uint32_t prime) {
+        nmod_mat_init(value, static_cast<slong>(rows), static_cast<slong>(columns), prime);
+    }
+    ~Matrix() { nmod_mat_clear(value); }
+    Matrix(const Matrix&) = delete;
+    Matrix& operator=(const Matrix&) = delete;
+    nmod_mat_t value;
+};
+
 std::uint32_t inverse(std::uint32_t a, std::uint32_t p) {
     return static_cast<std::uint32_t>(n_invmod(a, p));
 }
@@ -296,48 +316,35 @@ std::optional<std::vector<ModularPolynomial>> shapeBasis(const Quotient& ring,
             std::copy(row.begin(), row.end(), powers.begin() + (j + 1) * D);
     }
 
-    nmod_berlekamp_massey_t massey;
-    nmod_berlekamp_massey_init(massey, prime);
-    nmod_berlekamp_massey_add_points(massey, sequence.data(), static_cast<slong>(2 * D));
-    nmod_berlekamp_massey_reduce(massey);
-    const nmod_poly_struct* minimal = nmod_berlekamp_massey_V_poly(massey);
-    const bool fullDegree = nmod_poly_degree(minimal) == static_cast<slong>(D);
-    std::vector<std::uint32_t> h(D + 1);
-    if (fullDegree) {
-        const std::uint32_t scale =
-            inverse(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, D)), prime);
-        for (std::size_t k = 0; k <= D; ++k)
-            h[k] = multiply(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, k)),
-                            scale, prime);
-    }
-    nmod_berlekamp_massey_clear(massey);
-    if (!fullDegree)
+    BerlekampMassey massey(prime);
+    nmod_berlekamp_massey_add_points(massey.state, sequence.data(), static_cast<slong>(2 * D));
+    nmod_berlekamp_massey_reduce(massey.state);
+    const nmod_poly_struct* minimal = nmod_berlekamp_massey_V_poly(massey.state);
+    if (nmod_poly_degree(minimal) != static_cast<slong>(D))
         return std::nullopt;
+    std::vector<std::uint32_t> h(D + 1);
+    const std::uint32_t scale =
+        inverse(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, D)), prime);
+    for (std::size_t k = 0; k <= D; ++k)
+        h[k] = multiply(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, k)), scale,
+                        prime);
 
     std::vector<std::vector<std::uint32_t>> images(last);  // coefficients c_k of x_i
     if (last > 0) {
-        nmod_mat_t hankel, rhs, solution;
-        nmod_mat_init(hankel, D, D, prime);
-        nmod_mat_init(rhs, D, last, prime);
-        nmod_mat_init(solution, D, last, prime);
+        Matrix hankel(D, D, prime), rhs(D, last, prime), solution(D, last, prime);
         for (std::size_t j = 0; j < D; ++j) {
             for (std::size_t k = 0; k < D; ++k)
-                nmod_mat_entry(hankel, j, k) = sequence[j + k];
+                nmod_mat_entry(hankel.value, j, k) = sequence[j + k];
             for (unsigned i = 0; i < last; ++i)  // r(t^j x_i)
-                nmod_mat_entry(rhs, j, i) = ring.image(i, 0, powers.data() + j * D);
+                nmod_mat_entry(rhs.value, j, i) = ring.image(i, 0, powers.data() + j * D);
         }
-        const bool solved = nmod_mat_solve(solution, hankel, rhs) != 0;
-        if (solved)
-            for (unsigned i = 0; i < last; ++i) {
-                images[i].resize(D);
-                for (std::size_t k = 0; k < D; ++k)
-                    images[i][k] = static_cast<std::uint32_t>(nmod_mat_entry(solution, k, i));
-            }
-        nmod_mat_clear(hankel);
-        nmod_mat_clear(rhs);
-        nmod_mat_clear(solution);
-        if (!solved)
+        if (nmod_mat_solve(solution.value, hankel.value, rhs.value) == 0)
             return std::nullopt;
+        for (unsigned i = 0; i < last; ++i) {
+            images[i].resize(D);
+            for (std::size_t k = 0; k < D; ++k)
+                images[i][k] = static_cast<std::uint32_t>(nmod_mat_entry(solution.value, k, i));
+        }
     }
 
     // lead + sum_k coefficient(k) t^k for k = D-1 .. 0, zero terms left out.

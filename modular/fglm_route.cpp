@@ -153,7 +153,7 @@ std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSy
         run.statistics->set("dimension of the quotient (D)", static_cast<std::int64_t>(*dimension));
     start = std::chrono::steady_clock::now();
     auto result = liftChangedBases(grevlexBasis, *dimension, system.order, run);
-    noteSeconds(run, "seconds changing order", secondsSince(start));
+    noteSeconds(run, "seconds changing order (lifting and proof)", secondsSince(start));
     return result;
 }
 

@@ -198,7 +198,7 @@ TEST(F4EdgeCases, NoVariables) {
     EXPECT_EQ(basis[0].coefficients, std::vector<std::uint32_t>{1});
 }
 
-TEST(F4EdgeCases, DegreeBeyondThirtyTwoBitsIsAnError) {
+TEST(F4EdgeCases, DegreeBeyondThirtyTwoBitsIsAnErrorUnlessNeverFormed) {
     ModularSystem system;
     system.variables = 2;
     system.prime = 101;
@@ -209,6 +209,13 @@ TEST(F4EdgeCases, DegreeBeyondThirtyTwoBitsIsAnError) {
     EXPECT_THROW(f4::groebnerBasis(system), std::overflow_error);
     system.polynomials = {ModularPolynomial{{high, high}, {1}}};
     EXPECT_THROW(f4::groebnerBasis(system), std::overflow_error);
+    // Coprime leading monomials: the pair is never formed, nor its lcm.
+    system.polynomials = {ModularPolynomial{{high, 0, 0, 0}, {1, 100}},
+                          ModularPolynomial{{0, high, 0, 0}, {1, 100}}};
+    const auto basis = f4::groebnerBasis(system);
+    ASSERT_EQ(basis.size(), 2u);
+    EXPECT_EQ(basis[0].exponents, (std::vector<std::uint32_t>{0, high, 0, 0}));
+    EXPECT_EQ(basis[1].exponents, (std::vector<std::uint32_t>{high, 0, 0, 0}));
 }
 
 // Replays one trace for further primes: the same as a fresh run each time.
