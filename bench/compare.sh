@@ -10,6 +10,9 @@
 #                         when the set was drawn up
 #              p-targets  the grevlex systems of the modular targets
 #              p-large    katsura-10, cyclic-7 and eco-11 in grevlex
+#              q-discriminating  the twenty systems of the targets over Q
+#              q-large    katsura-9, eco-10, eco-11, noon-8 and cyclic-7 in grevlex
+#              lex-targets  the lex systems of the change-of-order targets
 #              all        every input (the default)
 #   OPTION   passed to groebner, e.g. --modulus 2147483647 --engine f4
 #   -t       time limit of one run in seconds (default 60); a run over it
@@ -55,6 +58,15 @@ declare -A sets=(
         eco-9.grevlex eco-10.grevlex noon-7.grevlex noon-8.grevlex gerdt-90.grevlex
         butcher.grevlex chemkin.grevlex"
     [p-large]="katsura-10.grevlex cyclic-7.grevlex eco-11.grevlex"
+    [q-discriminating]="cyclic-6.grevlex hcyclic-6.grevlex katsura-6.grevlex
+        katsura-7.grevlex katsura-8.grevlex eco-8.grevlex eco-9.grevlex noon-6.grevlex
+        noon-7.grevlex reimer-5.grevlex butcher.grevlex chemkin.grevlex gerdt-90.grevlex
+        bjoerk-8.grevlex gametwo-5.grevlex virasoro.grevlex noon-4.lex rose.lex
+        redeco-7.lex cyclic-6.grlex"
+    [q-large]="katsura-9.grevlex eco-10.grevlex eco-11.grevlex noon-8.grevlex cyclic-7.grevlex"
+    [lex-targets]="katsura-4.lex katsura-5.lex katsura-6.lex eco-6.lex eco-7.lex noon-4.lex
+        noon-5.lex cyclic-5.lex cyclic-6.lex reimer-4.lex rose.lex redeco-7.lex trinks.lex
+        hairer-1.lex caprasse.lex f633.lex fee-1.lex"
 )
 files=()
 add_input() {

@@ -532,7 +532,7 @@ private:
 }  // namespace
 
 OrderChange changeOrder(const ModularSystem& basis, MonomialOrder target,
-                        std::size_t dimensionLimit) {
+                        std::size_t dimensionLimit, bool tryShapePosition) {
     OrderChange change;
     const unsigned n = basis.variables;
     const std::vector<Exponents> leading = leadingMonomials(basis);
@@ -554,7 +554,7 @@ OrderChange changeOrder(const ModularSystem& basis, MonomialOrder target,
     }
     const Quotient ring(basis, std::move(*standard));
     change.dimension = ring.dimension;
-    if (target == MonomialOrder::lex && n > 0) {
+    if (target == MonomialOrder::lex && n > 0 && tryShapePosition) {
         if (auto shape = shapeBasis(ring, n, basis.prime)) {
             change.shapePosition = true;
             change.basis = std::move(*shape);

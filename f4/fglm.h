@@ -33,7 +33,9 @@ struct OrderChange {
 // Berlekamp–Massey; otherwise the general FGLM walk over the target order's
 // monomials finds it. Throws std::invalid_argument when a tail monomial of the
 // basis is not standard (so the input was no reduced basis).
+// `tryShapePosition` false skips the sequence, for a caller that knows the
+// ideal is not in shape position.
 OrderChange changeOrder(const ModularSystem& basis, MonomialOrder target,
-                        std::size_t dimensionLimit = 50000);
+                        std::size_t dimensionLimit = 50000, bool tryShapePosition = true);
 
 }  // namespace groebner::f4

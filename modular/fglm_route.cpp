@@ -2,7 +2,9 @@
 
 #include <flint/ulong_extras.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -59,18 +61,24 @@ bool looksZeroDimensional(const IntegerSystem& grevlex) {
     }
 }
 
-// B modulo one prime, monic, through FGLM to the target order.
+// B modulo one prime, monic, through FGLM to the target order. Shape
+// position is a property of the ideal: when the first prime (which the runner
+// computes alone) finds none, the other primes skip the attempt.
 PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target) {
-    return [target](const f4::ModularSystem& image) {
+    auto shapeSeen = std::make_shared<std::atomic<int>>(-1);  // -1: not yet known
+    return [target, shapeSeen](const f4::ModularSystem& image) {
         f4::ModularSystem monic = image;
         for (auto& element : monic.polynomials) {
             const ulong inverse = n_invmod(element.coefficients.front(), image.prime);
             for (auto& c : element.coefficients)
                 c = static_cast<std::uint32_t>(n_mulmod2(c, inverse, image.prime));
         }
-        f4::OrderChange change = f4::changeOrder(monic, target, maxDimension);
+        f4::OrderChange change =
+            f4::changeOrder(monic, target, maxDimension, shapeSeen->load() != 0);
         if (change.outcome != f4::OrderChangeOutcome::changed)
             throw std::logic_error("change of order: the grevlex image lost its finite quotient");
+        int unknown = -1;
+        shapeSeen->compare_exchange_strong(unknown, change.shapePosition ? 1 : 0);
         return std::move(change.basis);
     };
 }

@@ -65,6 +65,10 @@ void expectChangeMatches(const ZeroDimensional& c, std::uint32_t prime) {
         EXPECT_EQ(change.shapePosition, c.lexShape);
     else
         EXPECT_FALSE(change.shapePosition);
+    // Without the sequence, the general walk finds the same basis.
+    const f4::OrderChange walked = f4::changeOrder(source, modularOrder<Target>(), 50000, false);
+    EXPECT_FALSE(walked.shapePosition);
+    EXPECT_EQ(show(walked.basis, c.variables), show(change.basis, c.variables));
 }
 
 TEST_P(ChangeOfOrder, GivesTheReferenceBasisModP) {
