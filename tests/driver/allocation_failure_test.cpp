@@ -39,11 +39,6 @@
 #include "text/line_reader.h"
 #include "text/var_dump.h"
 
-// FLINT's C code is left by the exception of a failed GMP allocation inside
-// it and cannot free what it held then; the program ends right after such a
-// failure, so those blocks are not leaks of the program.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libflint.so\n"; }
-
 namespace {
 
 // Allocations left before the one that fails; negative when disarmed.
