@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "modular/critical_pairs.h"
+#include "modular/exact_reducer.h"
 #include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
@@ -13,47 +14,18 @@ namespace groebner::modular {
 
 namespace {
 
-// No term of an element is divisible by the leading monomial of another, nor
-// a later term by its own leading monomial.
-bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables) {
-    for (std::size_t i = 0; i < basis.size(); ++i) {
-        for (std::size_t j = 0; j < basis.size(); ++j) {
-            const std::uint32_t* leading = basis[j].exponents.data();
-            for (std::size_t term = i == j ? 1 : 0; term < basis[i].termCount(); ++term)
-                if (divides(leading, basis[i].exponents.data() + term * variables, variables))
-                    return false;
-        }
-    }
-    return true;
-}
-
-// One worker's scratch space for reductions by the candidate.
+// One worker's scratch space for the S-polynomials of the candidate and
+// their reductions by it.
 class Reducer {
 public:
     // `degrees`: of each element, all of whose terms have that degree.
     Reducer(const FlintRing& ring, const std::vector<FlintPolynomial>& basis,
             const std::vector<std::uint64_t>& degrees)
-        : ring_(ring), basis_(basis), degrees_(degrees), remainder_(ring), left_(ring),
-          right_(ring), term_(ring) {
-        for (std::size_t i = 0; i < basis.size(); ++i)
-            quotients_.emplace_back(ring);
-        for (auto& quotient : quotients_)
-            quotientPointers_.push_back(quotient.get());
-        fmpz_init(scale_);
-    }
-    ~Reducer() { fmpz_clear(scale_); }
+        : ring_(ring), basis_(basis), division_(ring, basis, degrees), left_(ring),
+          right_(ring), term_(ring) {}
 
-    // A homogeneous polynomial of the given degree: only elements of that
-    // degree or less can divide any of its terms.
     bool reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree) {
-        divisors_.clear();
-        for (std::size_t i = 0; i < basis_.size(); ++i)
-            if (degrees_[i] <= degree)
-                divisors_.push_back(const_cast<fmpz_mpoly_struct*>(basis_[i].get()));
-        fmpz_mpoly_quasidivrem_ideal(scale_, quotientPointers_.data(), remainder_.get(),
-                                     polynomial, divisors_.data(),
-                                     static_cast<slong>(divisors_.size()), ring_.context());
-        return fmpz_mpoly_is_zero(remainder_.get(), ring_.context());
+        return division_.reducesToZero(polynomial, degree);
     }
 
     // S(f, g) = LC(g)·(l/LM(f))·f − LC(f)·(l/LM(g))·g with l = lcm(LM(f), LM(g)).
@@ -92,12 +64,8 @@ private:
 
     const FlintRing& ring_;
     const std::vector<FlintPolynomial>& basis_;
-    const std::vector<std::uint64_t>& degrees_;
-    std::vector<fmpz_mpoly_struct*> divisors_;
-    std::vector<FlintPolynomial> quotients_;
-    std::vector<fmpz_mpoly_struct*> quotientPointers_;
-    FlintPolynomial remainder_, left_, right_, term_;
-    fmpz_t scale_;
+    ExactReducer division_;
+    FlintPolynomial left_, right_, term_;
 };
 
 }  // namespace
