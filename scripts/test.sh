@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the test suite with warnings as errors under AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs it with CTest, then runs each libFuzzer
-# target for a short smoke time (FUZZ_SECONDS each, 30 by default).
+# target for a short smoke time (FUZZ_SECONDS each, 30 by default; a unit may
+# take up to 120 s there, since a few lex systems keep the reference engine busy
+# for tens of seconds under the sanitizers).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-test"
@@ -13,5 +15,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 for target in reader_fuzz compute_fuzz; do
-    FUZZ_JOBS=$(nproc) "$root/scripts/fuzz.sh" "$target" "${FUZZ_SECONDS:-30}" 2>&1 | tail -n 40
+    FUZZ_JOBS=$(nproc) "$root/scripts/fuzz.sh" "$target" "${FUZZ_SECONDS:-30}" -timeout=120 2>&1 | tail -n 40
 done
