@@ -34,6 +34,8 @@ void rejectForeignCharacter(std::string_view line, std::size_t p) {
     rejectForeignCharacter(line, p);
     if (p < line.size() && isDigit(line[p]))
         throw TextError(p + 1, "a variable name cannot begin with a digit");
+    if (beginsLikeADecimal(line.substr(p)))
+        throw TextError(p + 1, decimalNameMessage);
     std::string message = "expected a variable name";
     if (p > 0 && line[p - 1] == '*')
         message += " after '*'";
@@ -104,7 +106,8 @@ Monom VarDump::scanMonom(std::string_view line, std::size_t& p) {
     std::uint64_t degree = 0;
     for (;;) {
         const std::size_t factorStart = p;
-        if (p == line.size() || !isNameCharacter(line[p]) || isDigit(line[p]))
+        if (p == line.size() || !isNameCharacter(line[p]) || isDigit(line[p]) ||
+            beginsLikeADecimal(line.substr(p)))
             expectedName(line, p);
         while (p < line.size() && isNameCharacter(line[p]))
             ++p;

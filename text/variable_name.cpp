@@ -11,6 +11,8 @@ void checkVariableName(std::string_view name) {
         throw TextError(1, "a variable name cannot be empty");
     if (isDigit(name.front()))
         throw TextError(1, "a variable name cannot begin with a digit");
+    if (beginsLikeADecimal(name))
+        throw TextError(1, decimalNameMessage);
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (!isNameCharacter(name[i]))
             throw TextError(i + 1, "a variable name cannot contain " +

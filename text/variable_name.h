@@ -41,4 +41,13 @@ inline bool isNameCharacter(char c) {
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A name such as ".7" would be written after a coefficient as "2.7", which
+// reads back as a decimal number: such names are refused.
+inline bool beginsLikeADecimal(std::string_view name) {
+    return name.size() >= 2 && name[0] == '.' && isDigit(name[1]);
+}
+inline constexpr const char* decimalNameMessage =
+    "a variable name cannot begin with '.' and a digit: after a coefficient it would read "
+    "as a decimal number";
+
 }  // namespace groebner

@@ -241,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"2x^2+1", 5, "'+' must follow a blank"},
         Malformed{"x\t+y", 2, "tab"},
         Malformed{"x*2y", 3, "a variable name cannot begin with a digit"},
+        Malformed{"x +.7", 4, "a variable name cannot begin with '.' and a digit"},
+        Malformed{"x*.5y", 3, "a variable name cannot begin with '.' and a digit"},
         Malformed{"x^2147483648", 3, "the exponent is larger than 2147483647"},
         Malformed{"y +x^99999999999999999999999", 6, "the exponent is larger than 2147483647"},
         Malformed{"x^2147483647*y", 14,
@@ -304,10 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"a\\b", 2}, BadName{"`a`", 1},
                       // Control characters, a carriage return among them.
                       BadName{"y\r", 2}, BadName{"a\x1b[0m", 2}, BadName{"\x7f", 1},
-                      BadName{"a\x01", 2}));
+                      BadName{"a\x01", 2},
+                      // After a coefficient it would read as a decimal: 2.7.
+                      BadName{".7", 1}));
 
 TEST(VariableNameRule, AcceptsNamesThatCanBeReadBack) {
-    for (const char* name : {"x", "x1", "alpha", "x_1", "X'", "a[2]", "x.y", "\xCE\xB1", "\xFF"})
+    for (const char* name :
+         {"x", "x1", "alpha", "x_1", "X'", "a[2]", "x.y", ".x", "x.7", "\xCE\xB1", "\xFF"})
         EXPECT_NO_THROW(checkVariableName(name)) << name;
 }
 
