@@ -165,7 +165,8 @@ for file in "${files[@]}"; do
                 check="DIFFERENT BASES: $difference"
             fi
             ratio=$(awk -v a="$ours_seconds" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }')
-            ratios+=("$ratio")
+            # The mean takes the unrounded ratio: a 0.004 shown as 0.00 is not 0.
+            ratios+=("$(awk -v a="$ours_seconds" -v b="$seconds" 'BEGIN { printf "%.6g", a / b }')")
         fi
     elif [[ $status -eq 124 ]]; then
         [[ $check == ok ]] && ratio="<$(awk -v a="$ours_seconds" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
@@ -173,8 +174,8 @@ for file in "${files[@]}"; do
         check="$check; singular: exit $status $(head -c 60 "$theirs/.stderr")"
     fi
     if [[ $check == timeout && $status -eq 0 ]]; then
-        bound=$(awk -v a="$limit" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }')
-        ratio=">${bound%.*}"
+        bound=$(awk -v a="$limit" -v b="$seconds" 'BEGIN { printf "%.6g", a / b }')
+        ratio=">$(awk -v r="$bound" 'BEGIN { printf "%d", r }')"
         bounds+=("$bound")
     fi
     printf '%-14s %-8s %6s %9s %8s %6s %9s %8s %8s  %s\n' "$system" "$order" "$size" \
