@@ -17,6 +17,8 @@
 #include <new>
 #include <string>
 
+#include <flint/flint.h>
+
 #include "driver/command_line.h"
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
@@ -95,6 +97,8 @@ int runProgram(const Options& options) {
             LineReader input(openInput(options.inputPath));
             const Run run = readOrder(input);
             VarDump vars;
+            if (options.modulus)
+                vars.requireDenominatorsPrimeTo(*options.modulus);
             readVariableNames(input, vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
             run(input, vars, context);
@@ -123,5 +127,7 @@ int main(int argc, char** argv) {
         std::fputs(command.text.c_str(), command.status == 0 ? stdout : stderr);
         return command.status;
     }
-    return runProgram(*command.run);
+    const int status = runProgram(*command.run);
+    flint_cleanup_master();  // FLINT's caches of this thread, so that nothing is left behind
+    return status;
 }

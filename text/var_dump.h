@@ -77,6 +77,10 @@ public:
 
     std::size_t getSize() const { return names.size(); }
 
+    // For a computation over Z/modulus: a denominator that the modulus divides
+    // has no inverse there, and reading it is an error.
+    void requireDenominatorsPrimeTo(std::uint32_t modulus) { denominatorModulus_ = modulus; }
+
     // Reads a monomial text such as "x^2*y" or "x^2y"; the empty text is 1.
     // Enters new names into the table. Throws a TextError on malformed text.
     Monom strtoMonom(std::string_view text);
@@ -164,6 +168,7 @@ private:
     };
 
     std::vector<std::string> names;
+    std::uint32_t denominatorModulus_ = 0;  // 0: denominators over Q
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> indices;
     std::vector<NewName> newNames_;
 };
@@ -217,6 +222,17 @@ Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
         const Coef denominator = detail::decimalValue<Coef>(term.denominator);
         if (denominator == 0L)
             throw TextError(term.denominatorStart + 1, "the denominator is 0");
+        if (denominatorModulus_ != 0) {
+            Coef modulus;
+            modulus = static_cast<long>(denominatorModulus_);
+            if (denominator % modulus == 0L) {
+                std::string message = "the denominator ";
+                message.append(term.denominator);
+                message.append(" has no inverse modulo ");
+                message.append(std::to_string(denominatorModulus_));
+                throw TextError(term.denominatorStart + 1, message);
+            }
+        }
         scale = scale / gcd(scale, denominator);
         scale *= denominator;
     }

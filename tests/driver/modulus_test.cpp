@@ -76,6 +76,8 @@ TEST(Modulus, BothEnginesWriteTheMonicBasisOverZp) {
         {"every polynomial vanishes", "7", "lex\n1\nx\n1\n14x\n", ""},
         {"negative and large coefficients become residues", "2147483647",
          "lex\n2\nx\ny\n1\n2x -4294967295y +1\n", "x +1073741823y +1073741824\n"},
+        {"a denominator prime to the modulus is inverted: x = 7 is x = 2 mod 5", "5",
+         "lex\n1\nx\n1\n1/7x -1\n", "x +3\n"},
     };
     for (const auto& c : cases) {
         for (const char* engine : engines) {
@@ -87,6 +89,16 @@ TEST(Modulus, BothEnginesWriteTheMonicBasisOverZp) {
             EXPECT_EQ(run.err, "");
         }
     }
+}
+
+TEST(Modulus, ADenominatorThatTheModulusDividesIsAnError) {
+    // 1/7 has no value modulo 7: the line is refused, not read as x - 7 = x.
+    const Outcome run = runProgram("--modulus 7", "lex\n1\nx\n1\n1/7x -1\n", "previous\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "previous\n");
+    EXPECT_EQ(run.err.rfind("input:5:3: error: the denominator 7 has no inverse modulo 7\n", 0),
+              0u)
+        << run.err;
 }
 
 TEST(Modulus, AModulusThatIsNoSupportedPrimeIsAUsageError) {

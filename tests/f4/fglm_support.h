@@ -68,9 +68,12 @@ inline std::string show(const std::vector<f4::ModularPolynomial>& basis, unsigne
                 const std::uint32_t e = p.exponents[term * variables + v];
                 if (e == 0)
                     continue;
-                text += "*" + algebra_test::variableName(v);
-                if (e != 1)
-                    text += "^" + std::to_string(e);
+                text += '*';
+                text += algebra_test::variableName(v);
+                if (e != 1) {
+                    text += '^';
+                    text += std::to_string(e);
+                }
             }
         }
         text += "\n";

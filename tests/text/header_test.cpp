@@ -96,7 +96,8 @@ TEST(ReadingAFile, WarnsOfTheFirstTenUndeclaredNamesAndCountsTheRest) {
     const Reading reading = readFile("1\nx\n2\n" + line + "\na12*b\n");
     std::string expected;
     for (int i = 1; i <= 10; ++i) {
-        const std::size_t column = line.find("a" + std::to_string(i) + " ") + 1;
+        const std::string name = 'a' + std::to_string(i);
+        const std::size_t column = line.find(name + ' ') + 1;
         expected += "input:5:" + std::to_string(column) + ": warning: `a" + std::to_string(i) +
                     "` is not declared; it is added as the smallest variable\n" + line + '\n' +
                     std::string(column - 1, ' ') + "^\n";
