@@ -16,10 +16,7 @@ while [[ ${1:-} == -t || ${1:-} == -e ]]; do
     shift 2
 done
 
-"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libcli11-dev time
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "${JOBS:-4}" --target groebner >/dev/null
-binary="$root/build/groebner"
+binary=$("$root/scripts/build-release.sh" time)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,7 +1,5 @@
 #include "driver/command_line.h"
 
-#include <flint/ulong_extras.h>
-
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "algebra/modint.h"
 
 #ifndef GROEBNER_VERSION
 #error "GROEBNER_VERSION is defined by the build, from the project version"
@@ -23,8 +23,6 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-constexpr std::uint64_t largestModulus = (std::uint64_t{1} << 31) - 1;
 
 // A decimal number of digits alone, no sign or blank; nullopt otherwise or
 // when it does not fit.
@@ -46,7 +44,7 @@ Engine engineNamed(const std::string& name) {
 
 std::uint32_t primeModulus(const std::string& text) {
     const auto value = decimal(text);
-    if (!value || *value < 2 || *value > largestModulus || !n_is_prime(*value))
+    if (!value || !PrimeField::isSupported(*value))
         throw UsageError("--modulus: '" + text + "' is not a prime from 2 to 2147483647");
     return static_cast<std::uint32_t>(*value);
 }

@@ -14,28 +14,11 @@
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
+#include "driver/modular_system.h"
 #include "modular/integer_polynomial.h"
 #include "modular/modular_engine.h"
 
 namespace groebner {
-
-// The engine's name of a driver order; a test may name its own orders.
-template <class Order>
-struct OrderName;  // no default: an unnamed order does not compile
-template <>
-struct OrderName<lexC> {
-    static constexpr f4::MonomialOrder value = f4::MonomialOrder::lex;
-};
-template <>
-struct OrderName<grlexC> {
-    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grlex;
-};
-template <>
-struct OrderName<grevlexC> {
-    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grevlex;
-};
-template <class Order>
-inline constexpr f4::MonomialOrder monomialOrderOf = OrderName<Order>::value;
 
 struct ExactForm {
     modular::IntegerSystem system;
@@ -64,16 +47,7 @@ modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polyno
                     used[entry.first] = true;
         }
     }
-    // Coprime: no variable in both (a product could exceed the degree limit).
-    const auto coprime = [](const Monom& a, const Monom& b) {
-        for (const auto& [variable, exponent] : a.getExponents())
-            if (exponent != 0) {
-                const auto found = b.getExponents().find(variable);
-                if (found != b.getExponents().end() && found->second != 0)
-                    return false;
-            }
-        return true;
-    };
+    // Coprimality without the product, which could exceed the degree limit.
     shape.coprimeLeadingMonomials = true;
     for (std::size_t i = 0; i < leading.size() && shape.coprimeLeadingMonomials; ++i)
         for (std::size_t j = i + 1; j < leading.size(); ++j)

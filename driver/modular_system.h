@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <type_traits>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -16,17 +15,23 @@
 
 namespace groebner {
 
+// The engine's name of a driver order; a test may name its own orders.
 template <class Order>
-constexpr f4::MonomialOrder modularOrderOf() {
-    if constexpr (std::is_same_v<Order, lexC>)
-        return f4::MonomialOrder::lex;
-    else if constexpr (std::is_same_v<Order, grlexC>)
-        return f4::MonomialOrder::grlex;
-    else {
-        static_assert(std::is_same_v<Order, grevlexC>, "an order without a modular counterpart");
-        return f4::MonomialOrder::grevlex;
-    }
-}
+struct OrderName;  // no default: an unnamed order does not compile
+template <>
+struct OrderName<lexC> {
+    static constexpr f4::MonomialOrder value = f4::MonomialOrder::lex;
+};
+template <>
+struct OrderName<grlexC> {
+    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grlex;
+};
+template <>
+struct OrderName<grevlexC> {
+    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grevlex;
+};
+template <class Order>
+inline constexpr f4::MonomialOrder monomialOrderOf = OrderName<Order>::value;
 
 // The images over Z/prime of the polynomials in `variables` variables (every
 // variable index below it). Terms whose coefficient the prime divides vanish,
@@ -36,7 +41,7 @@ f4::ModularSystem toModularSystem(const std::vector<Polynom<GMPint, Order>>& pol
                                   unsigned variables, std::uint32_t prime) {
     f4::ModularSystem system;
     system.variables = variables;
-    system.order = modularOrderOf<Order>();
+    system.order = monomialOrderOf<Order>;
     system.prime = prime;
     for (const auto& polynomial : polynomials) {
         f4::ModularPolynomial image;

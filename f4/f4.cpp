@@ -316,10 +316,9 @@ private:
             if (covered_[m] == stamp_)
                 continue;
             covered_[m] = stamp_;
-            const std::uint32_t mask = table_.mask(m);
             for (std::uint32_t e : reducers) {
                 const std::uint32_t lead = leads_[e];
-                if ((table_.mask(lead) & ~mask) == 0 && table_.divides(lead, m)) {
+                if (table_.divides(lead, m)) {  // the masks reject most at once
                     addRow(g, {e, table_.divide(m, lead)}, true);
                     break;
                 }

@@ -48,7 +48,6 @@ public:
 
     const Exponent* exponents(std::uint32_t m) const { return &packed_[std::size_t{m} * stride_]; }
     std::uint32_t degree(std::uint32_t m) const { return exponents(m)[0]; }
-    std::uint32_t mask(std::uint32_t m) const { return masks_[m]; }
 
     // The index of the monomial with these exponents (one per variable),
     // inserted if new.

@@ -16,7 +16,6 @@ public:
           inverse_(n_preinvert_limb(prime)),
           reciprocal_(~std::uint64_t{0} / prime) {}
 
-    std::uint32_t prime() const { return prime_; }
     // p^2: below 2^62, so every value of the delayed reduction fits in int64.
     std::int64_t square() const { return static_cast<std::int64_t>(square_); }
 

@@ -86,7 +86,7 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
             // The lcm of coprime monomials is their product: its degree, as
             // far as the status line can show it.
             state.degree = static_cast<std::uint32_t>(std::min<std::int64_t>(
-                std::int64_t{first.getPower()} + second.getPower(), UINT32_MAX));
+                first.degree() + second.degree(), UINT32_MAX));
             state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
             progress.step(state);
         } else {
@@ -106,7 +106,7 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         ++state.pairsDone;
         state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
         state.basisSize = working.getSize();
-        state.degree = static_cast<std::uint32_t>(lcm.getPower());
+        state.degree = static_cast<std::uint32_t>(std::min<std::int64_t>(lcm.degree(), UINT32_MAX));
         progress.step(state);
 
         if (criterion(i, j, pairs, working, lcm)) {

@@ -25,10 +25,6 @@ constexpr std::size_t maxDimension = 6000;
 constexpr std::size_t maxPrimes = 4096;
 constexpr int maxRefusals = 3;
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void note(const ModularRun& run, const std::string& name, std::string words) {
     if (run.statistics)
         run.statistics->text(name, std::move(words));

@@ -22,10 +22,6 @@ constexpr std::size_t maxInputBits = 1 << 16;
 // Exponent vectors of all input terms beyond this many entries.
 constexpr std::size_t maxDenseExponents = std::size_t{1} << 26;
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 class Report {
 public:
     explicit Report(const ModularRun& run) : run_(run) {}
@@ -37,7 +33,7 @@ public:
         state.phase = phase;
         state.primesDone = primes;
         state.unreconstructed = vote.empty() ? 0 : vote.leader().unreconstructed();
-        state.basisSize = vote.empty() ? 0 : vote.leadingMonomials().size();
+        state.basisSize = vote.empty() ? 0 : vote.leader().size();
         run_.progress->milestone(state);
     }
     template <class... Arguments>

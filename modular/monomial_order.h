@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
+#include "f4/fglm_staircase.h"
 #include "f4/modular_polynomial.h"
 
 namespace groebner::modular {
 
 // Negative when a < b, zero when equal, positive when a > b; a and b hold
 // `variables` exponents each.
-int compareMonomials(const std::uint32_t* a, const std::uint32_t* b, unsigned variables,
-                     f4::MonomialOrder order);
+inline int compareMonomials(const std::uint32_t* a, const std::uint32_t* b, unsigned variables,
+                            f4::MonomialOrder order) {
+    return f4::compareMonomials(order, a, b, variables);
+}
 
 // Total degree of one exponent vector.
 std::uint64_t totalDegree(const std::uint32_t* exponents, unsigned variables);

@@ -28,11 +28,11 @@ public:
     // Coefficients without a confirmed fraction yet.
     std::size_t unreconstructed() const { return unconfirmed_; }
     std::size_t primes() const { return primes_; }
+    // Elements of the basis being lifted.
+    std::size_t size() const { return elements_.size(); }
     // Counts the primes after which some fraction changed: the candidate is
     // the same as long as this stays.
     std::size_t revision() const { return revision_; }
-    // The product of the primes added.
-    const fmpz* modulus() const { return modulus_.get(); }
 
     // The candidate over Q with denominators cleared: primitive integer
     // polynomials, leading coefficients positive, in the order of the images.

@@ -4,14 +4,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libcli11-dev
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$(nproc)" --target groebner >/dev/null
+binary=$("$root/scripts/build-release.sh")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp "$root/examples/input" "$scratch/input"
-(cd "$scratch" && "$root/build/groebner")
+(cd "$scratch" && "$binary")
 echo "== input"
 cat "$scratch/input"
 echo "== output"

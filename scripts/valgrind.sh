@@ -7,10 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cases_dir="$root/tests/driver/cases"
 
-"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libcli11-dev valgrind
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "${JOBS:-4}" --target groebner >/dev/null
-binary="$root/build/groebner"
+binary=$("$root/scripts/build-release.sh" valgrind)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
