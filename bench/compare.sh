@@ -81,12 +81,9 @@ add_input() {
 [[ ${#names[@]} -eq 0 ]] && names=(all)
 for name in "${names[@]}"; do add_input "$name"; done
 
-packages=(cmake g++ make libgmp-dev libflint-dev libcli11-dev time python3)
+packages=(time python3)
 [[ $peer == singular ]] && packages+=(singular)
-"$root/scripts/install-deps.sh" "${packages[@]}"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$(nproc)" --target groebner >/dev/null
-ours=$root/build/groebner
+ours=$("$root/scripts/build-release.sh" "${packages[@]}")
 peer_tool=$root/bench/singular_peer.py
 
 scratch=$(mktemp -d)
