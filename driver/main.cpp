@@ -25,7 +25,7 @@
 #include "driver/memory_use.h"
 #include "driver/options.h"
 #include "driver/output.h"
-#include "driver/replace_file.h"
+#include "driver/replace_file.h"  // OutputError
 #include "driver/run.h"
 #include "driver/statistics_report.h"
 #include "driver/status_line.h"
@@ -86,7 +86,7 @@ int runProgram(const Options& options) {
     const auto readingStarted = std::chrono::steady_clock::now();
     try {
         if (options.outputPath != "-")
-            checkReplaceable(options.outputPath);  // before the work a bad output would lose
+            checkOutput(options.outputPath);  // before the work a bad output would lose
         Statistics statistics;
         {
             const WarningSink warn = [&](const InputWarning& warning) {
