@@ -75,7 +75,9 @@ const char* const footer =
     "INPUT defaults to ./input and OUTPUT to ./output; '-' reads standard input or\n"
     "writes standard output. OUTPUT is replaced only once the basis is complete.\n"
     "Exit status: 0 when the basis was written, 1 on an error in the input or\n"
-    "the run, 2 on a wrong command line. See groebner(1) for the input format.";
+    "the run, 2 on a wrong command line. The manual page describes the input format\n"
+    "and every option: man groebner once installed, man -l man/groebner.1 in the\n"
+    "source tree.";
 
 // CLI11's words for a missing option value, "--threads: 1 required TEXT
 // missing", become "--threads needs a value".
@@ -132,7 +134,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
         ->type_name("P");
     app.add_option("--threads", threads,
-                   "Threads of the modular engine, 1 to 4096 (default: all cores)")
+                   "Threads of the modular engine, 1 to 4096 (default: the processors\n"
+                   "that the affinity mask and the cgroup quota allow)")
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");

@@ -66,19 +66,29 @@ StatusLine::Clock::duration statusDelay() {
 // The status line is shown on a terminal, or wherever --progress asks.
 std::unique_ptr<Progress> progressFor(const Options& options) {
     if (!options.quiet && (options.progress || isatty(STDERR_FILENO)))
-        return std::make_unique<StatusLine>(stderr, statusDelay());
+        return std::make_unique<StatusLine>(stderr, statusDelay(), std::chrono::milliseconds(200),
+                                            std::chrono::milliseconds(100));
     return std::make_unique<Progress>();
 }
 
 // After a written basis the statistics may not fail the run: without memory
 // for them they are left out, with a word.
-void reportStatistics(Statistics& statistics) {
+void reportStatistics(Statistics& statistics,
+                      std::chrono::steady_clock::time_point started) {
     try {
+        statistics.seconds("total time", secondsSince(started));
         statistics.text("peak memory", formatBytes(peakResidentBytes()));
         report(formatStatistics(statistics));
     } catch (const std::bad_alloc&) {
         report("groebner: warning: out of memory for the statistics\n");
     }
+}
+
+// "groebner: 4 polynomials written to output (0.01 s)"; like the statistics,
+// it may not fail a run whose basis is written.
+void announceWritten(std::size_t polynomials, const std::string& path, double seconds) {
+    std::fprintf(stderr, "groebner: %zu %s written to %s (%.2f s)\n", polynomials,
+                 polynomials == 1 ? "polynomial" : "polynomials", path.c_str(), seconds);
 }
 
 int runProgram(const Options& options) {
@@ -88,6 +98,7 @@ int runProgram(const Options& options) {
         if (options.outputPath != "-")
             checkOutput(options.outputPath);  // before the work a bad output would lose
         Statistics statistics;
+        std::size_t written = 0;
         {
             const WarningSink warn = [&](const InputWarning& warning) {
                 if (!options.quiet)
@@ -102,9 +113,13 @@ int runProgram(const Options& options) {
             readVariableNames(input, vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
             run(input, vars, context);
+            written = context.polynomialsWritten;
         }
         if (options.verbose)
-            reportStatistics(statistics);
+            reportStatistics(statistics, readingStarted);
+        // On a terminal, where the basis went when it is not on the screen.
+        if (options.outputPath != "-" && !options.quiet && isatty(STDERR_FILENO))
+            announceWritten(written, options.outputPath, secondsSince(readingStarted));
         return 0;
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));

@@ -29,6 +29,7 @@ struct RunContext {
     Progress& progress;
     Statistics& statistics;
     std::chrono::steady_clock::time_point readingStarted;
+    std::size_t polynomialsWritten = 0;  // set once the basis is written
 };
 
 // The bits of the largest coefficient in the basis, by absolute value.
@@ -53,6 +54,11 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
                                            context.options, context.progress, statistics);
     context.progress.finish();
+    std::int64_t terms = 0;
+    for (const auto& polynomial : basis)
+        terms += static_cast<std::int64_t>(polynomial.getTerms().size());
+    statistics.set("basis size", static_cast<std::int64_t>(basis.size()));
+    statistics.set("terms in the basis", terms);
 
     // Once the output is replaced nothing may fail, for want of memory either:
     // the entries exist before, so that setting the time after allocates nothing.
@@ -62,6 +68,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     writeOutput(context.options.outputPath,
                 [&](std::FILE* output) { vars.fprintBasis(output, basis); });
     statistics.seconds("writing time", secondsSince(writingStarted));
+    context.polynomialsWritten = basis.size();
 }
 
 }  // namespace groebner

@@ -38,7 +38,13 @@ bool isCharacterDevice(const char* path) {
     return lstat(path, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
+// On a shared machine a program that replaces /dev/null by a file may have
+// run before: then there is no device here to check.
+const char* const notADevice = " is not a character device on this machine";
+
 TEST(OutputTarget, DevNullTakesTheBasisAndStaysADevice) {
+    if (!isCharacterDevice("/dev/null"))
+        GTEST_SKIP() << "/dev/null" << notADevice;
     Scratch scratch;
     const Outcome outcome = runProgramIn(scratch.work(), {{"-v", "-", "/dev/null"}, system, {}});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -48,6 +54,8 @@ TEST(OutputTarget, DevNullTakesTheBasisAndStaysADevice) {
 }
 
 TEST(OutputTarget, AFailedWriteToADeviceIsAnError) {
+    if (!isCharacterDevice("/dev/full"))
+        GTEST_SKIP() << "/dev/full" << notADevice;
     Scratch scratch;
     const Outcome outcome = runProgramIn(scratch.work(), {{"-", "/dev/full"}, system, {}});
     EXPECT_EQ(outcome.status, 1);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../driver/program_runner.h"  // keepProcessors
 #include "modular/available_processors.h"
 #include "modular/parallel.h"
 
@@ -78,18 +79,7 @@ TEST(AvailableProcessors, CgroupQuotas) {
 int processorsUnderMask(int wanted) {
     const pid_t child = fork();
     if (child == 0) {
-        cpu_set_t ours;
-        CPU_ZERO(&ours);
-        if (sched_getaffinity(0, sizeof ours, &ours) != 0)
-            _exit(255);
-        cpu_set_t narrowed;
-        CPU_ZERO(&narrowed);
-        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < wanted; ++cpu)
-            if (CPU_ISSET(cpu, &ours)) {
-                CPU_SET(cpu, &narrowed);
-                ++taken;
-            }
-        if (CPU_COUNT(&narrowed) != wanted || sched_setaffinity(0, sizeof narrowed, &narrowed) != 0)
+        if (!groebner::driver_test::keepProcessors(wanted))
             _exit(255);
         const unsigned count = availableProcessors();
         _exit(count == groebner::modular::threadCount(0) && count < 255 ? static_cast<int>(count)
