@@ -92,6 +92,11 @@ public:
         return *this;
     }
 
+    Polynom& operator+=(const Polynom& q) {
+        MapAdd(terms, q.terms);
+        return *this;
+    }
+
     Polynom& operator-=(const Polynom& q) {
         MapSub(terms, q.terms);
         return *this;

@@ -49,6 +49,12 @@ std::uint32_t primeModulus(const std::string& text) {
     return static_cast<std::uint32_t>(*value);
 }
 
+OutputFormat formatNamed(const std::string& name) {
+    if (const auto format = outputFormatNamed(name))
+        return *format;
+    throw UsageError("--format: unknown format '" + name + "': it is " + outputFormatNames);
+}
+
 unsigned threadCount(const std::string& text) {
     const auto value = decimal(text);
     if (!value || *value < 1 || *value > 4096)
@@ -121,6 +127,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string engine = "f4";
     std::string modulus;
     std::string threads;
+    std::string format = "plain";
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
         ->type_name("");
     app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
@@ -139,12 +146,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");
+    app.add_flag("--strict", options.strict,
+                 "Read the canonical syntax alone; warnings about the input are errors");
+    app.add_option("--format", format,
+                   "The output: plain (the default), input, json, singular, m2 or sympy")
+        ->type_name("FORMAT");
 
     CommandLine result;
     try {
         app.parse(argc, argv);
         rejectExtras(app.remaining());
         options.engine = engineNamed(engine);
+        options.format = formatNamed(format);
         if (app.count("--modulus") != 0)
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)

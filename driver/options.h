@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "text/output_format.h"
+
 namespace groebner {
 
 enum class Engine { buchberger, f4 };
@@ -19,6 +21,8 @@ struct Options {
     bool verbose = false;
     bool quiet = false;
     bool progress = false;  // even when standard error is not a terminal
+    bool strict = false;    // the canonical syntax alone, and warnings as errors
+    OutputFormat format = OutputFormat::plain;
 
     bool operator==(const Options&) const = default;
 };

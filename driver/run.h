@@ -16,6 +16,7 @@
 #include "driver/output.h"
 #include "text/header.h"
 #include "text/line_reader.h"
+#include "text/output_format.h"
 #include "text/var_dump.h"
 #include "text/warning.h"
 
@@ -47,8 +48,11 @@ std::int64_t largestCoefficientBits(const std::vector<Polynom<GMPint, Order>>& b
 template <class Order>
 void run(LineReader& input, VarDump& vars, RunContext& context) {
     Statistics& statistics = context.statistics;
-    const auto polynomials = readPolynomials<Order>(input, vars, context.warn);
+    const auto polynomials =
+        readPolynomials<Order>(input, vars, context.warn,
+                               context.options.strict ? Syntax::canonical : Syntax::ordinary);
     input.close();
+    requireWritableNames(context.options.format, vars);  // before the work it would waste
     statistics.seconds("reading time", secondsSince(context.readingStarted));
 
     const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
@@ -65,8 +69,11 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     statistics.seconds("writing time", 0);
     statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
     const auto writingStarted = std::chrono::steady_clock::now();
-    writeOutput(context.options.outputPath,
-                [&](std::FILE* output) { vars.fprintBasis(output, basis); });
+    const OutputRing ring{orderNames(Order{}), context.options.modulus.value_or(0),
+                          context.options.verbose ? &statistics : nullptr};
+    writeOutput(context.options.outputPath, [&](std::FILE* output) {
+        writeBasis(output, context.options.format, vars, basis, ring);
+    });
     statistics.seconds("writing time", secondsSince(writingStarted));
     context.polynomialsWritten = basis.size();
 }

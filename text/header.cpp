@@ -99,6 +99,7 @@ void readVariableNames(LineReader& input, VarDump& vars) {
     const int count = readCount(input, "variable count");
     if (count > 0)
         input.skipBlankLines();
+    std::vector<std::size_t> declaredOnLine;
     for (int found = 0; found < count; ++found) {
         if (!input.next())
             failAtEnd(input, count, found, "variable name");
@@ -107,7 +108,11 @@ void readVariableNames(LineReader& input, VarDump& vars) {
         } catch (const TextError& error) {
             input.fail(error.column(), withCountHint(error.what(), input.text(), count));
         }
-        vars.addVar(input.text());
+        const auto index = static_cast<std::size_t>(vars.addVar(input.text()));
+        if (index < declaredOnLine.size())
+            input.fail(1, "`" + shownText(input.text()) + "` is declared twice: first on line " +
+                              std::to_string(declaredOnLine[index]));
+        declaredOnLine.push_back(input.number());
     }
 }
 
@@ -123,10 +128,13 @@ void failAtEnd(const LineReader& input, int expected, int found, std::string_vie
 
 void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
     for (const VarDump::NewName& name : vars.newNames()) {
+        const std::string shown = shownText(vars.getVar(static_cast<unsigned>(name.index)));
+        if (strict_)
+            input.fail(name.column, "`" + shown + "` is not declared in the header");
         if (count_++ >= shownOneByOne || !warn_)
             continue;
         std::string message = "`";
-        message += shownText(vars.getVar(static_cast<unsigned>(name.index)));
+        message += shown;
         message += "` is not declared; it is added as the smallest variable";
         warn_(input.warningAt(name.column, message));
     }
@@ -142,9 +150,11 @@ void UndeclaredNames::atEnd() const {
     warn_(summary);
 }
 
-void warnOfUnreadLines(LineReader& input, const WarningSink& warn) {
+void warnOfUnreadLines(LineReader& input, const WarningSink& warn, bool strict) {
     if (!input.skipBlankLines(echoedBytes) || !input.next(echoedBytes))
         return;
+    if (strict)
+        input.fail(1, "a line after the last polynomial: the polynomial count may be too small");
     const std::size_t more = input.countNonBlankLinesToEnd();
     const std::string message =
         more == 0 ? std::string("this line after the last polynomial is not read")

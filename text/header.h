@@ -10,6 +10,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/polynom.h"
 #include "text/line_reader.h"
+#include "text/ordinary_notation.h"
 #include "text/var_dump.h"
 #include "text/warning.h"
 
@@ -23,8 +24,8 @@ int readCount(LineReader& input, std::string_view what,
               std::string_view hintForAName = {});
 
 // Reads the variable count and that many name lines into the table; blank
-// lines right after the count are skipped. A repeated name keeps its first
-// index. Every name must be one that a polynomial line can hold.
+// lines right after the count are skipped. Every name must be one that a
+// polynomial line can hold, and a name declared twice is an error.
 void readVariableNames(LineReader& input, VarDump& vars);
 
 // "1 polynomial line", "2 polynomial lines": for the errors about counts.
@@ -42,7 +43,8 @@ class UndeclaredNames {
 public:
     static constexpr std::size_t shownOneByOne = 10;
 
-    explicit UndeclaredNames(const WarningSink& warn) : warn_(warn) {}
+    // With `strict`, the first such name is an error instead.
+    UndeclaredNames(const WarningSink& warn, bool strict) : warn_(warn), strict_(strict) {}
     // After each polynomial line: the names it put into the table.
     void afterLine(const LineReader& input, const VarDump& vars);
     // After the last polynomial line.
@@ -50,39 +52,47 @@ public:
 
 private:
     const WarningSink& warn_;
+    bool strict_;
     std::size_t count_ = 0;
 };
 
 // Reads the rest of the input, after the last polynomial line; warns when it
-// holds lines that are not blank, at the first of them.
-void warnOfUnreadLines(LineReader& input, const WarningSink& warn);
+// holds lines that are not blank, at the first of them, or with `strict`
+// fails there.
+void warnOfUnreadLines(LineReader& input, const WarningSink& warn, bool strict);
 
-// Reads the polynomial count and that many polynomial lines, in file order
-// (zero polynomials included); blank lines right after the count are
-// skipped. Warns of names that the header did not declare, when it declared
-// some, and of lines after the last polynomial line, which are not read as
-// polynomials.
+// Reads the polynomial count and that many polynomial lines in the syntax, in
+// file order (zero polynomials included); blank lines right after the count
+// are skipped. Warns of names that the header did not declare, when it
+// declared some, and of lines after the last polynomial line, which are not
+// read as polynomials; in the canonical syntax, the strict reading, both are
+// errors.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& vars,
-                                                    const WarningSink& warn) {
+                                                    const WarningSink& warn,
+                                                    Syntax syntax = Syntax::ordinary) {
     std::vector<Polynom<GMPint, Order>> polynomials;
     const bool namesDeclared = vars.getSize() > 0;
-    UndeclaredNames undeclared(warn);
+    const bool strict = syntax == Syntax::canonical;
+    UndeclaredNames undeclared(warn, strict);
     const int count = readCount(input, "polynomial count",
                                 " (if this line is a variable name, the variable count may "
                                 "be too small)");
     if (count > 0)
         input.skipBlankLines();
     for (int found = 0; found < count; ++found) {
-        auto polynomial = vars.freadPolynom<GMPint, Order>(input);
-        if (!polynomial)
+        if (!input.next())
             failAtEnd(input, count, found, "polynomial line");
+        try {
+            polynomials.push_back(readPolynomialLine<GMPint, Order>(input.text(), vars, syntax));
+        } catch (const TextError& error) {
+            input.fail(error.column(), error.what());
+        }
         if (namesDeclared)
             undeclared.afterLine(input, vars);
-        polynomials.push_back(std::move(*polynomial));
     }
     undeclared.atEnd();
-    warnOfUnreadLines(input, warn);
+    warnOfUnreadLines(input, warn, strict);
     return polynomials;
 }
 

@@ -96,6 +96,24 @@ int VarDump::addVar(std::string_view name) {
     return index;
 }
 
+int VarDump::nameInLine(std::string_view name, std::size_t column) {
+    const std::size_t sizeBefore = names.size();
+    const int index = addVar(name);
+    if (names.size() != sizeBefore)
+        newNames_.push_back({index, column});
+    return index;
+}
+
+void VarDump::forgetNamesFrom(std::size_t size) {
+    while (names.size() > size) {
+        indices.erase(names.back());
+        names.pop_back();
+    }
+    std::erase_if(newNames_, [&](const NewName& name) {
+        return static_cast<std::size_t>(name.index) >= size;
+    });
+}
+
 const std::string& VarDump::getVar(unsigned index) const {
     static const std::string Error = "OMG!!! This variable has no name!";
     return index < names.size() ? names[index] : Error;
@@ -111,10 +129,7 @@ Monom VarDump::scanMonom(std::string_view line, std::size_t& p) {
             expectedName(line, p);
         while (p < line.size() && isNameCharacter(line[p]))
             ++p;
-        const std::size_t sizeBefore = names.size();
-        const int index = addVar(line.substr(factorStart, p - factorStart));
-        if (names.size() != sizeBefore)
-            newNames_.push_back({index, factorStart + 1});
+        const int index = nameInLine(line.substr(factorStart, p - factorStart), factorStart + 1);
         const bool hasExponent = p < line.size() && line[p] == '^';
         std::uint32_t exponent = 1;
         if (hasExponent)
@@ -187,7 +202,7 @@ std::string VarDump::Monomtostr(const Monom& monom) const {
     return text;
 }
 
-void VarDump::appendMonom(std::string& text, const Monom& monom) const {
+void VarDump::appendMonom(std::string& text, const Monom& monom, std::string_view power) const {
     if (monom.getPower() == 0) {
         text += '1';
         return;
@@ -202,7 +217,7 @@ void VarDump::appendMonom(std::string& text, const Monom& monom) const {
         if (exponent > 1) {
             char digits[16];
             const auto end = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
-            text += '^';
+            text += power;
             text.append(digits, end);
         }
     }

@@ -81,6 +81,20 @@ public:
     // has no inverse there, and reading it is an error.
     void requireDenominatorsPrimeTo(std::uint32_t modulus) { denominatorModulus_ = modulus; }
 
+    // Throws a TextError at the byte column when the denominator, written as
+    // `text`, is 0 or, over Z/modulus, has no inverse.
+    template <class Coef>
+    void checkDenominator(const Coef& denominator, std::string_view text,
+                          std::size_t column) const;
+
+    // For the readers of polynomial lines: starts a line, which empties
+    // newNames(); gives the index of a name met at the byte column, entered
+    // and noted among newNames() when it is new; forgets the names from index
+    // `size` on, those a reading that failed had entered.
+    void startLine() { newNames_.clear(); }
+    int nameInLine(std::string_view name, std::size_t column);
+    void forgetNamesFrom(std::size_t size);
+
     // Reads a monomial text such as "x^2*y" or "x^2y"; the empty text is 1.
     // Enters new names into the table. Throws a TextError on malformed text.
     Monom strtoMonom(std::string_view text);
@@ -104,7 +118,7 @@ public:
     template <class Coef, class Order>
     Polynom<Coef, Order> strtoPolynom(std::string_view line);
 
-    // A name that the last strtoPolynom entered into the table: its index and
+    // A name that the last reading of a line entered into the table: its index and
     // the byte column of its first occurrence in the line.
     struct NewName {
         int index;
@@ -112,10 +126,23 @@ public:
     };
     const std::vector<NewName>& newNames() const { return newNames_; }
 
-    // Writes a polynomial in canonical form: terms from the greatest monomial
-    // to the smallest, joined by " +" or " -"; "0" for the zero polynomial.
+    // How a polynomial is written: what joins the terms, what stands between
+    // a coefficient and its monomial, and the power operator. The canonical
+    // form joins terms by " +" or " -" and writes 3x^2*y; ordinary notation
+    // (for other programs) writes 3*x^2*y, terms joined by " + " or " - ".
+    struct Notation {
+        std::string_view plus = " +";
+        std::string_view minus = " -";
+        std::string_view coefficientTimes;
+        std::string_view power = "^";
+    };
+
+    // Writes a polynomial, by default in canonical form: terms from the
+    // greatest monomial to the smallest, the first with a "-" when it is
+    // negative; "0" for the zero polynomial.
     template <class Coef, class Order>
-    std::string Polynomtostr(const Polynom<Coef, Order>& polynomial) const;
+    std::string Polynomtostr(const Polynom<Coef, Order>& polynomial,
+                             const Notation& notation = Notation()) const;
 
     // Reads the next line of the input as a polynomial; nothing at the end of
     // the input. Throws an InputError, at the line and column, on malformed text.
@@ -144,8 +171,8 @@ private:
         Monom monom;
     };
 
-    // Appends the text of Monomtostr to text.
-    void appendMonom(std::string& text, const Monom& monom) const;
+    // Appends the text of Monomtostr to text, with the power operator.
+    void appendMonom(std::string& text, const Monom& monom, std::string_view power = "^") const;
 
     // Reads the term that starts at position p of line, up to the blank or
     // line end that closes it; p moves past the term.
@@ -187,9 +214,27 @@ bool scanTermSeparator(std::string_view line, std::size_t& p);
 
 }  // namespace detail
 
+template <class Coef>
+void VarDump::checkDenominator(const Coef& denominator, std::string_view text,
+                               std::size_t column) const {
+    if (denominator == 0L)
+        throw TextError(column, "the denominator is 0");
+    if (denominatorModulus_ == 0)
+        return;
+    Coef modulus;
+    modulus = static_cast<long>(denominatorModulus_);
+    if (denominator % modulus == 0L) {
+        std::string message = "the denominator ";
+        message.append(text);
+        message.append(" has no inverse modulo ");
+        message.append(std::to_string(denominatorModulus_));
+        throw TextError(column, message);
+    }
+}
+
 template <class Coef, class Order>
 Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
-    newNames_.clear();
+    startLine();
     Polynom<Coef, Order> polynomial;
     line = detail::withoutTrailingBlanks(line);
     if (line.empty())
@@ -220,19 +265,7 @@ Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
         if (term.denominator.empty())
             continue;
         const Coef denominator = detail::decimalValue<Coef>(term.denominator);
-        if (denominator == 0L)
-            throw TextError(term.denominatorStart + 1, "the denominator is 0");
-        if (denominatorModulus_ != 0) {
-            Coef modulus;
-            modulus = static_cast<long>(denominatorModulus_);
-            if (denominator % modulus == 0L) {
-                std::string message = "the denominator ";
-                message.append(term.denominator);
-                message.append(" has no inverse modulo ");
-                message.append(std::to_string(denominatorModulus_));
-                throw TextError(term.denominatorStart + 1, message);
-            }
-        }
+        checkDenominator(denominator, term.denominator, term.denominatorStart + 1);
         scale = scale / gcd(scale, denominator);
         scale *= denominator;
     }
@@ -254,25 +287,36 @@ void VarDump::addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c) {
 }
 
 template <class Coef, class Order>
-std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial) const {
+std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial,
+                                  const Notation& notation) const {
     const auto& terms = polynomial.getTerms();
     if (terms.empty())
         return "0";
     std::string text;
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
         const auto& [monom, coef] = *term;
+        const bool negative = coef < 0L;
         if (term != terms.rbegin())
-            text += coef >= 0L ? " +" : " ";
+            text += negative ? notation.minus : notation.plus;
+        else if (negative)
+            text += '-';
+        // The magnitude's digits: those of coef after its sign.
+        const auto appendMagnitude = [&] {
+            const std::size_t sign = text.size();
+            detail::appendNumber(text, coef);
+            if (negative)
+                text.erase(sign, 1);
+        };
         if (monom.getPower() == 0) {
             // The constant term is the smallest in every order: it ends the text.
-            detail::appendNumber(text, coef);
+            appendMagnitude();
             break;
         }
-        if (coef == -1L)
-            text += '-';
-        else if (coef != 1L)
-            detail::appendNumber(text, coef);
-        appendMonom(text, monom);
+        if (coef != 1L && coef != -1L) {
+            appendMagnitude();
+            text += notation.coefficientTimes;
+        }
+        appendMonom(text, monom, notation.power);
     }
     return text;
 }

@@ -1,0 +1,453 @@
+#pragma once
+// The reader of polynomial lines in ordinary notation, the form that papers
+// and other programs print: blanks anywhere between tokens, "**" for "^",
+// parentheses, products and integer powers of sums (expanded here), division
+// by a constant, "*" left out after a number, a closing parenthesis or an
+// exponent, and the Unicode minus sign and multiplication signs. The names
+// rule is that of the canonical form, so every canonical line reads the same.
+//
+//   line    = "" | sum
+//   sum     = ["+" | "-"] product { ("+" | "-") product }
+//   product = power { ["*"] power | "/" power }, the "/" power a constant
+//   power   = atom [("^" | "**") digits]
+//   atom    = digits | name | "(" sum ")"
+//
+// Expansion has limits that keep the memory of a line bounded: a product of
+// at most maxTerms terms, coefficients of at most maxCoefficientBits bits, at
+// most maxWork products of terms in a line.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "algebra/monom.h"
+#include "algebra/polynom.h"
+#include "text/input_error.h"
+#include "text/utf8.h"
+#include "text/var_dump.h"
+
+namespace groebner::ordinary {
+
+constexpr std::size_t maxTerms = 1'000'000;
+constexpr std::size_t maxCoefficientBits = std::size_t{1} << 24;
+constexpr std::uint64_t maxWork = 4'000'000;
+constexpr int maxNesting = 200;
+
+enum class TokenKind {
+    end, number, name, plus, minus, times, slash, power, open, close, equals, separator,
+    superscript
+};
+
+struct Token {
+    TokenKind kind = TokenKind::end;
+    std::size_t start = 0;  // byte positions in the line
+    std::size_t end = 0;
+    std::string_view text;
+    std::string digits;  // of a number, or a superscript's value in ASCII digits
+};
+
+// The tokens of a line, one ahead. Throws a TextError on a character that no
+// token holds.
+class Tokens {
+public:
+    explicit Tokens(std::string_view line);
+    const Token& peek() const { return current_; }
+    Token take();
+    // The token before peek(): none at the start of the line.
+    const Token& previous() const { return previous_; }
+    std::string_view line() const { return line_; }
+
+private:
+    void scan();
+    std::string_view line_;
+    std::size_t p_ = 0;
+    Token current_;
+    Token previous_;
+};
+
+// How a message names a token: "`x`", "12", "'('", "the end of the line".
+std::string describe(const Token& token, std::string_view line);
+
+// The text of the line from start to end for a hint, or "..." when long.
+std::string shownSlice(std::string_view line, std::size_t start, std::size_t end);
+
+template <class Coef, class Order>
+class Reader {
+public:
+    Reader(std::string_view line, VarDump& vars) : tokens_(line), vars_(vars) {}
+
+    Polynom<Coef, Order> read() {
+        vars_.startLine();
+        if (tokens_.peek().kind == TokenKind::end)
+            return {};
+        Value value = sum();
+        const Token& next = tokens_.peek();
+        switch (next.kind) {
+        case TokenKind::end: return std::move(value.numerator);
+        case TokenKind::equals: equation(value);
+        case TokenKind::separator:
+            fail(next, quoted(next) + " separates polynomials here: write one polynomial per line, "
+                                      "and their number in the polynomial count");
+        case TokenKind::close: fail(next, "this ')' closes no '('");
+        default: unexpected(next, "after a term");
+        }
+    }
+
+private:
+    using Poly = Polynom<Coef, Order>;
+    static constexpr std::uint64_t maxDegree = std::numeric_limits<std::int32_t>::max();
+
+    // numerator / denominator, the denominator positive.
+    struct Value {
+        Poly numerator;
+        Coef denominator = one();
+    };
+    // What the last factor of a product was, for the rule on a left-out "*".
+    enum class Factor { number, name, other };
+
+    static Coef one() {
+        Coef c;
+        c = 1L;
+        return c;
+    }
+    static Value constant(Coef c) {
+        Value value;
+        value.numerator.addNom(Monom(), c);
+        return value;
+    }
+
+    [[noreturn]] static void fail(const Token& at, const std::string& message) {
+        throw TextError(at.start + 1, message);
+    }
+    std::string quoted(const Token& token) const {
+        return describeCharacterAt(tokens_.line(), token.start);
+    }
+    [[noreturn]] void unexpected(const Token& token, const std::string& where) const {
+        if (token.kind == TokenKind::superscript)
+            fail(token, quoted(token) + " is not read as an exponent: write ^" + token.digits);
+        fail(token, "unexpected " + describe(token, tokens_.line()) + " " + where);
+    }
+
+    Value sum() {
+        std::vector<Value> terms;
+        bool negative = false;
+        if (tokens_.peek().kind == TokenKind::plus || tokens_.peek().kind == TokenKind::minus)
+            negative = tokens_.take().kind == TokenKind::minus;
+        for (;;) {
+            terms.push_back(product());
+            if (negative)
+                negate(terms.back().numerator);
+            if (tokens_.peek().kind != TokenKind::plus && tokens_.peek().kind != TokenKind::minus)
+                return combined(terms);
+            negative = tokens_.take().kind == TokenKind::minus;
+        }
+    }
+
+    // The sum of the terms over the lcm of their denominators, so that a long
+    // line is added up in time linear in its terms.
+    Value combined(std::vector<Value>& terms) {
+        if (terms.size() == 1)
+            return std::move(terms.front());
+        Value total;
+        for (const Value& term : terms)
+            if (term.denominator != 1L) {
+                total.denominator = total.denominator / gcd(total.denominator, term.denominator);
+                total.denominator *= term.denominator;
+            }
+        for (Value& term : terms) {
+            if (total.denominator != 1L)
+                term.numerator *= total.denominator / term.denominator;
+            accumulate(total.numerator, term.numerator);
+        }
+        return total;
+    }
+
+    // into += from, term by term when from is much the smaller: a merge walks
+    // all of into.
+    static void accumulate(Poly& into, const Poly& from) {
+        if (from.getTerms().size() * 16 < into.getTerms().size()) {
+            for (const auto& [monom, c] : from.getTerms())
+                into.addNom(monom, c);
+        } else {
+            into += from;
+        }
+    }
+
+    Value product() {
+        std::size_t start = tokens_.peek().start;
+        Factor last = Factor::other;
+        Value value = power(last);
+        for (;;) {
+            const Token& next = tokens_.peek();
+            if (next.kind == TokenKind::times) {
+                tokens_.take();
+                start = tokens_.peek().start;
+                Value factor = power(last);
+                multiply(value, factor, next);
+            } else if (next.kind == TokenKind::slash) {
+                tokens_.take();
+                Factor ignored;
+                const Token& divisorStart = tokens_.peek();
+                const Token at = divisorStart;
+                Value divisor = power(ignored);
+                divide(value, divisor, at);
+                last = Factor::number;
+            } else if (next.kind == TokenKind::name || next.kind == TokenKind::open ||
+                       next.kind == TokenKind::number) {
+                if (last == Factor::name || next.kind == TokenKind::number) {
+                    const std::string right = next.kind == TokenKind::open
+                                                  ? std::string("(...)")
+                                                  : std::string(next.text);
+                    fail(next, "a product needs '*' here: write " +
+                                   shownSlice(tokens_.line(), start, previousEnd_) + "*" +
+                                   shownText(right));
+                }
+                start = next.start;
+                const Token at = next;
+                Value factor = power(last);
+                multiply(value, factor, at);
+            } else {
+                return value;
+            }
+        }
+    }
+
+    Value power(Factor& kind) {
+        const std::size_t start = tokens_.peek().start;
+        Value base = atom(kind);
+        if (tokens_.peek().kind == TokenKind::superscript) {
+            const Token& at = tokens_.peek();
+            fail(at, quoted(at) + " is not read as an exponent: write " +
+                         shownSlice(tokens_.line(), start, previousEnd_) + "^" + at.digits);
+        }
+        if (tokens_.peek().kind != TokenKind::power)
+            return base;
+        const Token caret = tokens_.take();
+        const Token exponentToken = tokens_.take();
+        previousEnd_ = exponentToken.end;
+        if (exponentToken.kind != TokenKind::number) {
+            if (exponentToken.kind == TokenKind::minus)
+                fail(exponentToken, "an exponent is a non-negative integer");
+            fail(exponentToken, "expected an exponent after '" + std::string(caret.text) + "', found " +
+                                    describe(exponentToken, tokens_.line()));
+        }
+        std::uint64_t exponent = 0;
+        for (const char digit : exponentToken.digits) {
+            exponent = exponent * 10 + static_cast<std::uint64_t>(digit - '0');
+            if (exponent > maxDegree)
+                fail(exponentToken, "the exponent is larger than 2147483647");
+        }
+        if (tokens_.peek().kind == TokenKind::power)
+            fail(tokens_.peek(), "a power of a power needs parentheses, as in (x^2)^3");
+        if (tokens_.peek().kind == TokenKind::superscript)
+            unexpected(tokens_.peek(), "after the exponent");
+        kind = Factor::other;
+        return raise(std::move(base), exponent, caret);
+    }
+
+    Value atom(Factor& kind) {
+        const Token before = tokens_.previous();
+        const Token token = tokens_.take();
+        previousEnd_ = token.end;
+        switch (token.kind) {
+        case TokenKind::number:
+            kind = Factor::number;
+            return constant(detail::decimalValue<Coef>(token.digits));
+        case TokenKind::name: {
+            kind = Factor::name;
+            Monom monom;
+            monom[static_cast<std::uint32_t>(vars_.nameInLine(token.text, token.start + 1))] = 1;
+            Value value;
+            value.numerator.addNom(std::move(monom), one());
+            return value;
+        }
+        case TokenKind::open: {
+            if (++nesting_ > maxNesting)
+                fail(token, "parentheses are nested more than " + std::to_string(maxNesting) +
+                                " deep");
+            Value inner = sum();
+            const Token& close = tokens_.peek();
+            if (close.kind != TokenKind::close)
+                fail(close, "expected ')' to close the '(' at column " +
+                                std::to_string(token.start + 1) + ", found " +
+                                describe(close, tokens_.line()));
+            previousEnd_ = tokens_.take().end;
+            --nesting_;
+            kind = Factor::other;
+            return inner;
+        }
+        default: {
+            const std::string after =
+                before.text.empty() ? std::string() : " after '" + std::string(before.text) + "'";
+            fail(token, "expected a term" + after + ", found " + describe(token, tokens_.line()) +
+                            (token.kind == TokenKind::superscript
+                                 ? std::string(": write ^") + token.digits + " after the base"
+                                 : std::string()));
+        }
+        }
+    }
+
+    // [[noreturn]]: an equation is refused, with the polynomial it stands for.
+    [[noreturn]] void equation(Value& left) {
+        const Token equals = tokens_.take();
+        std::string hint;
+        try {
+            std::vector<Value> sides;
+            sides.push_back(std::move(left));
+            sides.push_back(sum());
+            if (tokens_.peek().kind == TokenKind::end) {
+                negate(sides.back().numerator);
+                hint = ": write the equation as " + vars_.Polynomtostr(combined(sides).numerator);
+            }
+        } catch (const TextError&) {
+            // The right side does not read: no rewrite to offer.
+        }
+        fail(equals, "a polynomial line holds no equation" + hint);
+    }
+
+    static void negate(Poly& p) {
+        Coef minusOne;
+        minusOne = -1L;
+        p *= minusOne;
+    }
+
+    static std::size_t bits(const Poly& p) {
+        std::size_t most = 0;
+        for (const auto& term : p.getTerms())
+            most = std::max(most, term.second.bits());
+        return most;
+    }
+    static std::uint64_t degree(const Poly& p) {
+        std::uint64_t most = 0;
+        for (const auto& term : p.getTerms())
+            most = std::max<std::uint64_t>(most, static_cast<std::uint64_t>(term.first.getPower()));
+        return most;
+    }
+    static std::size_t bitLength(std::size_t n) {
+        std::size_t length = 0;
+        for (; n != 0; n >>= 1)
+            ++length;
+        return length;
+    }
+
+    [[noreturn]] static void tooLarge(const Token& at) {
+        fail(at, "the expansion here is too large to read (more than " +
+                     std::to_string(maxTerms) + " terms, coefficients of more than " +
+                     std::to_string(maxCoefficientBits) + " bits, or more than " +
+                     std::to_string(maxWork) + " products of terms in the line)");
+    }
+
+    Coef checkedProduct(const Coef& a, const Coef& b, const Token& at) {
+        if (a.bits() + b.bits() > maxCoefficientBits)
+            tooLarge(at);
+        Coef product = a;
+        product *= b;
+        return product;
+    }
+
+    Poly times(const Poly& a, const Poly& b, const Token& at) {
+        const std::size_t ta = a.getTerms().size();
+        const std::size_t tb = b.getTerms().size();
+        if (ta == 0 || tb == 0)
+            return {};
+        const std::size_t estimatedBits = bits(a) + bits(b) + bitLength(std::min(ta, tb));
+        if (estimatedBits > maxCoefficientBits)
+            tooLarge(at);
+        const std::uint64_t work = static_cast<std::uint64_t>(ta) * tb *
+                                   (1 + estimatedBits / 1024);
+        if (work > maxWork - work_)
+            tooLarge(at);
+        work_ += work;
+        if (degree(a) + degree(b) > maxDegree)
+            fail(at, "the total degree is larger than 2147483647");
+        const Poly& outer = ta < tb ? a : b;
+        const Poly& inner = ta < tb ? b : a;
+        Poly result;
+        for (const auto& [monom, c] : outer.getTerms()) {
+            Poly shifted = inner * monom;
+            shifted *= c;
+            accumulate(result, shifted);
+            if (result.getTerms().size() > maxTerms)
+                tooLarge(at);
+        }
+        return result;
+    }
+
+    void multiply(Value& value, const Value& factor, const Token& at) {
+        value.numerator = times(value.numerator, factor.numerator, at);
+        if (factor.denominator != 1L)
+            value.denominator = checkedProduct(value.denominator, factor.denominator, at);
+    }
+
+    void divide(Value& value, const Value& divisor, const Token& at) {
+        const auto& terms = divisor.numerator.getTerms();
+        if (terms.size() > 1 || (terms.size() == 1 && terms.begin()->first.getPower() != 0))
+            fail(at, "a divisor is a number: a polynomial line holds no fraction of polynomials");
+        Coef k = terms.empty() ? Coef() : terms.begin()->second;
+        const bool negative = k < 0L;
+        if (negative)
+            k = -k;
+        vars_.checkDenominator(k, tokens_.line().substr(at.start, previousEnd_ - at.start),
+                               at.start + 1);
+        value.numerator *= divisor.denominator;
+        if (negative)
+            negate(value.numerator);
+        value.denominator = checkedProduct(value.denominator, k, at);
+    }
+
+    Value raise(Value base, std::uint64_t exponent, const Token& at) {
+        Value result = constant(one());
+        while (exponent != 0) {
+            if (exponent & 1)
+                multiply(result, base, at);
+            exponent >>= 1;
+            if (exponent != 0)
+                multiply(base, base, at);
+        }
+        return result;
+    }
+
+    Tokens tokens_;
+    VarDump& vars_;
+    std::size_t previousEnd_ = 0;  // the end of the last token a factor took
+    int nesting_ = 0;
+    std::uint64_t work_ = 0;
+};
+
+}  // namespace groebner::ordinary
+
+namespace groebner {
+
+// Reads a polynomial line in ordinary notation; a line with fractions is
+// multiplied by a positive constant that clears them. Enters new names into
+// the table. Throws a TextError, with its byte column, on malformed text.
+template <class Coef, class Order>
+Polynom<Coef, Order> readOrdinaryNotation(std::string_view line, VarDump& vars) {
+    return ordinary::Reader<Coef, Order>(line, vars).read();
+}
+
+// The grammars of polynomial lines: the canonical form alone (what the writer
+// writes), or ordinary notation, its superset.
+enum class Syntax { canonical, ordinary };
+
+// Reads a polynomial line in the syntax. A canonical line is read by the
+// canonical reader in both, fast and with the same result; in ordinary
+// notation any other line goes to readOrdinaryNotation, with the names that
+// the canonical attempt entered forgotten first.
+template <class Coef, class Order>
+Polynom<Coef, Order> readPolynomialLine(std::string_view line, VarDump& vars, Syntax syntax) {
+    if (syntax == Syntax::canonical)
+        return vars.strtoPolynom<Coef, Order>(line);
+    const std::size_t known = vars.getSize();
+    try {
+        return vars.strtoPolynom<Coef, Order>(line);
+    } catch (const TextError&) {
+        vars.forgetNamesFrom(known);
+    }
+    return readOrdinaryNotation<Coef, Order>(line, vars);
+}
+
+}  // namespace groebner

@@ -1,0 +1,86 @@
+#pragma once
+// The formats of the output file: the canonical lines alone (plain), a
+// complete input file that the program reads back, JSON, and the input
+// languages of Singular, Macaulay2 and SymPy, each holding the ring (the
+// variables, the order, the coefficients) and the basis.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "algebra/statistics.h"
+#include "text/var_dump.h"
+
+namespace groebner {
+
+enum class OutputFormat { plain, input, json, singular, m2, sympy };
+
+// The format of that name, or nothing for an unknown one.
+std::optional<OutputFormat> outputFormatNamed(std::string_view name);
+
+// "plain, input, json, singular, m2 or sympy", for messages and the help.
+extern const char* const outputFormatNames;
+
+// The names of a monomial order in each language: as the first line of an
+// input file reads it, in Singular, in Macaulay2 and in SymPy. A new order
+// plugs in with one more overload.
+struct OrderNames {
+    std::string_view input, singular, m2, sympy;
+};
+inline OrderNames orderNames(const lexC&) { return {"lex", "lp", "Lex", "lex"}; }
+inline OrderNames orderNames(const grlexC&) { return {"grlex", "Dp", "GLex", "grlex"}; }
+inline OrderNames orderNames(const grevlexC&) { return {"grevlex", "dp", "GRevLex", "grevlex"}; }
+
+// The ring of the output besides the variables: its order, its coefficients
+// (Q, or Z/modulus) and, for JSON, the statistics of the run (or none).
+struct OutputRing {
+    OrderNames order;
+    std::uint32_t modulus = 0;  // 0: Q
+    const Statistics* statistics = nullptr;
+};
+
+// Throws a std::runtime_error when a variable name cannot be written in the
+// format: the languages of other programs take identifiers of their own rules.
+void requireWritableNames(OutputFormat format, const VarDump& vars);
+
+namespace detail {
+// The text before the basis and after it, and how its polynomials are written
+// and separated.
+struct FormatFrame {
+    std::string before;
+    VarDump::Notation notation;
+    std::string_view open, close, separator;  // around each polynomial, between two
+    std::string after;
+};
+FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& ring,
+                    std::size_t basisSize);
+}  // namespace detail
+
+// Writes the basis in the format. A write error is left in the stream's error
+// indicator, as VarDump::fprintBasis leaves it.
+template <class Coef, class Order>
+void writeBasis(std::FILE* stream, OutputFormat format, const VarDump& vars,
+                const std::vector<Polynom<Coef, Order>>& basis, const OutputRing& ring) {
+    if (format == OutputFormat::plain) {
+        vars.fprintBasis(stream, basis);
+        return;
+    }
+    const detail::FormatFrame frame = detail::frameOf(format, vars, ring, basis.size());
+    std::fwrite(frame.before.data(), 1, frame.before.size(), stream);
+    for (std::size_t i = 0; i < basis.size(); ++i) {
+        std::string text(frame.open);
+        text += vars.Polynomtostr(basis[i], frame.notation);
+        text += frame.close;
+        if (i + 1 < basis.size())
+            text += frame.separator;
+        std::fwrite(text.data(), 1, text.size(), stream);
+    }
+    std::fwrite(frame.after.data(), 1, frame.after.size(), stream);
+}
+
+}  // namespace groebner
