@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "driver/memory_use.h"
 
 namespace groebner {
@@ -49,8 +51,13 @@ StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration
                        Clock::duration tick)
     : stream_(stream), delay_(delay), interval_(interval), start_(Clock::now()),
       nextDraw_(start_ + delay) {
-    if (tick > Clock::duration::zero())
-        ticker_ = std::thread([this, tick] { tickUntilFinished(tick); });
+    // Without a thread to spare the line is drawn at the engine's reports alone.
+    if (tick > Clock::duration::zero()) {
+        try {
+            ticker_ = std::thread([this, tick] { tickUntilFinished(tick); });
+        } catch (const std::system_error&) {
+        }
+    }
 }
 
 void StatusLine::tickUntilFinished(Clock::duration tick) {

@@ -33,7 +33,7 @@ namespace groebner::ordinary {
 
 constexpr std::size_t maxTerms = 1'000'000;
 constexpr std::size_t maxCoefficientBits = std::size_t{1} << 24;
-constexpr std::uint64_t maxWork = 4'000'000;
+constexpr std::uint64_t maxWork = 1'000'000;
 constexpr int maxNesting = 200;
 
 enum class TokenKind {
@@ -181,7 +181,7 @@ private:
         Factor last = Factor::other;
         Value value = power(last);
         for (;;) {
-            const Token& next = tokens_.peek();
+            const Token next = tokens_.peek();
             if (next.kind == TokenKind::times) {
                 tokens_.take();
                 start = tokens_.peek().start;

@@ -13,6 +13,7 @@ namespace {
 using groebner::CommandLine;
 using groebner::Engine;
 using groebner::Options;
+using groebner::OutputFormat;
 using groebner::parseCommandLine;
 
 CommandLine parse(const std::vector<std::string>& arguments) {
@@ -72,6 +73,10 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"--modulus", "65521"}, optionsWith([](Options& o) { o.modulus = 65521; })},
         {{"--threads", "1"}, optionsWith([](Options& o) { o.threads = 1; })},
         {{"--threads=12"}, optionsWith([](Options& o) { o.threads = 12; })},
+        {{"--strict"}, optionsWith([](Options& o) { o.strict = true; })},
+        {{"--format", "plain"}, optionsWith([](Options&) {})},
+        {{"--format=sympy"}, optionsWith([](Options& o) { o.format = OutputFormat::sympy; })},
+        {{"--format", "m2"}, optionsWith([](Options& o) { o.format = OutputFormat::m2; })},
     };
     for (const RunCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -112,6 +117,9 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--threads", "-2"}, "--threads: '-2' is not a number of threads from 1 to 4096"},
         {{"--threads", "4097"}, "--threads: '4097' is not a number of threads from 1 to 4096"},
         {{"--threads", "two"}, "--threads: 'two' is not a number of threads from 1 to 4096"},
+        {{"--format", "latex"},
+         "--format: unknown format 'latex': it is plain, input, json, singular, m2 or sympy"},
+        {{"--format"}, "--format needs a value"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -132,7 +140,8 @@ TEST(CommandLine, HelpAndVersionAskForNoRun) {
         EXPECT_EQ(help.text.rfind("Usage: groebner [OPTION]... [INPUT [OUTPUT]]\n", 0), 0u)
             << help.text;
         for (const char* option : {"--verbose", "--quiet", "--progress", "--engine", "--modulus",
-                                   "--threads", "--probabilistic", "--version"})
+                                   "--threads", "--probabilistic", "--version", "--strict",
+                                   "--format"})
             EXPECT_NE(help.text.find(option), std::string::npos) << option;
     }
     const CommandLine version = parse({"--version"});

@@ -113,6 +113,8 @@ struct LinkCase {
     bool targetExists;
 };
 
+void PrintTo(const LinkCase& test, std::ostream* out) { *out << test.name; }
+
 class LinkedOutput : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkedOutput, TheTargetIsReplacedAndTheLinksStay) {

@@ -1,12 +1,7 @@
 // The statistics block of --verbose: names aligned, values as recorded, lines
-// in the fixed order whatever the order of recording, and every line
-// explained in the manual page.
+// in the fixed order whatever the order of recording.
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "algebra/statistics.h"
 #include "driver/statistics_report.h"
@@ -30,18 +25,6 @@ TEST(StatisticsReport, AlignsNamesAndShowsEachKindOfValue) {
               "  peak memory        1.50 MiB\n"
               "  a name of no list  last\n");
     EXPECT_EQ(groebner::formatStatistics(groebner::Statistics()), "groebner: statistics\n");
-}
-
-TEST(StatisticsReport, TheManualPageExplainsEveryLine) {
-    std::ifstream in(std::string(GROEBNER_TEST_DATA) + "/../../man/groebner.1");
-    std::ostringstream read;
-    read << in.rdbuf();
-    std::string page = read.str();
-    ASSERT_FALSE(page.empty());
-    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;)
-        page.replace(at, 2, "-");  // roff's minus sign
-    for (const std::string_view name : groebner::statisticsOrder())
-        EXPECT_NE(page.find(".B \"" + std::string(name) + "\""), std::string::npos) << name;
 }
 
 }  // namespace

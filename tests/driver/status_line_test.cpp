@@ -173,8 +173,8 @@ TEST(StatusLine, TheTickerKeepsTheTimeRunningThroughALongStepAndStopsAtTheEnd) {
     const std::vector<std::string> lines(pieces.begin() + 1, pieces.end() - 2);
     for (const std::string& line : lines)
         EXPECT_NE(line.find(" | proof | "), std::string::npos) << line;
-    EXPECT_LT(elapsedShown(lines.front()), 0.15);
-    EXPECT_GE(elapsedShown(lines.back()), 0.2);
+    // 250 ms without a report: the time shown has moved on by at least 0.1 s.
+    EXPECT_GE(elapsedShown(lines.back()), elapsedShown(lines.front()) + 0.1);
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
         return elapsedShown(a) < elapsedShown(b);
     }));

@@ -32,6 +32,9 @@ struct ZeroDimensional {
     bool lexShape;  // is the lex basis x_i - g_i(t), h(t)?
 };
 
+// Test names and messages show the system, not the bytes of the struct.
+void PrintTo(const ZeroDimensional& test, std::ostream* out) { *out << test.name; }
+
 const ZeroDimensional cases[] = {
     // Four points with distinct y: shape position.
     {"four_points", 2, {"x^2 + y^2 - 5", "x*y - 2"}, 4, true},
