@@ -75,7 +75,8 @@ const char* const footer =
     "INPUT defaults to ./input and OUTPUT to ./output; '-' reads standard input or\n"
     "writes standard output. OUTPUT is replaced only once the basis is complete.\n"
     "Exit status: 0 when the basis was written, 1 on an error in the input or\n"
-    "the run, 2 on a wrong command line. See groebner(1) for the input format.";
+    "the run, 2 on a wrong command line, 3 when --verify finds no Gröbner basis.\n"
+    "See groebner(1) for the input format.";
 
 // CLI11's words for a missing option value, "--threads: 1 required TEXT
 // missing", become "--threads needs a value".
@@ -136,6 +137,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");
+    app.add_flag("--invariants", options.invariants,
+                 "Print dimension, degree, solutions and Hilbert series instead of the basis");
+    app.add_option("--reduce", options.reducePath,
+                   "Write the normal forms of FILE's polynomials instead of the basis")
+        ->type_name("FILE");
+    app.add_option("--verify", options.verifyPath,
+                   "Decide whether FILE is a Gröbner basis of the ideal (exit 0 or 3)")
+        ->type_name("FILE");
 
     CommandLine result;
     try {
@@ -146,6 +155,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)
             options.threads = threadCount(threads);
+        if (app.count("--invariants") + app.count("--reduce") + app.count("--verify") > 1)
+            throw UsageError("--invariants, --reduce and --verify ask one question at a time");
+        if ((app.count("--reduce") != 0 && options.reducePath.empty()) ||
+            (app.count("--verify") != 0 && options.verifyPath.empty()))
+            throw UsageError("the FILE of --reduce or --verify is an empty name");
         result.run = options;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();

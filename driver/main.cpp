@@ -25,6 +25,7 @@
 #include "driver/memory_use.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/question_file.h"
 #include "driver/replace_file.h"
 #include "driver/run.h"
 #include "driver/statistics_report.h"
@@ -85,9 +86,12 @@ int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
     try {
-        if (options.outputPath != "-")
+        // --invariants and --verify answer on standard output.
+        const bool writesOutput = !options.invariants && options.verifyPath.empty();
+        if (options.outputPath != "-" && writesOutput)
             checkReplaceable(options.outputPath);  // before the work a bad output would lose
         Statistics statistics;
+        int status = 0;
         {
             const WarningSink warn = [&](const InputWarning& warning) {
                 if (!options.quiet)
@@ -102,10 +106,13 @@ int runProgram(const Options& options) {
             readVariableNames(input, vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
             run(input, vars, context);
+            status = context.exitStatus;
         }
         if (options.verbose)
             reportStatistics(statistics);
-        return 0;
+        return status;
+    } catch (const QuestionFileError& error) {
+        report(formatDiagnostic(error.fileName(), error));
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {

@@ -19,6 +19,10 @@ struct Options {
     bool verbose = false;
     bool quiet = false;
     bool progress = false;  // even when standard error is not a terminal
+    // A question answered instead of writing the basis; at most one.
+    bool invariants = false;  // dimension, degree, ... on standard output
+    std::string reducePath;   // the normal forms of this file's polynomials
+    std::string verifyPath;   // whether this file holds a Gröbner basis
 
     bool operator==(const Options&) const = default;
 };

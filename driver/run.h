@@ -14,6 +14,7 @@
 #include "driver/engine.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/questions.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
@@ -29,6 +30,7 @@ struct RunContext {
     Progress& progress;
     Statistics& statistics;
     std::chrono::steady_clock::time_point readingStarted;
+    int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
 // The bits of the largest coefficient in the basis, by absolute value.
@@ -49,6 +51,11 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     const auto polynomials = readPolynomials<Order>(input, vars, context.warn);
     input.close();
     statistics.seconds("reading time", secondsSince(context.readingStarted));
+    if (asksAQuestion(context.options)) {
+        context.exitStatus = answerQuestion(polynomials, vars, context.options,
+                                            context.progress, statistics);
+        return;
+    }
 
     const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
                                            context.options, context.progress, statistics);
