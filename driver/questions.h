@@ -6,6 +6,7 @@
 
 #include <gmpxx.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "driver/question_file.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "modular/parallel.h"
 #include "modular/prime_sequence.h"
 #include "text/var_dump.h"
 
@@ -73,41 +75,56 @@ inline std::vector<std::uint32_t> leadingExponents(const std::vector<f4::Modular
 
 // The leading monomials of the grevlex basis of the ideal modulo primes of
 // the fixed sequence, once two primes agree: all but finitely many primes
-// give those of I. F4 records its trace at the first prime and replays it at
-// the next, which costs a fraction of a run.
+// give those of I. The first two primes run at once on two threads when
+// there are two; on one thread F4 records its trace at the first prime and
+// replays it at the second, which costs a fraction of a run.
 inline std::vector<std::uint32_t> probableLeadingExponents(
     const std::vector<Polynom<GMPint, grevlexC>>& polynomials, unsigned variables,
-    Engine engine, Progress& progress, Statistics& statistics) {
-    constexpr int mostPrimes = 8;
-    modular::PrimeSequence primes;
-    std::vector<std::vector<std::uint32_t>> seen;
+    const Options& options, Progress& progress, Statistics& statistics) {
+    constexpr std::size_t mostPrimes = 8;
+    modular::PrimeSequence sequence;
+    std::vector<std::uint32_t> primes;
+    for (std::size_t k = 0; k < mostPrimes; ++k)
+        primes.push_back(sequence.next());
+    std::vector<std::vector<std::uint32_t>> seen(mostPrimes);
     f4::Trace trace;
-    for (int round = 0; round < mostPrimes; ++round) {
-        const std::uint32_t prime = primes.next();
-        std::vector<std::uint32_t> exponents;
-        if (engine == Engine::buchberger) {
-            exponents = leadingExponents(
-                referenceBasisModulo(polynomials, prime, progress, statistics), variables);
-        } else {
-            const f4::ModularSystem system = toModularSystem(polynomials, variables, prime);
-            f4::RunHooks hooks;
-            hooks.progress = &progress;
-            std::optional<std::vector<f4::ModularPolynomial>> basis;
-            if (round > 0)
-                basis = f4::replayTrace(trace, system, hooks);
-            if (!basis) {
-                hooks.statistics = &statistics;
-                hooks.record = round == 0 ? &trace : nullptr;
-                basis = f4::groebnerBasis(system, hooks);
-            }
-            exponents = leadingExponents(*basis, variables);
+    const bool parallel = modular::threadCount(options.threads) >= 2;
+    // The progress and the statistics are those of the first prime alone.
+    const auto run = [&](std::size_t index) {
+        Progress quiet;
+        Statistics ignored;
+        Progress& shown = index == 0 ? progress : quiet;
+        Statistics& counted = index == 0 ? statistics : ignored;
+        if (options.engine == Engine::buchberger) {
+            seen[index] = leadingExponents(
+                referenceBasisModulo(polynomials, primes[index], shown, counted), variables);
+            return;
         }
-        for (const auto& earlier : seen)
-            if (earlier == exponents) {
-                statistics.set("primes", round + 1);
-                return exponents;
+        const f4::ModularSystem system = toModularSystem(polynomials, variables, primes[index]);
+        f4::RunHooks hooks;
+        hooks.progress = &shown;
+        hooks.statistics = &counted;
+        std::optional<std::vector<f4::ModularPolynomial>> basis;
+        if (!parallel && index == 1)
+            basis = f4::replayTrace(trace, system, hooks);
+        if (!basis) {
+            hooks.record = !parallel && index == 0 ? &trace : nullptr;
+            basis = f4::groebnerBasis(system, hooks);
+        }
+        seen[index] = leadingExponents(*basis, variables);
+    };
+    modular::parallelFor(2, parallel ? 2 : 1, [&](std::size_t index, unsigned) {
+        run(index);
+        return true;
+    });
+    for (std::size_t index = 1; index < mostPrimes; ++index) {
+        if (index >= 2)
+            run(index);
+        for (std::size_t earlier = 0; earlier < index; ++earlier)
+            if (seen[earlier] == seen[index]) {
+                statistics.set("primes", static_cast<std::int64_t>(index + 1));
+                return seen[index];
             }
-        seen.push_back(std::move(exponents));
     }
     throw std::runtime_error("no two of " + std::to_string(mostPrimes) +
                              " primes agree on the leading monomials");
@@ -186,13 +203,15 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
     const auto grevlex = underOrder<grevlexC>(polynomials);
     const bool fromPrimes = options.probabilistic && !options.modulus;
     const std::vector<std::uint32_t> leading =
-        fromPrimes ? probableLeadingExponents(grevlex, variables, options.engine, progress,
-                                              statistics)
+        fromPrimes ? probableLeadingExponents(grevlex, variables, options, progress, statistics)
                    : leadingExponents(computeBasis<grevlexC>(grevlex, variables, options,
                                                              progress, statistics),
                                       variables);
     progress.finish();
-    writeText("-", invariantsText(hilbertInvariants(leading, variables), !fromPrimes));
+    const auto started = std::chrono::steady_clock::now();
+    const HilbertInvariants invariants = hilbertInvariants(leading, variables);
+    statistics.seconds("hilbert series time", secondsSince(started));
+    writeText("-", invariantsText(invariants, !fromPrimes));
 }
 
 // The normal form of every polynomial of the file modulo the reduced basis
