@@ -200,16 +200,30 @@ inline void writeText(const std::string& path, const std::string& text) {
 template <class Order>
 void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
                       const Options& options, Progress& progress, Statistics& statistics) {
-    const auto grevlex = underOrder<grevlexC>(polynomials);
     const bool fromPrimes = options.probabilistic && !options.modulus;
-    const std::vector<std::uint32_t> leading =
-        fromPrimes ? probableLeadingExponents(grevlex, variables, options, progress, statistics)
-                   : leadingExponents(computeBasis<grevlexC>(grevlex, variables, options,
-                                                             progress, statistics),
-                                      variables);
+    std::vector<std::uint32_t> leading;
+    unsigned width = variables;
+    if (variables == 0) {
+        // The ring is the field: I is 0 or the unit ideal, whose invariants
+        // do not depend on the variables; with none, exponent vectors are
+        // empty and could not tell the two apart.
+        for (const auto& polynomial : polynomials)
+            if (!polynomial.isNull() &&
+                (!options.modulus || polynomial.leadingCoef().residue(*options.modulus) != 0))
+                width = 1;
+        leading.assign(width, 0);
+    } else {
+        const auto grevlex = underOrder<grevlexC>(polynomials);
+        leading = fromPrimes
+                      ? probableLeadingExponents(grevlex, variables, options, progress,
+                                                 statistics)
+                      : leadingExponents(computeBasis<grevlexC>(grevlex, variables, options,
+                                                                progress, statistics),
+                                         variables);
+    }
     progress.finish();
     const auto started = std::chrono::steady_clock::now();
-    const HilbertInvariants invariants = hilbertInvariants(leading, variables);
+    const HilbertInvariants invariants = hilbertInvariants(leading, width);
     statistics.seconds("hilbert series time", secondsSince(started));
     writeText("-", invariantsText(invariants, !fromPrimes));
 }

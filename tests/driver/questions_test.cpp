@@ -47,6 +47,8 @@ TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
          "hilbert polynomial: 3\n"},
         {"unit ideal", "lex\n2\nx\ny\n2\nx*y\nx*y -1\n",
          "dimension: -1\ndegree: 0\nsolutions: 0\nhilbert series: 0\nhilbert polynomial: 0\n"},
+        {"unit ideal without variables", "lex\n0\n1\n3\n",
+         "dimension: -1\ndegree: 0\nsolutions: 0\nhilbert series: 0\nhilbert polynomial: 0\n"},
         {"zero ideal", "lex\n2\nx\ny\n1\n0\n",
          "dimension: 2\ndegree: 1\nsolutions: infinite\nhilbert series: 1/(1 -t)^2\n"
          "hilbert polynomial: s +1\n"},
@@ -68,6 +70,9 @@ TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
                     std::vector<std::string> arguments{"--invariants", "--engine", engine};
                     if (probabilistic)
                         arguments.push_back("--probabilistic");
+                    // On one thread the second prime replays the first one's trace.
+                    if (probabilistic && order == orders[0])
+                        arguments.insert(arguments.end(), {"--threads", "1"});
                     const Outcome outcome = runIn(scratch, arguments);
                     EXPECT_EQ(outcome.status, 0);
                     EXPECT_EQ(outcome.err, "");
