@@ -138,12 +138,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");
     app.add_flag("--invariants", options.invariants,
-                 "Print dimension, degree, solutions and Hilbert series instead of the basis");
+                 "Print the invariants of the ideal instead of the basis");
     app.add_option("--reduce", options.reducePath,
-                   "Write the normal forms of FILE's polynomials instead of the basis")
+                   "Write the normal forms of FILE's polynomials instead")
         ->type_name("FILE");
     app.add_option("--verify", options.verifyPath,
-                   "Decide whether FILE is a Gröbner basis of the ideal (exit 0 or 3)")
+                   "Decide whether FILE is a Gröbner basis (exit 0 or 3)")
         ->type_name("FILE");
 
     CommandLine result;
