@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 
 namespace groebner {
 
@@ -195,10 +197,22 @@ std::vector<mpq_class> hilbertPolynomial(const fmpz_poly_t reduced, int d) {
 std::vector<mpz_class> hilbertNumerator(const std::vector<std::uint32_t>& generators,
                                         unsigned variables) {
     IntegerSeries result;
-    if (variables == 0)  // S = K: M is 0 or K
+    if (variables == 0) {  // S = K: M is 0 or K
         fmpz_poly_set_si(result.get(), generators.empty() ? 1 : 0);
-    else
-        numerator(result.get(), minimalGenerators(generators, variables), variables);
+        return coefficientsOf(result.get());
+    }
+    const Generators minimal = minimalGenerators(generators, variables);
+    // The numerator has at most the degree of the lcm of the generators, and
+    // every step of the recursion holds dense polynomials of that length.
+    std::vector<std::uint32_t> lcm(variables, 0);
+    for (std::size_t k = 0; k < minimal.size(); ++k)
+        lcm[k % variables] = std::max(lcm[k % variables], minimal[k]);
+    const std::uint64_t degree = degreeOf(lcm.data(), variables);
+    if (degree > maxNumeratorDegree)
+        throw std::overflow_error("the Hilbert series has a numerator of degree up to " +
+                                  std::to_string(degree) + ", beyond the supported " +
+                                  std::to_string(maxNumeratorDegree));
+    numerator(result.get(), minimal, variables);
     return coefficientsOf(result.get());
 }
 

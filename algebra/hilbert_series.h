@@ -29,8 +29,14 @@ struct HilbertInvariants {
 
 // `generators`: the exponent vectors of monomials generating M, one after
 // the other, `variables` entries each; any generating set, minimal or not.
+// Both functions throw std::overflow_error when the lcm of the minimal
+// generators has a degree above maxNumeratorDegree.
 HilbertInvariants hilbertInvariants(const std::vector<std::uint32_t>& generators,
                                     unsigned variables);
+
+// The largest degree of the lcm of the generators, which bounds the
+// numerator's: its polynomials are dense in t.
+inline constexpr std::uint64_t maxNumeratorDegree = 1u << 20;
 
 // The numerator N(t), ascending, of the unreduced series N(t)/(1 - t)^n,
 // by Bigatti's pivot recursion: N(M) = N(M + <p>) + t^deg(p) N(M : p) for a

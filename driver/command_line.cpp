@@ -155,7 +155,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)
             options.threads = threadCount(threads);
-        if (app.count("--invariants") + app.count("--reduce") + app.count("--verify") > 1)
+        if ((options.invariants ? 1 : 0) + app.count("--reduce") + app.count("--verify") > 1)
             throw UsageError("--invariants, --reduce and --verify ask one question at a time");
         if ((app.count("--reduce") != 0 && options.reducePath.empty()) ||
             (app.count("--verify") != 0 && options.verifyPath.empty()))

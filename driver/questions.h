@@ -200,7 +200,7 @@ inline void writeText(const std::string& path, const std::string& text) {
 template <class Order>
 void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
                       const Options& options, Progress& progress, Statistics& statistics) {
-    const bool fromPrimes = options.probabilistic && !options.modulus;
+    bool fromPrimes = options.probabilistic && !options.modulus;
     std::vector<std::uint32_t> leading;
     unsigned width = variables;
     if (variables == 0) {
@@ -212,14 +212,36 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
                 (!options.modulus || polynomial.leadingCoef().residue(*options.modulus) != 0))
                 width = 1;
         leading.assign(width, 0);
+        fromPrimes = false;
     } else {
         const auto grevlex = underOrder<grevlexC>(polynomials);
-        leading = fromPrimes
-                      ? probableLeadingExponents(grevlex, variables, options, progress,
-                                                 statistics)
-                      : leadingExponents(computeBasis<grevlexC>(grevlex, variables, options,
-                                                                progress, statistics),
-                                         variables);
+        // An input that is a Gröbner basis already (one polynomial, or
+        // pairwise coprime leading monomials) is proven at no cost; one that
+        // the modular engine leaves to the exact route (too many variables
+        // for F4's dense exponents, say) takes that route here too.
+        std::vector<std::uint32_t> used;
+        const modular::InputShape shape = inputShape(grevlex, used);
+        if (shape.polynomials <= 1 || shape.coprimeLeadingMonomials ||
+            (options.engine == Engine::f4 && modular::exactRouteReason(shape)))
+            fromPrimes = false;
+        if (fromPrimes) {
+            try {
+                leading = probableLeadingExponents(grevlex, variables, options, progress,
+                                                   statistics);
+            } catch (const std::overflow_error& error) {
+                // F4 packs exponents into machine words; the engine choice
+                // below takes the exact route then, and proves.
+                statistics.text("exact route", error.what());
+                fromPrimes = false;
+            }
+        }
+        if (!fromPrimes) {
+            Options proven = options;
+            proven.probabilistic = false;
+            leading = leadingExponents(
+                computeBasis<grevlexC>(grevlex, variables, proven, progress, statistics),
+                variables);
+        }
     }
     progress.finish();
     const auto started = std::chrono::steady_clock::now();

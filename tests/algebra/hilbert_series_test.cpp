@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ TEST(HilbertSeries, KnownIdeals) {
         EXPECT_EQ(invariants.degree, c.degree);
         EXPECT_EQ(invariants.polynomial, c.polynomial);
     }
+}
+
+// The series is dense in t: beyond the limit on its degree it is refused
+// before any polynomial is built.
+TEST(HilbertSeries, ADegreeBeyondTheLimitIsRefused) {
+    const auto e = static_cast<std::uint32_t>(maxNumeratorDegree);
+    EXPECT_THROW(hilbertInvariants({e, 0, 0, 1}, 2), std::overflow_error);
+    EXPECT_EQ(hilbertInvariants({e, 0, e, 1}, 2).degree, e);  // minimal: x^e alone
 }
 
 // The number of monomials of each degree up to `top` that no generator divides.

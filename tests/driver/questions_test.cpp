@@ -36,17 +36,23 @@ const char* const engines[] = {"f4", "buchberger"};
 const char* const orders[] = {"lex", "grlex", "grevlex"};
 
 TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
+    // With --probabilistic the answer says "proof: none" when it comes from
+    // primes; an input that is a basis already, or a ring without
+    // variables, is answered exactly.
     struct Case {
         const char* what;
         std::string input;
         std::string expected;
+        bool throughPrimes = false;
     };
     const std::vector<Case> cases = {
         {"twisted cubic", cubic,
          "dimension: 1\ndegree: 3\nsolutions: infinite\nhilbert series: (1 +2t)/(1 -t)\n"
-         "hilbert polynomial: 3\n"},
+         "hilbert polynomial: 3\n",
+         true},
         {"unit ideal", "lex\n2\nx\ny\n2\nx*y\nx*y -1\n",
-         "dimension: -1\ndegree: 0\nsolutions: 0\nhilbert series: 0\nhilbert polynomial: 0\n"},
+         "dimension: -1\ndegree: 0\nsolutions: 0\nhilbert series: 0\nhilbert polynomial: 0\n",
+         true},
         {"unit ideal without variables", "lex\n0\n1\n3\n",
          "dimension: -1\ndegree: 0\nsolutions: 0\nhilbert series: 0\nhilbert polynomial: 0\n"},
         {"zero ideal", "lex\n2\nx\ny\n1\n0\n",
@@ -76,7 +82,9 @@ TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
                     const Outcome outcome = runIn(scratch, arguments);
                     EXPECT_EQ(outcome.status, 0);
                     EXPECT_EQ(outcome.err, "");
-                    EXPECT_EQ(outcome.out, c.expected + (probabilistic ? "proof: none\n" : ""));
+                    EXPECT_EQ(outcome.out, c.expected + (probabilistic && c.throughPrimes
+                                                             ? "proof: none\n"
+                                                             : ""));
                     EXPECT_FALSE(fs::exists(scratch.work() / "output"));
                 }
 }
@@ -97,6 +105,22 @@ TEST(Invariants, SolutionCountsOfBenchmarkSystems) {
                       std::string::npos)
                 << outcome.out;
         }
+}
+
+// The series is dense in t: a leading ideal of huge degree is an error, not
+// a run out of memory.
+TEST(Invariants, ASeriesBeyondTheDegreeLimitIsAnError) {
+    for (const char* mode : {"--quiet", "--probabilistic"}) {
+        Scratch scratch;
+        writeFile(scratch.work() / "input",
+                  "grevlex\n2\nx\ny\n2\nx^2000000000 -1\ny^2000000000 -1\n");
+        const Outcome outcome = runIn(scratch, {"--invariants", mode});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err,
+                  "groebner: error: the Hilbert series has a numerator of degree up to "
+                  "4000000000, beyond the supported 1048576\n");
+    }
 }
 
 // Over Z/P the invariants are those of the ideal there, exact: 2x - 1 is a
