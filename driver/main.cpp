@@ -25,6 +25,7 @@
 #include "driver/memory_use.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/question_file.h"
 #include "driver/replace_file.h"  // OutputError
 #include "driver/run.h"
 #include "driver/statistics_report.h"
@@ -95,10 +96,13 @@ int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
     try {
-        if (options.outputPath != "-")
+        // --invariants and --verify answer on standard output.
+        const bool writesOutput = !options.invariants && options.verifyPath.empty();
+        if (options.outputPath != "-" && writesOutput)
             checkOutput(options.outputPath);  // before the work a bad output would lose
         Statistics statistics;
         std::size_t written = 0;
+        int status = 0;
         {
             const WarningSink warn = [&](const InputWarning& warning) {
                 if (!options.quiet)
@@ -114,13 +118,17 @@ int runProgram(const Options& options) {
             RunContext context{options, warn, *progress, statistics, readingStarted};
             run(input, vars, context);
             written = context.polynomialsWritten;
+            status = context.exitStatus;
         }
         if (options.verbose)
             reportStatistics(statistics, readingStarted);
         // On a terminal, where the basis went when it is not on the screen.
-        if (options.outputPath != "-" && !options.quiet && isatty(STDERR_FILENO))
+        if (options.outputPath != "-" && !asksAQuestion(options) && !options.quiet &&
+            isatty(STDERR_FILENO))
             announceWritten(written, options.outputPath, secondsSince(readingStarted));
-        return 0;
+        return status;
+    } catch (const QuestionFileError& error) {
+        report(formatDiagnostic(error.fileName(), error));
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {

@@ -14,6 +14,7 @@
 #include "driver/engine.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/questions.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/output_format.h"
@@ -31,6 +32,7 @@ struct RunContext {
     Statistics& statistics;
     std::chrono::steady_clock::time_point readingStarted;
     std::size_t polynomialsWritten = 0;  // set once the basis is written
+    int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
 // The bits of the largest coefficient in the basis, by absolute value.
@@ -49,11 +51,15 @@ template <class Order>
 void run(LineReader& input, VarDump& vars, RunContext& context) {
     Statistics& statistics = context.statistics;
     const auto polynomials =
-        readPolynomials<Order>(input, vars, context.warn,
-                               context.options.strict ? Syntax::canonical : Syntax::ordinary);
+        readPolynomials<Order>(input, vars, context.warn, syntaxOf(context.options));
     input.close();
     requireWritableNames(context.options.format, vars);  // before the work it would waste
     statistics.seconds("reading time", secondsSince(context.readingStarted));
+    if (asksAQuestion(context.options)) {
+        context.exitStatus = answerQuestion(polynomials, vars, context.options,
+                                            context.progress, statistics);
+        return;
+    }
 
     const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
                                            context.options, context.progress, statistics);
