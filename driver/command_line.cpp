@@ -24,6 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+constexpr std::uint64_t maxDigits = 100000;
+
 // A decimal number of digits alone, no sign or blank; nullopt otherwise or
 // when it does not fit.
 std::optional<std::uint64_t> decimal(std::string_view text) {
@@ -53,6 +55,14 @@ unsigned threadCount(const std::string& text) {
     const auto value = decimal(text);
     if (!value || *value < 1 || *value > 4096)
         throw UsageError("--threads: '" + text + "' is not a number of threads from 1 to 4096");
+    return static_cast<unsigned>(*value);
+}
+
+unsigned digitCount(const std::string& text) {
+    const auto value = decimal(text);
+    if (!value || *value < 1 || *value > maxDigits)
+        throw UsageError("--digits: '" + text + "' is not a number of digits from 1 to " +
+                         std::to_string(maxDigits));
     return static_cast<unsigned>(*value);
 }
 
@@ -119,6 +129,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string engine = "f4";
     std::string modulus;
     std::string threads;
+    std::string digits;
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
         ->type_name("");
     app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
@@ -136,6 +147,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");
+    app.add_flag("--solve", options.solve,
+                 "Write the certified real solutions of a zero-dimensional system");
+    app.add_flag("--complex", options.complex, "With --solve: all complex solutions");
+    app.add_option("--digits", digits,
+                   "With --solve: significant digits, 1 to 100000 (default 15)")
+        ->type_name("N");
 
     CommandLine result;
     try {
@@ -146,6 +163,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)
             options.threads = threadCount(threads);
+        options.solve = options.solve || options.complex;
+        if (app.count("--digits") != 0) {
+            options.digits = digitCount(digits);
+            if (!options.solve)
+                throw UsageError("--digits goes with --solve");
+        }
+        if (options.solve && options.modulus)
+            throw UsageError("--solve finds solutions over Q, not with --modulus");
         result.run = options;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();

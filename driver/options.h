@@ -19,6 +19,9 @@ struct Options {
     bool verbose = false;
     bool quiet = false;
     bool progress = false;  // even when standard error is not a terminal
+    bool solve = false;     // write the solutions instead of the basis
+    bool complex = false;   // with solve: all complex solutions
+    unsigned digits = 15;   // with solve: significant digits of each coordinate
 
     bool operator==(const Options&) const = default;
 };

@@ -14,6 +14,7 @@
 #include "driver/engine.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/solve_run.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
@@ -49,6 +50,11 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     const auto polynomials = readPolynomials<Order>(input, vars, context.warn);
     input.close();
     statistics.seconds("reading time", secondsSince(context.readingStarted));
+    if (context.options.solve) {
+        solveAndWrite(inAllVariables(polynomials, vars.getSize()), vars, context.options,
+                      context.progress, statistics);
+        return;
+    }
 
     const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
                                            context.options, context.progress, statistics);
