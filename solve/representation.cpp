@@ -24,12 +24,11 @@ bool inLastVariableOnly(const IntegerPolynomial& polynomial, unsigned variables)
     return true;
 }
 
-// The polynomial in the last variable as coefficients from degree 0 up,
-// times `sign`, leaving out the terms the filter rejects.
-Univariate inLastVariable(const IntegerPolynomial& polynomial, unsigned variables,
-                          std::size_t firstTerm, int sign) {
+// A polynomial in the last variable alone as coefficients from degree 0 up,
+// times `sign`.
+Univariate inLastVariable(const IntegerPolynomial& polynomial, unsigned variables, int sign) {
     Univariate result;
-    for (std::size_t term = firstTerm; term < polynomial.termCount(); ++term) {
+    for (std::size_t term = 0; term < polynomial.termCount(); ++term) {
         const std::uint32_t degree = exponentsOf(polynomial, term, variables)[variables - 1];
         if (result.size() <= degree)
             result.resize(degree + 1);
@@ -94,7 +93,7 @@ std::optional<UnivariateRepresentation> shapePosition(const std::vector<IntegerP
             if (seen[variables - 1] || leading[variables - 1] == 0)
                 return std::nullopt;
             seen[variables - 1] = true;
-            representation.eliminant = inLastVariable(element, variables, 0, 1);
+            representation.eliminant = inLastVariable(element, variables, 1);
             continue;
         }
         // c x_j + (terms in t): x_j = -(terms in t) / c.
@@ -107,7 +106,7 @@ std::optional<UnivariateRepresentation> shapePosition(const std::vector<IntegerP
         if (!inLastVariableOnly(rest, variables))
             return std::nullopt;
         seen[j] = true;
-        representation.coordinates[j] = {inLastVariable(rest, variables, 0, -1),
+        representation.coordinates[j] = {inLastVariable(rest, variables, -1),
                                          element.coefficients[0]};
     }
     representation.coordinates[variables - 1] = {Univariate{0, 1}, 1};
@@ -146,7 +145,7 @@ std::optional<Univariate> lastVariableEliminant(const std::vector<IntegerPolynom
                                                 unsigned variables) {
     for (const auto& element : basis)
         if (!element.isZero() && inLastVariableOnly(element, variables))
-            return inLastVariable(element, variables, 0, 1);
+            return inLastVariable(element, variables, 1);
     return std::nullopt;
 }
 

@@ -72,6 +72,12 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"--modulus", "65521"}, optionsWith([](Options& o) { o.modulus = 65521; })},
         {{"--threads", "1"}, optionsWith([](Options& o) { o.threads = 1; })},
         {{"--threads=12"}, optionsWith([](Options& o) { o.threads = 12; })},
+        {{"--solve"}, optionsWith([](Options& o) { o.solve = true; })},
+        {{"--complex"}, optionsWith([](Options& o) { o.solve = o.complex = true; })},
+        {{"--solve", "--digits", "1000"}, optionsWith([](Options& o) {
+             o.solve = true;
+             o.digits = 1000;
+         })},
     };
     for (const RunCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -112,6 +118,12 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--threads", "-2"}, "--threads: '-2' is not a number of threads from 1 to 4096"},
         {{"--threads", "4097"}, "--threads: '4097' is not a number of threads from 1 to 4096"},
         {{"--threads", "two"}, "--threads: 'two' is not a number of threads from 1 to 4096"},
+        {{"--digits", "20"}, "--digits goes with --solve"},
+        {{"--solve", "--digits", "0"},
+         "--digits: '0' is not a number of digits from 1 to 100000"},
+        {{"--solve", "--digits", "100001"},
+         "--digits: '100001' is not a number of digits from 1 to 100000"},
+        {{"--solve", "--modulus", "7"}, "--solve finds solutions over Q, not with --modulus"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
