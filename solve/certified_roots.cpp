@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -208,6 +209,24 @@ std::optional<Decimal> certifiedDecimal(const arb_t x, unsigned digits,
     return std::nullopt;
 }
 
+// The roots of a squarefree integer polynomial, real ones first (with an
+// imaginary part of exactly 0, ascending), as Arb isolates them.
+std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precision) {
+    const slong degree = polynomial.degree();
+    std::vector<ComplexBall> result;
+    if (degree <= 0)
+        return result;
+    acb_ptr roots = _acb_vec_init(degree);
+    arb_fmpz_poly_complex_roots(roots, polynomial.get(), 0, precision);
+    result.resize(static_cast<std::size_t>(degree));
+    for (slong k = 0; k < degree; ++k)
+        acb_set(result[static_cast<std::size_t>(k)].get(), roots + k);
+    _acb_vec_clear(roots, degree);
+    return result;
+}
+
+bool isReal(const ComplexBall& root) { return arb_is_zero(acb_imagref(root.get())); }
+
 // The minimal polynomial (squarefree, integer) of x = g(t)/c over the roots t
 // of r: the squarefree part of the characteristic polynomial of the
 // multiplication by g/c on Q[t]/(r).
@@ -241,24 +260,6 @@ IntPoly minimalPolynomial(const IntPoly& r, const Coordinate& coordinate) {
     return squarefreePart(toIntPoly(characteristic));
 }
 
-// The roots of a squarefree integer polynomial, real ones first (with an
-// imaginary part of exactly 0, ascending), as Arb isolates them.
-std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precision) {
-    const slong degree = polynomial.degree();
-    std::vector<ComplexBall> result;
-    if (degree <= 0)
-        return result;
-    acb_ptr roots = _acb_vec_init(degree);
-    arb_fmpz_poly_complex_roots(roots, polynomial.get(), 0, precision);
-    result.resize(static_cast<std::size_t>(degree));
-    for (slong k = 0; k < degree; ++k)
-        acb_set(result[static_cast<std::size_t>(k)].get(), roots + k);
-    _acb_vec_clear(roots, degree);
-    return result;
-}
-
-bool isReal(const ComplexBall& root) { return arb_is_zero(acb_imagref(root.get())); }
-
 // Which of the disjoint enclosures meets the ball: the index, or -1 while
 // none or several do.
 int meetingEnclosure(const std::vector<ComplexBall>& enclosures, const acb_t ball) {
@@ -291,13 +292,31 @@ public:
         if (precision_ != precision) {
             precision_ = precision;
             roots_ = isolatedRoots(*minimal_, precision);
+            lines_.clear();
         }
         const int index = meetingEnclosure(roots_, value);
         if (index < 0)
             return Decision::unknown;
-        const IntPoly line = linePolynomial(b, realPart);
+        const std::vector<int>& onLine = rootsOnLine(b, realPart);
         bool decided = true;
-        for (const ComplexBall& s : isolatedRoots(line, precision_)) {
+        for (const int root : onLine) {
+            if (root == index)
+                return Decision::yes;
+            decided = decided && root >= 0;
+        }
+        return decided ? Decision::no : Decision::unknown;
+    }
+
+private:
+    // The indices of the roots of m on the line (-1 for a point on it whose
+    // enclosure is not yet told apart), once per line and precision.
+    const std::vector<int>& rootsOnLine(const mpq_class& b, bool realPart) {
+        const auto key = std::make_pair(b, realPart);
+        const auto known = lines_.find(key);
+        if (known != lines_.end())
+            return known->second;
+        std::vector<int> indices;
+        for (const ComplexBall& s : isolatedRoots(linePolynomial(b, realPart), precision_)) {
             if (!isReal(s))
                 continue;
             ComplexBall point;
@@ -309,15 +328,11 @@ public:
             arb_set_fmpq(fixed, rational, precision_);
             arb_set(free, acb_realref(s.get()));
             fmpq_clear(rational);
-            const int pointIndex = meetingEnclosure(roots_, point.get());
-            if (pointIndex == index)
-                return Decision::yes;
-            decided = decided && pointIndex >= 0;
+            indices.push_back(meetingEnclosure(roots_, point.get()));
         }
-        return decided ? Decision::no : Decision::unknown;
+        return lines_.emplace(key, std::move(indices)).first->second;
     }
 
-private:
     // gcd(Re m(z), Im m(z)) for z = b + i*s or z = s + i*b, in s.
     IntPoly linePolynomial(const mpq_class& b, bool realPart) const {
         RatPoly zReal, zImaginary, real, imaginary, t1, t2, t3;
@@ -354,6 +369,7 @@ private:
     std::optional<IntPoly> minimal_;
     slong precision_ = 0;
     std::vector<ComplexBall> roots_;
+    std::map<std::pair<mpq_class, bool>, std::vector<int>> lines_;
 };
 
 struct Point {
