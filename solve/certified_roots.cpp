@@ -15,69 +15,52 @@
 #include <stdexcept>
 #include <utility>
 
+#include "modular/flint_number.h"
 #include "solve/decimal.h"
 
 namespace groebner::solve {
 
 namespace {
 
-// Owners of FLINT and Arb values.
-class IntPoly {
+// The owner of one FLINT or Arb value, copied with `Set`.
+template <class T, void (*Init)(T*), void (*Clear)(T*), void (*Set)(T*, const T*)>
+class Owner {
 public:
-    IntPoly() { fmpz_poly_init(value_); }
-    IntPoly(const IntPoly& other) : IntPoly() { fmpz_poly_set(value_, other.value_); }
-    IntPoly& operator=(const IntPoly& other) {
-        fmpz_poly_set(value_, other.value_);
+    Owner() { Init(&value_); }
+    Owner(const Owner& other) : Owner() { Set(&value_, &other.value_); }
+    Owner& operator=(const Owner& other) {
+        Set(&value_, &other.value_);
         return *this;
     }
-    ~IntPoly() { fmpz_poly_clear(value_); }
-    fmpz_poly_struct* get() { return value_; }
-    const fmpz_poly_struct* get() const { return value_; }
-    slong degree() const { return fmpz_poly_degree(value_); }
+    ~Owner() { Clear(&value_); }
+    T* get() { return &value_; }
+    const T* get() const { return &value_; }
 
 private:
-    fmpz_poly_t value_;
+    T value_;
 };
 
-class RatPoly {
+class IntPoly : public Owner<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear, fmpz_poly_set> {
 public:
-    RatPoly() { fmpq_poly_init(value_); }
-    RatPoly(const RatPoly&) = delete;
-    RatPoly& operator=(const RatPoly&) = delete;
-    ~RatPoly() { fmpq_poly_clear(value_); }
-    fmpq_poly_struct* get() { return value_; }
-
-private:
-    fmpq_poly_t value_;
+    slong degree() const { return fmpz_poly_degree(get()); }
 };
+using RatPoly = Owner<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
+using Ball = Owner<arb_struct, arb_init, arb_clear, arb_set>;
+using ComplexBall = Owner<acb_struct, acb_init, acb_clear, acb_set>;
+using modular::Fmpq;
+using modular::Fmpz;
 
-class Ball {
-public:
-    Ball() { arb_init(value_); }
-    Ball(const Ball&) = delete;
-    Ball& operator=(const Ball&) = delete;
-    ~Ball() { arb_clear(value_); }
-    arb_struct* get() { return value_; }
+Fmpz integer(const mpz_class& value) {
+    Fmpz result;
+    fmpz_set_mpz(result.get(), value.get_mpz_t());
+    return result;
+}
 
-private:
-    arb_t value_;
-};
-
-class ComplexBall {
-public:
-    ComplexBall() { acb_init(value_); }
-    ComplexBall(const ComplexBall& other) : ComplexBall() { acb_set(value_, other.value_); }
-    ComplexBall& operator=(const ComplexBall& other) {
-        acb_set(value_, other.value_);
-        return *this;
-    }
-    ~ComplexBall() { acb_clear(value_); }
-    acb_struct* get() { return value_; }
-    const acb_struct* get() const { return value_; }
-
-private:
-    acb_t value_;
-};
+Fmpq rational(const mpq_class& value) {
+    Fmpq result;
+    fmpq_set_mpq(result.get(), value.get_mpq_t());
+    return result;
+}
 
 enum class Decision { no, yes, unknown };
 
@@ -85,13 +68,9 @@ constexpr long maxPrecisionBits = 1L << 24;
 
 IntPoly toIntPoly(const Univariate& coefficients) {
     IntPoly result;
-    fmpz_t c;
-    fmpz_init(c);
-    for (std::size_t k = 0; k < coefficients.size(); ++k) {
-        fmpz_set_mpz(c, coefficients[k].get_mpz_t());
-        fmpz_poly_set_coeff_fmpz(result.get(), static_cast<slong>(k), c);
-    }
-    fmpz_clear(c);
+    for (std::size_t k = 0; k < coefficients.size(); ++k)
+        fmpz_poly_set_coeff_fmpz(result.get(), static_cast<slong>(k),
+                                 integer(coefficients[k]).get());
     return result;
 }
 
@@ -113,15 +92,11 @@ IntPoly toIntPoly(RatPoly& polynomial) {
 }
 
 mpq_class toRational(const arf_t value) {
-    fmpz_t mantissa, exponent;
-    fmpz_init(mantissa);
-    fmpz_init(exponent);
-    arf_get_fmpz_2exp(mantissa, exponent, value);
+    Fmpz mantissa, exponent;
+    arf_get_fmpz_2exp(mantissa.get(), exponent.get(), value);
     mpz_class m;
-    fmpz_get_mpz(m.get_mpz_t(), mantissa);
-    const slong e = fmpz_get_si(exponent);
-    fmpz_clear(mantissa);
-    fmpz_clear(exponent);
+    fmpz_get_mpz(m.get_mpz_t(), mantissa.get());
+    const slong e = fmpz_get_si(exponent.get());
     mpq_class result(m);
     if (e >= 0)
         mpq_mul_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(e));
@@ -132,16 +107,10 @@ mpq_class toRational(const arf_t value) {
 
 // p*x - q*y for the rational b = p/q: the numerator of x - b*y, integer.
 IntPoly shifted(const IntPoly& numerator, const mpz_class& denominator, const mpq_class& b) {
-    IntPoly result, scaledDenominator;
-    fmpz_t factor;
-    fmpz_init(factor);
-    fmpz_set_mpz(factor, b.get_den_mpz_t());
-    fmpz_poly_scalar_mul_fmpz(result.get(), numerator.get(), factor);
-    mpz_class constant = denominator * b.get_num();
-    fmpz_set_mpz(factor, constant.get_mpz_t());
-    fmpz_poly_set_fmpz(scaledDenominator.get(), factor);
-    fmpz_poly_sub(result.get(), result.get(), scaledDenominator.get());
-    fmpz_clear(factor);
+    IntPoly result, constant;
+    fmpz_poly_scalar_mul_fmpz(result.get(), numerator.get(), integer(b.get_den()).get());
+    fmpz_poly_set_fmpz(constant.get(), integer(denominator * b.get_num()).get());
+    fmpz_poly_sub(result.get(), result.get(), constant.get());
     return result;
 }
 
@@ -187,12 +156,8 @@ std::optional<Decimal> certifiedDecimal(const arb_t x, unsigned digits,
         // Exact when the number is the decimal itself, which only an exact
         // test can tell while the ball holds the decimal.
         const mpq_class candidate = low.value();
-        fmpq_t rational;
-        fmpq_init(rational);
-        fmpq_set_mpq(rational, candidate.get_mpq_t());
-        const bool inside = arb_contains_fmpq(x, rational);
-        fmpq_clear(rational);
-        const Decision exact = inside ? equals(candidate) : Decision::no;
+        const Decision exact =
+            arb_contains_fmpq(x, rational(candidate).get()) ? equals(candidate) : Decision::no;
         if (exact == Decision::unknown)
             return std::nullopt;
         low.exact = exact == Decision::yes;
@@ -237,10 +202,7 @@ IntPoly minimalPolynomial(const IntPoly& r, const Coordinate& coordinate) {
     fmpq_poly_set_fmpz_poly(g.get(), toIntPoly(coordinate.numerator).get());
     mpq_class inverse(mpz_class(1), coordinate.denominator);
     inverse.canonicalize();
-    fmpq_t scale;
-    fmpq_init(scale);
-    fmpq_set_mpq(scale, inverse.get_mpq_t());
-    fmpq_poly_scalar_mul_fmpq(g.get(), g.get(), scale);
+    fmpq_poly_scalar_mul_fmpq(g.get(), g.get(), rational(inverse).get());
     fmpq_poly_rem(g.get(), g.get(), modulus.get());
     fmpq_mat_t matrix;
     fmpq_mat_init(matrix, n, n);
@@ -256,7 +218,6 @@ IntPoly minimalPolynomial(const IntPoly& r, const Coordinate& coordinate) {
     RatPoly characteristic;
     fmpq_mat_charpoly(characteristic.get(), matrix);
     fmpq_mat_clear(matrix);
-    fmpq_clear(scale);
     return squarefreePart(toIntPoly(characteristic));
 }
 
@@ -320,14 +281,10 @@ private:
             if (!isReal(s))
                 continue;
             ComplexBall point;
-            fmpq_t rational;
-            fmpq_init(rational);
-            fmpq_set_mpq(rational, b.get_mpq_t());
             arb_ptr fixed = realPart ? acb_realref(point.get()) : acb_imagref(point.get());
             arb_ptr free = realPart ? acb_imagref(point.get()) : acb_realref(point.get());
-            arb_set_fmpq(fixed, rational, precision_);
+            arb_set_fmpq(fixed, rational(b).get(), precision_);
             arb_set(free, acb_realref(s.get()));
-            fmpq_clear(rational);
             indices.push_back(meetingEnclosure(roots_, point.get()));
         }
         return lines_.emplace(key, std::move(indices)).first->second;
@@ -336,18 +293,13 @@ private:
     // gcd(Re m(z), Im m(z)) for z = b + i*s or z = s + i*b, in s.
     IntPoly linePolynomial(const mpq_class& b, bool realPart) const {
         RatPoly zReal, zImaginary, real, imaginary, t1, t2, t3;
-        fmpq_t rational;
-        fmpq_init(rational);
-        fmpq_set_mpq(rational, b.get_mpq_t());
         RatPoly& constant = realPart ? zReal : zImaginary;
         RatPoly& variable = realPart ? zImaginary : zReal;
-        fmpq_poly_set_fmpq(constant.get(), rational);
+        fmpq_poly_set_fmpq(constant.get(), rational(b).get());
         fmpq_poly_zero(variable.get());
         fmpq_poly_set_coeff_si(variable.get(), 1, 1);
-        fmpq_clear(rational);
         // Horner: (real + i imaginary) <- (real + i imaginary) * z + m_k.
-        fmpz_t coefficient;
-        fmpz_init(coefficient);
+        Fmpz coefficient;
         for (slong k = minimal_->degree(); k >= 0; --k) {
             fmpq_poly_mul(t1.get(), real.get(), zReal.get());
             fmpq_poly_mul(t2.get(), imaginary.get(), zImaginary.get());
@@ -355,11 +307,10 @@ private:
             fmpq_poly_mul(t1.get(), real.get(), zImaginary.get());
             fmpq_poly_mul(t2.get(), imaginary.get(), zReal.get());
             fmpq_poly_add(imaginary.get(), t1.get(), t2.get());
-            fmpz_poly_get_coeff_fmpz(coefficient, minimal_->get(), k);
-            fmpq_poly_set_fmpz(t1.get(), coefficient);
+            fmpz_poly_get_coeff_fmpz(coefficient.get(), minimal_->get(), k);
+            fmpq_poly_set_fmpz(t1.get(), coefficient.get());
             fmpq_poly_add(real.get(), t3.get(), t1.get());
         }
-        fmpz_clear(coefficient);
         fmpq_poly_gcd(t1.get(), real.get(), imaginary.get());
         return squarefreePart(toIntPoly(t1));
     }
@@ -449,11 +400,7 @@ private:
     bool complexCoordinate(std::size_t i, const ComplexBall& t, slong precision, Point& point) {
         ComplexBall value;
         arb_fmpz_poly_evaluate_acb(value.get(), numerators_[i].get(), t.get(), precision);
-        fmpz_t c;
-        fmpz_init(c);
-        fmpz_set_mpz(c, denominators_[i].get_mpz_t());
-        acb_div_fmpz(value.get(), value.get(), c, precision);
-        fmpz_clear(c);
+        acb_div_fmpz(value.get(), value.get(), integer(denominators_[i]).get(), precision);
         Conjugates& conjugates = conjugates_[i];
         const auto real = certifiedDecimal(
             acb_realref(value.get()), digits_, [&](const mpq_class& b) {
@@ -478,11 +425,7 @@ private:
 
     void evaluate(std::size_t i, const arb_t t, slong precision, arb_t value) {
         arb_fmpz_poly_evaluate_arb(value, numerators_[i].get(), t, precision);
-        fmpz_t c;
-        fmpz_init(c);
-        fmpz_set_mpz(c, denominators_[i].get_mpz_t());
-        arb_div_fmpz(value, value, c, precision);
-        fmpz_clear(c);
+        arb_div_fmpz(value, value, integer(denominators_[i]).get(), precision);
     }
 
     unsigned digits_;
@@ -498,13 +441,11 @@ private:
 Univariate squarefreePart(const Univariate& polynomial) {
     const IntPoly part = squarefreePart(toIntPoly(polynomial));
     Univariate result(static_cast<std::size_t>(part.degree() + 1));
-    fmpz_t c;
-    fmpz_init(c);
+    Fmpz c;
     for (std::size_t k = 0; k < result.size(); ++k) {
-        fmpz_poly_get_coeff_fmpz(c, part.get(), static_cast<slong>(k));
-        fmpz_get_mpz(result[k].get_mpz_t(), c);
+        fmpz_poly_get_coeff_fmpz(c.get(), part.get(), static_cast<slong>(k));
+        fmpz_get_mpz(result[k].get_mpz_t(), c.get());
     }
-    fmpz_clear(c);
     return result;
 }
 

@@ -144,7 +144,8 @@ TEST(CommandLine, HelpAndVersionAskForNoRun) {
         EXPECT_EQ(help.text.rfind("Usage: groebner [OPTION]... [INPUT [OUTPUT]]\n", 0), 0u)
             << help.text;
         for (const char* option : {"--verbose", "--quiet", "--progress", "--engine", "--modulus",
-                                   "--threads", "--probabilistic", "--version"})
+                                   "--threads", "--probabilistic", "--solve", "--complex",
+                                   "--digits", "--version"})
             EXPECT_NE(help.text.find(option), std::string::npos) << option;
     }
     const CommandLine version = parse({"--version"});
