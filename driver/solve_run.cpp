@@ -34,7 +34,8 @@ void solveAndWrite(const std::vector<modular::IntegerPolynomial>& system, const 
     }
     progress.finish();
     statistics.text("solutions from", solutions.representation);
-    statistics.set("solutions written", static_cast<std::int64_t>(solutions.certified.points.size()));
+    statistics.set("solutions written",
+                   static_cast<std::int64_t>(solutions.certified.points.size()));
     statistics.set("root precision in bits", solutions.certified.precisionBits);
     writeOutput(options.outputPath, [&](std::FILE* output) {
         for (const auto& point : solutions.certified.points) {

@@ -128,11 +128,17 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
     if (const auto representation = shapePosition(basis, variables, false))
         return solved(*representation, request, "the lex basis in shape position");
 
-    // u = sum c_i x_i as a new last variable: when the lex basis of
-    // I + <u - sum c_i x_i> is in shape position, its zeros, and so the
-    // solutions, are the points x_i = g_i(u)/c_i at the roots of q(u). That
-    // holds whenever u separates the zeros and the ideal is radical; a form
-    // that fails is followed by the radical, then by other forms.
+    // u = sum c_i x_i as a new last variable, J = I + <u - sum c_i x_i>. The
+    // zeros of J are those of I, each with its value of u, so distinct zeros
+    // of J are distinct solutions. When the reduced lex basis of J is in shape
+    // position, {q(u), x_i - g_i(u)/c_i}, it generates J, and its zeros are
+    // exactly the points (g_i(t)/c_i, t) for the distinct roots t of q,
+    // whatever q's multiplicities: the shape is the certificate, nothing
+    // about the form needs proving. By the shape lemma a radical ideal is in
+    // shape position under every form that separates its zeros, and all but
+    // finitely many forms do; an ideal with multiple points may be in shape
+    // position under no form. So a form that fails is followed by the
+    // radical (same zeros), then by other forms.
     bool isRadical = false;
     std::vector<unsigned> place(variables);
     for (unsigned v = 0; v < variables; ++v)

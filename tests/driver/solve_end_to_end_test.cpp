@@ -116,7 +116,8 @@ TEST(Solve, KnownSolutionsFromBothEngines) {
                 arguments.push_back("--solve");
             arguments.insert(arguments.end(), test.options.begin(), test.options.end());
             arguments.insert(arguments.end(), {"-", "-"});
-            const Outcome outcome = runProgramIn(scratch.work(), invocation(arguments, inputOf(test)));
+            const Outcome outcome =
+                runProgramIn(scratch.work(), invocation(arguments, inputOf(test)));
             EXPECT_EQ(outcome.status, 0) << outcome.err;
             EXPECT_EQ(outcome.out, test.points);
             EXPECT_EQ(outcome.err, "");
