@@ -24,6 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+constexpr std::uint64_t maxDigits = 100000;
+
 // A decimal number of digits alone, no sign or blank; nullopt otherwise or
 // when it does not fit.
 std::optional<std::uint64_t> decimal(std::string_view text) {
@@ -59,6 +61,14 @@ unsigned threadCount(const std::string& text) {
     const auto value = decimal(text);
     if (!value || *value < 1 || *value > 4096)
         throw UsageError("--threads: '" + text + "' is not a number of threads from 1 to 4096");
+    return static_cast<unsigned>(*value);
+}
+
+unsigned digitCount(const std::string& text) {
+    const auto value = decimal(text);
+    if (!value || *value < 1 || *value > maxDigits)
+        throw UsageError("--digits: '" + text + "' is not a number of digits from 1 to " +
+                         std::to_string(maxDigits));
     return static_cast<unsigned>(*value);
 }
 
@@ -128,6 +138,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string modulus;
     std::string threads;
     std::string format = "plain";
+    std::string digits;
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
         ->type_name("");
     app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
@@ -159,6 +170,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--verify", options.verifyPath,
                    "Decide whether FILE is a Gröbner basis (exit 0 or 3)")
         ->type_name("FILE");
+    app.add_flag("--solve", options.solve,
+                 "Write the certified real solutions of a zero-dimensional system");
+    app.add_flag("--complex", options.complex, "With --solve: all complex solutions");
+    app.add_option("--digits", digits,
+                   "With --solve: significant digits, 1 to 100000 (default 15)")
+        ->type_name("N");
 
     CommandLine result;
     try {
@@ -170,11 +187,22 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)
             options.threads = threadCount(threads);
-        if ((options.invariants ? 1 : 0) + app.count("--reduce") + app.count("--verify") > 1)
-            throw UsageError("--invariants, --reduce and --verify ask one question at a time");
         if ((app.count("--reduce") != 0 && options.reducePath.empty()) ||
             (app.count("--verify") != 0 && options.verifyPath.empty()))
             throw UsageError("the FILE of --reduce or --verify is an empty name");
+        options.solve = options.solve || options.complex;
+        if ((options.invariants ? 1 : 0) + app.count("--reduce") + app.count("--verify") +
+                (options.solve ? 1 : 0) >
+            1)
+            throw UsageError(
+                "--invariants, --reduce, --verify and --solve ask one question at a time");
+        if (app.count("--digits") != 0) {
+            options.digits = digitCount(digits);
+            if (!options.solve)
+                throw UsageError("--digits goes with --solve");
+        }
+        if (options.solve && options.modulus)
+            throw UsageError("--solve finds solutions over Q, not with --modulus");
         result.run = options;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();

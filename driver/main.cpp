@@ -123,8 +123,8 @@ int runProgram(const Options& options) {
         if (options.verbose)
             reportStatistics(statistics, readingStarted);
         // On a terminal, where the basis went when it is not on the screen.
-        if (options.outputPath != "-" && !asksAQuestion(options) && !options.quiet &&
-            isatty(STDERR_FILENO))
+        const bool basisWritten = !asksAQuestion(options) && !options.solve;
+        if (basisWritten && options.outputPath != "-" && !options.quiet && isatty(STDERR_FILENO))
             announceWritten(written, options.outputPath, secondsSince(readingStarted));
         return status;
     } catch (const QuestionFileError& error) {

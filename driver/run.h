@@ -15,6 +15,7 @@
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/questions.h"
+#include "driver/solve_run.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/output_format.h"
@@ -58,6 +59,11 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     if (asksAQuestion(context.options)) {
         context.exitStatus = answerQuestion(polynomials, vars, context.options,
                                             context.progress, statistics);
+        return;
+    }
+    if (context.options.solve) {
+        solveAndWrite(inAllVariables(polynomials, vars.getSize()), vars, context.options,
+                      context.progress, statistics);
         return;
     }
 

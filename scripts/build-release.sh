@@ -7,7 +7,7 @@
 set -euo pipefail
 exec 3>&1 >&2
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libcli11-dev "$@"
+"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libflint-arb-dev libcli11-dev "$@"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j "${JOBS:-$(nproc)}" --target groebner >/dev/null
 echo "$root/build/groebner" >&3

@@ -11,7 +11,7 @@ target=${1:?usage: fuzz.sh TARGET SECONDS}
 seconds=${2:?usage: fuzz.sh TARGET SECONDS}
 shift 2
 
-"$root/scripts/install-deps.sh" cmake make clang-14 libclang-rt-14-dev libgmp-dev libflint-dev
+"$root/scripts/install-deps.sh" cmake make clang-14 libclang-rt-14-dev libgmp-dev libflint-dev libflint-arb-dev
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DGROEBNER_FUZZ=ON >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-2}" --target "$target" >/dev/null

@@ -77,6 +77,12 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"--format", "plain"}, optionsWith([](Options&) {})},
         {{"--format=sympy"}, optionsWith([](Options& o) { o.format = OutputFormat::sympy; })},
         {{"--format", "m2"}, optionsWith([](Options& o) { o.format = OutputFormat::m2; })},
+        {{"--solve"}, optionsWith([](Options& o) { o.solve = true; })},
+        {{"--complex"}, optionsWith([](Options& o) { o.solve = o.complex = true; })},
+        {{"--solve", "--digits", "1000"}, optionsWith([](Options& o) {
+             o.solve = true;
+             o.digits = 1000;
+         })},
     };
     for (const RunCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -120,6 +126,12 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--format", "latex"},
          "--format: unknown format 'latex': it is plain, input, json, singular, m2 or sympy"},
         {{"--format"}, "--format needs a value"},
+        {{"--digits", "20"}, "--digits goes with --solve"},
+        {{"--solve", "--digits", "0"},
+         "--digits: '0' is not a number of digits from 1 to 100000"},
+        {{"--solve", "--digits", "100001"},
+         "--digits: '100001' is not a number of digits from 1 to 100000"},
+        {{"--solve", "--modulus", "7"}, "--solve finds solutions over Q, not with --modulus"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -142,6 +154,8 @@ TEST(CommandLine, HelpAndVersionAskForNoRun) {
         for (const char* option : {"--verbose", "--quiet", "--progress", "--engine", "--modulus",
                                    "--threads", "--probabilistic", "--version", "--strict",
                                    "--format"})
+                                   "--threads", "--probabilistic", "--solve", "--complex",
+                                   "--digits", "--version"})
             EXPECT_NE(help.text.find(option), std::string::npos) << option;
     }
     const CommandLine version = parse({"--version"});

@@ -1,0 +1,457 @@
+#include "solve/certified_roots.h"
+
+#include <acb.h>
+#include <arb.h>
+#include <arb_fmpz_poly.h>
+#include <flint/fmpq.h>
+#include <flint/fmpq_mat.h>
+#include <flint/fmpq_poly.h>
+#include <flint/fmpz_poly.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "modular/flint_number.h"
+#include "solve/decimal.h"
+
+namespace groebner::solve {
+
+namespace {
+
+// The owner of one FLINT or Arb value, copied with `Set`.
+template <class T, void (*Init)(T*), void (*Clear)(T*), void (*Set)(T*, const T*)>
+class Owner {
+public:
+    Owner() { Init(&value_); }
+    Owner(const Owner& other) : Owner() { Set(&value_, &other.value_); }
+    Owner& operator=(const Owner& other) {
+        Set(&value_, &other.value_);
+        return *this;
+    }
+    ~Owner() { Clear(&value_); }
+    T* get() { return &value_; }
+    const T* get() const { return &value_; }
+
+private:
+    T value_;
+};
+
+class IntPoly : public Owner<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear, fmpz_poly_set> {
+public:
+    slong degree() const { return fmpz_poly_degree(get()); }
+};
+using RatPoly = Owner<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
+using Ball = Owner<arb_struct, arb_init, arb_clear, arb_set>;
+using ComplexBall = Owner<acb_struct, acb_init, acb_clear, acb_set>;
+using modular::Fmpq;
+using modular::Fmpz;
+
+Fmpz integer(const mpz_class& value) {
+    Fmpz result;
+    fmpz_set_mpz(result.get(), value.get_mpz_t());
+    return result;
+}
+
+Fmpq rational(const mpq_class& value) {
+    Fmpq result;
+    fmpq_set_mpq(result.get(), value.get_mpq_t());
+    return result;
+}
+
+enum class Decision { no, yes, unknown };
+
+constexpr long maxPrecisionBits = 1L << 24;
+
+IntPoly toIntPoly(const Univariate& coefficients) {
+    IntPoly result;
+    for (std::size_t k = 0; k < coefficients.size(); ++k)
+        fmpz_poly_set_coeff_fmpz(result.get(), static_cast<slong>(k),
+                                 integer(coefficients[k]).get());
+    return result;
+}
+
+// Primitive with a positive leading coefficient, without repeated factors.
+IntPoly squarefreePart(const IntPoly& polynomial) {
+    IntPoly derivative, common, result;
+    fmpz_poly_derivative(derivative.get(), polynomial.get());
+    fmpz_poly_gcd(common.get(), polynomial.get(), derivative.get());
+    fmpz_poly_div(result.get(), polynomial.get(), common.get());
+    fmpz_poly_primitive_part(result.get(), result.get());
+    return result;
+}
+
+IntPoly toIntPoly(RatPoly& polynomial) {
+    IntPoly result;
+    fmpq_poly_get_numerator(result.get(), polynomial.get());
+    fmpz_poly_primitive_part(result.get(), result.get());
+    return result;
+}
+
+mpq_class toRational(const arf_t value) {
+    Fmpz mantissa, exponent;
+    arf_get_fmpz_2exp(mantissa.get(), exponent.get(), value);
+    mpz_class m;
+    fmpz_get_mpz(m.get_mpz_t(), mantissa.get());
+    const slong e = fmpz_get_si(exponent.get());
+    mpq_class result(m);
+    if (e >= 0)
+        mpq_mul_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(e));
+    else
+        mpq_div_2exp(result.get_mpq_t(), result.get_mpq_t(), static_cast<mp_bitcnt_t>(-e));
+    return result;
+}
+
+// p*x - q*y for the rational b = p/q: the numerator of x - b*y, integer.
+IntPoly shifted(const IntPoly& numerator, const mpz_class& denominator, const mpq_class& b) {
+    IntPoly result, constant;
+    fmpz_poly_scalar_mul_fmpz(result.get(), numerator.get(), integer(b.get_den()).get());
+    fmpz_poly_set_fmpz(constant.get(), integer(denominator * b.get_num()).get());
+    fmpz_poly_sub(result.get(), result.get(), constant.get());
+    return result;
+}
+
+// Whether f vanishes at the root t of the squarefree r: with h = gcd(r, f),
+// t is a root of exactly one of h and r/h, and the one that does not vanish
+// at t shows it in ball arithmetic once t is known well enough.
+Decision vanishesAt(const IntPoly& r, const IntPoly& f, const arb_t t, slong precision) {
+    IntPoly common, cofactor;
+    fmpz_poly_gcd(common.get(), r.get(), f.get());
+    if (common.degree() <= 0)
+        return Decision::no;
+    fmpz_poly_div(cofactor.get(), r.get(), common.get());
+    Ball value;
+    arb_fmpz_poly_evaluate_arb(value.get(), common.get(), t, precision);
+    if (!arb_contains_zero(value.get()))
+        return Decision::no;
+    arb_fmpz_poly_evaluate_arb(value.get(), cofactor.get(), t, precision);
+    if (!arb_contains_zero(value.get()))
+        return Decision::yes;
+    return Decision::unknown;
+}
+
+// The exact value of the number in the ball rounded to `digits` digits, or
+// nothing while the ball is too wide to tell; `equals(b)` decides whether the
+// number is the rational b.
+std::optional<Decimal> certifiedDecimal(const arb_t x, unsigned digits,
+                                        const std::function<Decision(const mpq_class&)>& equals) {
+    if (arb_contains_zero(x)) {
+        if (equals(0) == Decision::yes)
+            return roundToDigits(0, digits);
+        return std::nullopt;
+    }
+    arf_t bound;
+    arf_init(bound);
+    arb_get_lbound_arf(bound, x, ARF_PREC_EXACT);
+    const mpq_class lower = toRational(bound);
+    arb_get_ubound_arf(bound, x, ARF_PREC_EXACT);
+    const mpq_class upper = toRational(bound);
+    arf_clear(bound);
+    Decimal low = roundToDigits(lower, digits);
+    const Decimal high = roundToDigits(upper, digits);
+    if (low.sameDigits(high)) {
+        // Exact when the number is the decimal itself, which only an exact
+        // test can tell while the ball holds the decimal.
+        const mpq_class candidate = low.value();
+        const Decision exact =
+            arb_contains_fmpq(x, rational(candidate).get()) ? equals(candidate) : Decision::no;
+        if (exact == Decision::unknown)
+            return std::nullopt;
+        low.exact = exact == Decision::yes;
+        return low;
+    }
+    // Both ends round differently: the number may be the halfway point
+    // between neighbours. Once the ball is narrow, ask exactly.
+    const mpq_class gap = high.value() - low.value();
+    if (4 * (upper - lower) < gap) {
+        const mpq_class halfway = (low.value() + high.value()) / 2;
+        if (equals(halfway) == Decision::yes)
+            return roundToDigits(halfway, digits);
+    }
+    return std::nullopt;
+}
+
+// The roots of a squarefree integer polynomial, real ones first (with an
+// imaginary part of exactly 0, ascending), as Arb isolates them.
+std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precision) {
+    const slong degree = polynomial.degree();
+    std::vector<ComplexBall> result;
+    if (degree <= 0)
+        return result;
+    acb_ptr roots = _acb_vec_init(degree);
+    arb_fmpz_poly_complex_roots(roots, polynomial.get(), 0, precision);
+    result.resize(static_cast<std::size_t>(degree));
+    for (slong k = 0; k < degree; ++k)
+        acb_set(result[static_cast<std::size_t>(k)].get(), roots + k);
+    _acb_vec_clear(roots, degree);
+    return result;
+}
+
+bool isReal(const ComplexBall& root) { return arb_is_zero(acb_imagref(root.get())); }
+
+// The minimal polynomial (squarefree, integer) of x = g(t)/c over the roots t
+// of r: the squarefree part of the characteristic polynomial of the
+// multiplication by g/c on Q[t]/(r).
+IntPoly minimalPolynomial(const IntPoly& r, const Coordinate& coordinate) {
+    const slong n = r.degree();
+    RatPoly modulus, power, product, g;
+    fmpq_poly_set_fmpz_poly(modulus.get(), r.get());
+    fmpq_poly_set_fmpz_poly(g.get(), toIntPoly(coordinate.numerator).get());
+    mpq_class inverse(mpz_class(1), coordinate.denominator);
+    inverse.canonicalize();
+    fmpq_poly_scalar_mul_fmpq(g.get(), g.get(), rational(inverse).get());
+    fmpq_poly_rem(g.get(), g.get(), modulus.get());
+    fmpq_mat_t matrix;
+    fmpq_mat_init(matrix, n, n);
+    fmpq_poly_one(power.get());
+    for (slong column = 0; column < n; ++column) {
+        fmpq_poly_mul(product.get(), power.get(), g.get());
+        fmpq_poly_rem(product.get(), product.get(), modulus.get());
+        for (slong row = 0; row < n; ++row)
+            fmpq_poly_get_coeff_fmpq(fmpq_mat_entry(matrix, row, column), product.get(), row);
+        fmpq_poly_shift_left(power.get(), power.get(), 1);
+        fmpq_poly_rem(power.get(), power.get(), modulus.get());
+    }
+    RatPoly characteristic;
+    fmpq_mat_charpoly(characteristic.get(), matrix);
+    fmpq_mat_clear(matrix);
+    return squarefreePart(toIntPoly(characteristic));
+}
+
+// Which of the disjoint enclosures meets the ball: the index, or -1 while
+// none or several do.
+int meetingEnclosure(const std::vector<ComplexBall>& enclosures, const acb_t ball) {
+    int found = -1;
+    for (std::size_t k = 0; k < enclosures.size(); ++k) {
+        if (!acb_overlaps(enclosures[k].get(), ball))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = static_cast<int>(k);
+    }
+    return found;
+}
+
+// A coordinate at the non-real roots: its minimal polynomial m, whose roots
+// are its values, isolated at the current precision (both made when first
+// needed). Whether the value lies on the line Re = b (or Im = b) is exact:
+// the points of that line among the roots of m are b + i*s (or s + i*b) for
+// the real roots s of the gcd of the real and imaginary parts of m(b + i*s)
+// (or m(s + i*b)); the value is one of them when it falls into the same
+// enclosure of a root of m.
+class Conjugates {
+public:
+    Conjugates(const IntPoly& r, Coordinate coordinate)
+        : r_(&r), coordinate_(std::move(coordinate)) {}
+
+    Decision onLine(const acb_t value, const mpq_class& b, bool realPart, slong precision) {
+        if (!minimal_)
+            minimal_ = minimalPolynomial(*r_, coordinate_);
+        if (precision_ != precision) {
+            precision_ = precision;
+            roots_ = isolatedRoots(*minimal_, precision);
+            lines_.clear();
+        }
+        const int index = meetingEnclosure(roots_, value);
+        if (index < 0)
+            return Decision::unknown;
+        const std::vector<int>& onLine = rootsOnLine(b, realPart);
+        bool decided = true;
+        for (const int root : onLine) {
+            if (root == index)
+                return Decision::yes;
+            decided = decided && root >= 0;
+        }
+        return decided ? Decision::no : Decision::unknown;
+    }
+
+private:
+    // The indices of the roots of m on the line (-1 for a point on it whose
+    // enclosure is not yet told apart), once per line and precision.
+    const std::vector<int>& rootsOnLine(const mpq_class& b, bool realPart) {
+        const auto key = std::make_pair(b, realPart);
+        const auto known = lines_.find(key);
+        if (known != lines_.end())
+            return known->second;
+        std::vector<int> indices;
+        for (const ComplexBall& s : isolatedRoots(linePolynomial(b, realPart), precision_)) {
+            if (!isReal(s))
+                continue;
+            ComplexBall point;
+            arb_ptr fixed = realPart ? acb_realref(point.get()) : acb_imagref(point.get());
+            arb_ptr free = realPart ? acb_imagref(point.get()) : acb_realref(point.get());
+            arb_set_fmpq(fixed, rational(b).get(), precision_);
+            arb_set(free, acb_realref(s.get()));
+            indices.push_back(meetingEnclosure(roots_, point.get()));
+        }
+        return lines_.emplace(key, std::move(indices)).first->second;
+    }
+
+    // gcd(Re m(z), Im m(z)) for z = b + i*s or z = s + i*b, in s.
+    IntPoly linePolynomial(const mpq_class& b, bool realPart) const {
+        RatPoly zReal, zImaginary, real, imaginary, t1, t2, t3;
+        RatPoly& constant = realPart ? zReal : zImaginary;
+        RatPoly& variable = realPart ? zImaginary : zReal;
+        fmpq_poly_set_fmpq(constant.get(), rational(b).get());
+        fmpq_poly_zero(variable.get());
+        fmpq_poly_set_coeff_si(variable.get(), 1, 1);
+        // Horner: (real + i imaginary) <- (real + i imaginary) * z + m_k.
+        Fmpz coefficient;
+        for (slong k = minimal_->degree(); k >= 0; --k) {
+            fmpq_poly_mul(t1.get(), real.get(), zReal.get());
+            fmpq_poly_mul(t2.get(), imaginary.get(), zImaginary.get());
+            fmpq_poly_sub(t3.get(), t1.get(), t2.get());
+            fmpq_poly_mul(t1.get(), real.get(), zImaginary.get());
+            fmpq_poly_mul(t2.get(), imaginary.get(), zReal.get());
+            fmpq_poly_add(imaginary.get(), t1.get(), t2.get());
+            fmpz_poly_get_coeff_fmpz(coefficient.get(), minimal_->get(), k);
+            fmpq_poly_set_fmpz(t1.get(), coefficient.get());
+            fmpq_poly_add(real.get(), t3.get(), t1.get());
+        }
+        fmpq_poly_gcd(t1.get(), real.get(), imaginary.get());
+        return squarefreePart(toIntPoly(t1));
+    }
+
+    const IntPoly* r_;
+    Coordinate coordinate_;
+    std::optional<IntPoly> minimal_;
+    slong precision_ = 0;
+    std::vector<ComplexBall> roots_;
+    std::map<std::pair<mpq_class, bool>, std::vector<int>> lines_;
+};
+
+struct Point {
+    std::vector<std::string> text;
+    std::vector<mpq_class> key;  // real and imaginary part of each coordinate
+};
+
+class Certifier {
+public:
+    Certifier(const UnivariateRepresentation& representation, unsigned digits, bool complex)
+        : digits_(digits), complex_(complex) {
+        eliminant_ = squarefreePart(toIntPoly(representation.eliminant));
+        for (const Coordinate& coordinate : representation.coordinates) {
+            numerators_.push_back(toIntPoly(coordinate.numerator));
+            denominators_.push_back(coordinate.denominator);
+            if (complex)
+                conjugates_.emplace_back(eliminant_, coordinate);
+        }
+    }
+
+    CertifiedSolutions run() {
+        CertifiedSolutions result;
+        result.distinctRoots = static_cast<std::size_t>(std::max<slong>(eliminant_.degree(), 0));
+        long precision = std::max(64L, static_cast<long>(digits_ * 3.33) + 32);
+        for (;; precision *= 2) {
+            if (precision > maxPrecisionBits)
+                throw std::runtime_error("the solutions could not be certified");
+            std::vector<Point> points;
+            if (attempt(precision, points)) {
+                std::sort(points.begin(), points.end(),
+                          [](const Point& a, const Point& b) { return a.key < b.key; });
+                for (Point& point : points)
+                    result.points.push_back(std::move(point.text));
+                result.precisionBits = precision;
+                return result;
+            }
+        }
+    }
+
+private:
+    // All points at this precision, or false when some coordinate needs more.
+    bool attempt(slong precision, std::vector<Point>& points) {
+        const std::vector<ComplexBall> roots = isolatedRoots(eliminant_, precision);
+        const slong working = precision + 32;
+        for (const ComplexBall& root : roots) {
+            if (!isReal(root) && !complex_)
+                break;
+            Point point;
+            for (std::size_t i = 0; i < numerators_.size(); ++i) {
+                const bool done = isReal(root) ? realCoordinate(i, acb_realref(root.get()),
+                                                                working, point)
+                                               : complexCoordinate(i, root, working, point);
+                if (!done)
+                    return false;
+            }
+            points.push_back(std::move(point));
+        }
+        return true;
+    }
+
+    bool realCoordinate(std::size_t i, const arb_t t, slong precision, Point& point) {
+        Ball value;
+        evaluate(i, t, precision, value.get());
+        const auto equals = [&](const mpq_class& b) {
+            return vanishesAt(eliminant_, shifted(numerators_[i], denominators_[i], b), t,
+                              precision);
+        };
+        const auto decimal = certifiedDecimal(value.get(), digits_, equals);
+        if (!decimal)
+            return false;
+        point.text.push_back(decimal->text());
+        point.key.push_back(decimal->value());
+        point.key.push_back(0);
+        return true;
+    }
+
+    bool complexCoordinate(std::size_t i, const ComplexBall& t, slong precision, Point& point) {
+        ComplexBall value;
+        arb_fmpz_poly_evaluate_acb(value.get(), numerators_[i].get(), t.get(), precision);
+        acb_div_fmpz(value.get(), value.get(), integer(denominators_[i]).get(), precision);
+        Conjugates& conjugates = conjugates_[i];
+        const auto real = certifiedDecimal(
+            acb_realref(value.get()), digits_, [&](const mpq_class& b) {
+                return conjugates.onLine(value.get(), b, true, precision);
+            });
+        const auto imaginary = certifiedDecimal(
+            acb_imagref(value.get()), digits_, [&](const mpq_class& b) {
+                return conjugates.onLine(value.get(), b, false, precision);
+            });
+        if (!real || !imaginary)
+            return false;
+        std::string text = real->text();
+        if (imaginary->significand != 0) {
+            const std::string im = imaginary->text();
+            text += (imaginary->negative ? "" : "+") + im + "i";
+        }
+        point.text.push_back(std::move(text));
+        point.key.push_back(real->value());
+        point.key.push_back(imaginary->value());
+        return true;
+    }
+
+    void evaluate(std::size_t i, const arb_t t, slong precision, arb_t value) {
+        arb_fmpz_poly_evaluate_arb(value, numerators_[i].get(), t, precision);
+        arb_div_fmpz(value, value, integer(denominators_[i]).get(), precision);
+    }
+
+    unsigned digits_;
+    bool complex_;
+    IntPoly eliminant_;
+    std::vector<IntPoly> numerators_;
+    std::vector<mpz_class> denominators_;
+    std::vector<Conjugates> conjugates_;
+};
+
+}  // namespace
+
+Univariate squarefreePart(const Univariate& polynomial) {
+    const IntPoly part = squarefreePart(toIntPoly(polynomial));
+    Univariate result(static_cast<std::size_t>(part.degree() + 1));
+    Fmpz c;
+    for (std::size_t k = 0; k < result.size(); ++k) {
+        fmpz_poly_get_coeff_fmpz(c.get(), part.get(), static_cast<slong>(k));
+        fmpz_get_mpz(result[k].get_mpz_t(), c.get());
+    }
+    return result;
+}
+
+CertifiedSolutions certifiedSolutions(const UnivariateRepresentation& representation,
+                                      unsigned digits, bool complex) {
+    return Certifier(representation, digits, complex).run();
+}
+
+}  // namespace groebner::solve

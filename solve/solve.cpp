@@ -1,0 +1,175 @@
+#include "solve/solve.h"
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include "solve/representation.h"
+
+namespace groebner::solve {
+
+namespace {
+
+using modular::IntegerPolynomial;
+
+constexpr int maxForms = 12;
+
+// The coefficients of the k-th separating form tried: pseudo-random from a
+// fixed seed (every run the same), nonzero, from a range that widens with k.
+std::vector<long> formCoefficients(unsigned variables, int k) {
+    std::mt19937 random(static_cast<std::mt19937::result_type>(k + 1));
+    const long bound = 8L << k;
+    std::vector<long> coefficients;
+    while (coefficients.size() < variables) {
+        const long c = static_cast<long>(random() % static_cast<unsigned long>(2 * bound + 1)) -
+                       bound;
+        if (c != 0)
+            coefficients.push_back(c);
+    }
+    return coefficients;
+}
+
+// The polynomials with every exponent vector moved to a new place:
+// variable v becomes variable place[v] of `variables`.
+std::vector<IntegerPolynomial> renamed(const std::vector<IntegerPolynomial>& polynomials,
+                                       unsigned from, unsigned variables,
+                                       const std::vector<unsigned>& place) {
+    std::vector<IntegerPolynomial> result;
+    for (const auto& polynomial : polynomials) {
+        IntegerPolynomial moved;
+        moved.coefficients = polynomial.coefficients;
+        moved.exponents.assign(polynomial.termCount() * variables, 0);
+        for (std::size_t term = 0; term < polynomial.termCount(); ++term)
+            for (unsigned v = 0; v < from; ++v)
+                moved.exponents[term * variables + place[v]] =
+                    polynomial.exponents[term * from + v];
+        result.push_back(std::move(moved));
+    }
+    return result;
+}
+
+// c(x_variable) as a polynomial in `variables` variables.
+IntegerPolynomial univariateIn(const Univariate& c, unsigned variable, unsigned variables) {
+    IntegerPolynomial result;
+    for (std::size_t degree = c.size(); degree-- > 0;) {
+        if (c[degree] == 0)
+            continue;
+        result.exponents.resize(result.exponents.size() + variables, 0);
+        result.exponents[result.exponents.size() - variables + variable] =
+            static_cast<std::uint32_t>(degree);
+        result.coefficients.push_back(c[degree]);
+    }
+    return result;
+}
+
+// The lex basis of the radical of a zero-dimensional ideal: by Seidenberg's
+// lemma, an ideal that holds a squarefree polynomial in each variable alone
+// is radical, and adding the squarefree part of the generator of each
+// elimination ideal I ∩ Q[x_i] (of the lex basis with x_i last) keeps the
+// zeros as they are.
+std::vector<IntegerPolynomial> radical(std::vector<IntegerPolynomial> basis, unsigned variables,
+                                       const LexBasis& lexBasis) {
+    std::vector<IntegerPolynomial> added;
+    for (unsigned i = 0; i < variables; ++i) {
+        std::vector<unsigned> place(variables);
+        for (unsigned v = 0; v < variables; ++v)
+            place[v] = v < i ? v : v == i ? variables - 1 : v - 1;
+        const auto permuted = i + 1 == variables
+                                  ? basis
+                                  : lexBasis(renamed(basis, variables, variables, place),
+                                             variables);
+        if (const auto eliminant = lastVariableEliminant(permuted, variables))
+            added.push_back(univariateIn(squarefreePart(*eliminant), i, variables));
+    }
+    basis.insert(basis.end(), added.begin(), added.end());
+    return lexBasis(basis, variables);
+}
+
+std::string variableName(const SolveRequest& request, unsigned v) {
+    return v < request.names.size() ? request.names[v] : "x" + std::to_string(v + 1);
+}
+
+std::string formText(const std::vector<long>& c, const SolveRequest& request) {
+    std::string text;
+    for (unsigned v = 0; v < c.size(); ++v) {
+        text += text.empty() ? (c[v] < 0 ? "-" : "") : (c[v] < 0 ? " -" : " +");
+        if (c[v] != 1 && c[v] != -1)
+            text += std::to_string(c[v] < 0 ? -c[v] : c[v]) + "*";
+        text += variableName(request, v);
+    }
+    return text;
+}
+
+Solutions solved(const UnivariateRepresentation& representation, const SolveRequest& request,
+                 std::string words) {
+    Solutions solutions;
+    solutions.certified = certifiedSolutions(representation, request.digits, request.complex);
+    solutions.representation = std::move(words) + ", eliminant of degree " +
+                               std::to_string(representation.eliminant.size() - 1);
+    return solutions;
+}
+
+}  // namespace
+
+Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
+                const LexBasis& lexBasis, const SolveRequest& request) {
+    std::vector<IntegerPolynomial> basis = lexBasis(polynomials, variables);
+    const int dimensionOfIdeal = dimension(basis, variables);
+    if (dimensionOfIdeal > 0)
+        throw InfinitelyManySolutions(dimensionOfIdeal);
+    if (dimensionOfIdeal < 0 || variables == 0) {
+        Solutions none;
+        none.representation = dimensionOfIdeal < 0 ? "the unit ideal: no solutions"
+                                                   : "no variables: the one empty point";
+        if (dimensionOfIdeal == 0)
+            none.certified.points.emplace_back();
+        return none;
+    }
+    if (const auto representation = shapePosition(basis, variables, false))
+        return solved(*representation, request, "the lex basis in shape position");
+
+    // u = sum c_i x_i as a new last variable, J = I + <u - sum c_i x_i>. The
+    // zeros of J are those of I, each with its value of u, so distinct zeros
+    // of J are distinct solutions. When the reduced lex basis of J is in shape
+    // position, {q(u), x_i - g_i(u)/c_i}, it generates J, and its zeros are
+    // exactly the points (g_i(t)/c_i, t) for the distinct roots t of q,
+    // whatever q's multiplicities: the shape is the certificate, nothing
+    // about the form needs proving. By the shape lemma a radical ideal is in
+    // shape position under every form that separates its zeros, and all but
+    // finitely many forms do; an ideal with multiple points may be in shape
+    // position under no form. So a form that fails is followed by the
+    // radical (same zeros), then by other forms.
+    bool isRadical = false;
+    std::vector<unsigned> place(variables);
+    for (unsigned v = 0; v < variables; ++v)
+        place[v] = v;
+    for (int k = 0; k < maxForms; ++k) {
+        const std::vector<long> c = formCoefficients(variables, k);
+        auto system = renamed(basis, variables, variables + 1, place);
+        IntegerPolynomial form;
+        form.exponents.assign(static_cast<std::size_t>(variables + 1) * (variables + 1), 0);
+        form.exponents[variables] = 1;  // u
+        form.coefficients.push_back(1);
+        for (unsigned v = 0; v < variables; ++v) {
+            form.exponents[(v + 1) * (variables + 1) + v] = 1;
+            form.coefficients.push_back(-c[v]);
+        }
+        system.push_back(std::move(form));
+        if (const auto representation =
+                shapePosition(lexBasis(system, variables + 1), variables + 1, true))
+            return solved(*representation, request,
+                          std::string(isRadical ? "the radical, " : "") +
+                              "the separating form u = " + formText(c, request) +
+                              " (the lex basis with u last in shape position)");
+        if (!isRadical) {
+            basis = radical(std::move(basis), variables, lexBasis);
+            isRadical = true;
+            if (const auto representation = shapePosition(basis, variables, false))
+                return solved(*representation, request,
+                              "the lex basis of the radical in shape position");
+        }
+    }
+    throw std::runtime_error("no separating linear form was found");
+}
+
+}  // namespace groebner::solve

@@ -1,0 +1,47 @@
+#pragma once
+// The solutions of a zero-dimensional system over Q, certified: an exact
+// univariate representation from reduced lex bases (the caller's engine
+// computes and proves them), then the roots isolated and the coordinates
+// refined in ball arithmetic until every printed digit is certain.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "modular/integer_polynomial.h"
+#include "solve/certified_roots.h"
+
+namespace groebner::solve {
+
+// The reduced lex basis (variable 0 the greatest; elements primitive, terms
+// from the greatest monomial down) of the ideal of the polynomials in the
+// given number of variables.
+using LexBasis = std::function<std::vector<modular::IntegerPolynomial>(
+    const std::vector<modular::IntegerPolynomial>& polynomials, unsigned variables)>;
+
+struct SolveRequest {
+    unsigned digits = 15;
+    bool complex = false;  // all complex solutions, not only the real ones
+    std::vector<std::string> names;  // of the variables, for the description
+};
+
+struct Solutions {
+    CertifiedSolutions certified;
+    std::string representation;  // which exact representation served, in words
+};
+
+// A system whose solutions are not finitely many.
+class InfinitelyManySolutions : public std::runtime_error {
+public:
+    explicit InfinitelyManySolutions(int dimension)
+        : std::runtime_error("the system has infinitely many solutions (dimension " +
+                             std::to_string(dimension) + ")") {}
+};
+
+// The solutions of the polynomials (exponent vectors of `variables` entries,
+// in the variables' declared order); throws InfinitelyManySolutions.
+Solutions solve(const std::vector<modular::IntegerPolynomial>& polynomials, unsigned variables,
+                const LexBasis& lexBasis, const SolveRequest& request);
+
+}  // namespace groebner::solve
