@@ -153,9 +153,8 @@ TEST(CommandLine, HelpAndVersionAskForNoRun) {
             << help.text;
         for (const char* option : {"--verbose", "--quiet", "--progress", "--engine", "--modulus",
                                    "--threads", "--probabilistic", "--version", "--strict",
-                                   "--format"})
-                                   "--threads", "--probabilistic", "--solve", "--complex",
-                                   "--digits", "--version"})
+                                   "--format", "--invariants", "--reduce", "--verify",
+                                   "--solve", "--complex", "--digits"})
             EXPECT_NE(help.text.find(option), std::string::npos) << option;
     }
     const CommandLine version = parse({"--version"});
