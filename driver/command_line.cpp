@@ -56,6 +56,13 @@ unsigned threadCount(const std::string& text) {
     return static_cast<unsigned>(*value);
 }
 
+std::uint64_t primeSeed(const std::string& text) {
+    const auto value = decimal(text);
+    if (!value)
+        throw UsageError("--seed: '" + text + "' is not a number from 0 to 18446744073709551615");
+    return *value;
+}
+
 // The usage line first, as the manual page writes it, then the description;
 // CLI11 would list the positionals one by one after the description.
 class Formatter : public CLI::Formatter {
@@ -119,6 +126,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string engine = "f4";
     std::string modulus;
     std::string threads;
+    std::string seed;
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
         ->type_name("");
     app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
@@ -136,6 +144,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");
+    app.add_option("--seed", seed, "Seed of the modular engine's random primes (default: entropy)")
+        ->type_name("N");
 
     CommandLine result;
     try {
@@ -146,6 +156,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)
             options.threads = threadCount(threads);
+        if (app.count("--seed") != 0)
+            options.seed = primeSeed(seed);
         result.run = options;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();

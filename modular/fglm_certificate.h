@@ -12,9 +12,11 @@
 
 namespace groebner::modular {
 
-// `grevlexBasis` is B; `candidate` is L under `target`, ascending by leading
-// monomial, each element's terms descending.
+// `grevlexBasis` is B; `inputs` generate I, their terms descending under
+// `target`; `candidate` is L under `target`, ascending by leading monomial,
+// each element's terms descending.
 CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& grevlexBasis,
+                                       const std::vector<IntegerPolynomial>& inputs,
                                        std::size_t dimension,
                                        const std::vector<IntegerPolynomial>& candidate,
                                        unsigned variables, f4::MonomialOrder target,
