@@ -72,6 +72,9 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"--modulus", "65521"}, optionsWith([](Options& o) { o.modulus = 65521; })},
         {{"--threads", "1"}, optionsWith([](Options& o) { o.threads = 1; })},
         {{"--threads=12"}, optionsWith([](Options& o) { o.threads = 12; })},
+        {{"--seed", "0"}, optionsWith([](Options& o) { o.seed = 0; })},
+        {{"--seed=18446744073709551615"},
+         optionsWith([](Options& o) { o.seed = 18446744073709551615u; })},
     };
     for (const RunCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -112,6 +115,10 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--threads", "-2"}, "--threads: '-2' is not a number of threads from 1 to 4096"},
         {{"--threads", "4097"}, "--threads: '4097' is not a number of threads from 1 to 4096"},
         {{"--threads", "two"}, "--threads: 'two' is not a number of threads from 1 to 4096"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "18446744073709551616"},
+         "--seed: '18446744073709551616' is not a number from 0 to 18446744073709551615"},
+        {{"--seed", "-1"}, "--seed: '-1' is not a number from 0 to 18446744073709551615"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
