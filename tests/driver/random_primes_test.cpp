@@ -74,7 +74,10 @@ std::string earlyStableFor(std::uint64_t seed) {
 TEST(RandomPrimes, InputsBuiltAgainstTheFirstPrimesAreAnsweredRightInBothModes) {
     constexpr std::uint64_t seed = 7;
     const std::string seedText = std::to_string(seed);
-    for (const std::string& input : {poisonedFor(seed), earlyStableFor(seed)}) {
+    // The first also literally, poisoned for the prime 2^31 - 1.
+    const std::string literal =
+        grevlexXYZ({"x^2 -y^2", "x*y -2147483648z^2", "y^3 -x*z^2"});
+    for (const std::string& input : {poisonedFor(seed), earlyStableFor(seed), literal}) {
         const std::string expected = reference(input);
         for (const char* mode : {"", "--probabilistic"}) {
             std::vector<std::string> arguments{"--seed", seedText, "--threads", "1"};
