@@ -31,7 +31,7 @@ std::vector<std::pair<std::uint64_t, std::vector<std::uint32_t>>> minimalGenerat
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t* m = monomials.data() + i * variables;
         bool minimal = true;
-        // Another one divides it; of equal monomials the first is kept.
+        // Not when another one divides it; of equal ones the first stays.
         for (std::size_t j = 0; j < count && minimal; ++j) {
             const std::uint32_t* d = monomials.data() + j * variables;
             minimal = j == i || !divides(d, m, variables) ||

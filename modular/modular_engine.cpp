@@ -1,6 +1,5 @@
 #include "modular/modular_engine.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "modular/certificate.h"
