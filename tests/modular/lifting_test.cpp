@@ -170,5 +170,44 @@ TEST(LeadingMonomialVote, TheLargerLeadingIdealLeadsForAHomogeneousSystem) {
     }
 }
 
+// The check prime of --probabilistic: a candidate agrees with a monic image
+// exactly when it is that image up to its leading coefficient.
+TEST(AgreesModulo, ComparesTermByTermUpToTheLeadingCoefficient) {
+    constexpr std::uint32_t prime = 1000003;
+    const auto basis = [](const std::vector<std::string>& texts) {
+        return system<grevlexC>(2, texts).polynomials;
+    };
+    const auto image = imageModulo(basis({"x*y - 2*y^2", "3*x^2 + 5*y^2"}), prime);
+    struct Case {
+        const char* name;
+        std::vector<std::string> candidate;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"the same basis", {"x*y - 2*y^2", "3*x^2 + 5*y^2"}, true},
+        {"a coefficient off by the prime", {"x*y - 1000005*y^2", "3*x^2 + 5*y^2"}, true},
+        {"a coefficient off", {"x*y - 3*y^2", "3*x^2 + 5*y^2"}, false},
+        {"a term missing", {"x*y", "3*x^2 + 5*y^2"}, false},
+        {"a term more", {"x*y - 2*y^2 + x^2", "3*x^2 + 5*y^2"}, false},
+        {"an element missing", {"x*y - 2*y^2"}, false},
+        {"the prime divides a leading coefficient", {"1000003*x*y - 2*y^2", "3*x^2 + 5*y^2"},
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modular::agreesModulo(basis(c.candidate), image, prime, 2), c.agrees) << c.name;
+}
+
+// Polynomials equal up to a constant factor, of either sign, count once; the
+// first of them stays, primitive, and the others keep their order.
+TEST(RemoveScaledCopies, KeepsTheFirstOfEachClassPrimitive) {
+    IntegerSystem input = system<grevlexC>(
+        2, {"6*x^2 - 4*y", "x*y + 1", "-3*x^2 + 2*y", "2*x*y + 2", "x^2 - y", "9*x^2 - 6*y"});
+    modular::removeScaledCopies(input);
+    EXPECT_EQ(show(input.polynomials, 2), show(system<grevlexC>(2, {"3*x^2 - 2*y", "x*y + 1",
+                                                                    "x^2 - y"})
+                                                     .polynomials,
+                                                 2));
+}
+
 }  // namespace
 }  // namespace groebner::modular_test
