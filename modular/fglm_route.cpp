@@ -108,6 +108,8 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
         if (run.probabilistic) {
             // One further prime, not used in the lifting, must agree.
             const PrimeResult check = runner.fresh();
+            if (run.statistics)
+                run.statistics->count("check primes");
             if (agreesModulo(candidate, check.basis, check.prime, grevlexBasis.variables))
                 return candidate;
             if (run.statistics)
