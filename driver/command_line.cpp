@@ -72,6 +72,13 @@ unsigned digitCount(const std::string& text) {
     return static_cast<unsigned>(*value);
 }
 
+std::uint64_t primeSeed(const std::string& text) {
+    const auto value = decimal(text);
+    if (!value)
+        throw UsageError("--seed: '" + text + "' is not a number from 0 to 18446744073709551615");
+    return *value;
+}
+
 // The usage line first, as the manual page writes it, then the description;
 // CLI11 would list the positionals one by one after the description.
 class Formatter : public CLI::Formatter {
@@ -139,6 +146,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string threads;
     std::string format = "plain";
     std::string digits;
+    std::string seed;
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
         ->type_name("");
     app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
@@ -176,6 +184,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--digits", digits,
                    "With --solve: significant digits, 1 to 100000 (default 15)")
         ->type_name("N");
+    app.add_option("--seed", seed, "Seed of the modular engine's random primes (default: entropy)")
+        ->type_name("N");
 
     CommandLine result;
     try {
@@ -203,6 +213,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         if (options.solve && options.modulus)
             throw UsageError("--solve finds solutions over Q, not with --modulus");
+        if (app.count("--seed") != 0)
+            options.seed = primeSeed(seed);
         result.run = options;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -23,6 +24,7 @@
 #include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
 #include "modular/parallel.h"
+#include "modular/prime_sequence.h"
 
 namespace groebner {
 
@@ -84,11 +86,23 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         statistics.text("exact route", *reason);
         return std::nullopt;
     }
-    const ExactForm form = toExactForm(polynomials, std::move(used));
+    ExactForm form = toExactForm(polynomials, std::move(used));
     statistics.set("threads", modular::threadCount(options.threads));
+    const std::size_t before = form.system.polynomials.size();
+    modular::removeScaledCopies(form.system);
+    if (form.system.polynomials.size() < before)
+        statistics.count("inputs dropped as scaled copies",
+                         static_cast<std::int64_t>(before - form.system.polynomials.size()));
+    // One polynomial left, primitive: it is its own reduced basis.
+    if (form.system.polynomials.size() == 1) {
+        statistics.text("route", "one polynomial up to constant factors: its own basis");
+        return fromExactForm<Order>(form.system.polynomials, form.variableOf);
+    }
     modular::ModularRun run;
     run.threads = options.threads;
     run.probabilistic = options.probabilistic;
+    run.seed = options.seed ? *options.seed : modular::entropySeed();
+    statistics.text("seed of the primes", std::to_string(run.seed));
     run.progress = &progress;
     run.statistics = &statistics;
     std::optional<std::vector<modular::IntegerPolynomial>> basis;

@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::uint32_t> modulus;  // compute over Z/modulus, a prime
     unsigned threads = 0;                  // 0: the machine's cores
     bool probabilistic = false;            // skip the proof of a modular result
+    std::optional<std::uint64_t> seed;     // of the random primes; else from entropy
     bool verbose = false;
     bool quiet = false;
     bool progress = false;  // even when standard error is not a terminal

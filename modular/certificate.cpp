@@ -142,6 +142,7 @@ CertificateReport certify(const IntegerSystem& input,
         });
     report.pairsReduced = reduced;
     report.proven = proven;
+    report.sPolynomialFailed = !proven && !inputFailed;
     if (!proven)
         report.refusal = inputFailed ? "an input polynomial does not reduce to 0"
                                      : "an S-polynomial does not reduce to 0";

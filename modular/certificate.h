@@ -25,6 +25,7 @@ namespace groebner::modular {
 struct CertificateReport {
     bool proven = false;
     std::string refusal;             // why not, when not proven
+    bool sPolynomialFailed = false;  // refused: an S-polynomial does not reduce to 0
     std::size_t pairs = 0;           // S-pairs the criteria left
     std::size_t pairsReduced = 0;    // of them reduced before the verdict
 };

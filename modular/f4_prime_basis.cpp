@@ -8,30 +8,50 @@ F4Primes::F4Primes(Progress& firstRun) : shared_(std::make_shared<Shared>()) {
     shared_->firstRun = &firstRun;
 }
 
+std::vector<f4::ModularPolynomial> F4Primes::Shared::record(const f4::ModularSystem& system) {
+    auto trace = std::make_shared<f4::Trace>();
+    f4::RunHooks hooks;
+    hooks.record = trace.get();
+    // The first recording runs alone, before any other prime: it shows its progress.
+    if (recordings == 0)
+        hooks.progress = firstRun;
+    auto basis = f4::groebnerBasis(system, hooks);
+    ++fullRuns;
+    ++recordings;
+    std::lock_guard<std::mutex> guard(lock);
+    this->trace = std::move(trace);
+    return basis;
+}
+
+std::shared_ptr<const f4::Trace> F4Primes::Shared::current() {
+    std::lock_guard<std::mutex> guard(lock);
+    return trace;
+}
+
 PrimeBasis F4Primes::primeBasis() {
     Shared* shared = shared_.get();
-    return [shared](const f4::ModularSystem& system) {
-        if (!shared->recorded) {
-            f4::RunHooks hooks;
-            hooks.record = &shared->trace;
-            hooks.progress = shared->firstRun;
-            auto basis = f4::groebnerBasis(system, hooks);
-            shared->recorded = true;
-            ++shared->fullRuns;
-            return basis;
-        }
-        if (auto replayed = f4::replayTrace(shared->trace, system)) {
+    auto replay = [shared](const f4::ModularSystem& system) {
+        const auto trace = shared->current();
+        if (!trace)
+            return shared->record(system);
+        if (auto replayed = f4::replayTrace(*trace, system)) {
             ++shared->replays;
             return std::move(*replayed);
         }
         ++shared->fullRuns;
         return f4::groebnerBasis(system);
     };
+    return PrimeBasis(replay, [shared](const f4::ModularSystem& system) {
+        return shared->record(system);
+    });
 }
 
 void F4Primes::report(Statistics& statistics) const {
     statistics.count("primes by trace replay", static_cast<std::int64_t>(shared_->replays));
     statistics.count("primes by full F4 run", static_cast<std::int64_t>(shared_->fullRuns));
+    if (shared_->recordings > 1)
+        statistics.count("traces recorded afresh",
+                         static_cast<std::int64_t>(shared_->recordings - 1));
 }
 
 }  // namespace groebner::modular

@@ -1,10 +1,14 @@
 #pragma once
 // The modular engine's per-prime computation on F4: the first call runs F4
 // and records its trace; every later call replays the trace for its prime and
-// runs F4 in full only when the replay fails.
+// runs F4 in full only when the replay fails. A fresh computation runs F4 in
+// full and records a new trace, which the calls after it replay: a trace
+// recorded at an unlucky prime, whose replays all agree on a wrong basis, is
+// so replaced.
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -15,8 +19,7 @@ namespace groebner::modular {
 
 class F4Primes {
 public:
-    // The first run, which the runner makes alone on the caller's thread,
-    // reports its progress to `firstRun`.
+    // The first F4 run reports to `firstRun`.
     explicit F4Primes(Progress& firstRun = noProgress());
 
     // Valid while this object lives; the first call must complete alone.
@@ -27,10 +30,14 @@ public:
 private:
     struct Shared {
         Progress* firstRun = nullptr;
-        f4::Trace trace;
-        bool recorded = false;
+        std::mutex lock;
+        std::shared_ptr<const f4::Trace> trace;  // replaced whole, under lock
         std::atomic<std::size_t> replays{0};
         std::atomic<std::size_t> fullRuns{0};
+        std::atomic<std::size_t> recordings{0};
+
+        std::vector<f4::ModularPolynomial> record(const f4::ModularSystem& system);
+        std::shared_ptr<const f4::Trace> current();
     };
     std::shared_ptr<Shared> shared_;
 };

@@ -32,6 +32,32 @@ bool sorted(const std::vector<IntegerPolynomial>& basis, unsigned variables,
     return true;
 }
 
+bool pairwiseCoprime(const std::vector<f4::Exponents>& monomials, unsigned variables) {
+    for (std::size_t i = 0; i < monomials.size(); ++i)
+        for (std::size_t j = i + 1; j < monomials.size(); ++j)
+            if (!coprime(monomials[i].data(), monomials[j].data(), variables))
+                return false;
+    return true;
+}
+
+// Whether every polynomial reduces to 0 by the divisors, on the threads; the
+// degree bound of each (ExactReducer::reducesToZero) from `degreeOf`.
+template <class DegreeOf>
+bool reduceAllToZero(const FlintRing& ring, const std::vector<FlintPolynomial>& divisors,
+                     const std::vector<std::uint64_t>& degrees,
+                     const std::vector<FlintPolynomial>& polynomials, unsigned threads,
+                     UnitCounter& done, DegreeOf degreeOf) {
+    std::vector<std::unique_ptr<ExactReducer>> reducers(threads);
+    return parallelFor(polynomials.size(), threads, [&](std::size_t index, unsigned worker) {
+        if (!reducers[worker])
+            reducers[worker] = std::make_unique<ExactReducer>(ring, divisors, degrees);
+        const fmpz_mpoly_struct* polynomial = polynomials[index].get();
+        const bool zero = reducers[worker]->reducesToZero(polynomial, degreeOf(polynomial));
+        done.advance();
+        return zero;
+    });
+}
+
 }  // namespace
 
 // Why the checks suffice. Let I be the ideal, B its proven reduced grevlex
@@ -53,6 +79,7 @@ bool sorted(const std::vector<IntegerPolynomial>& basis, unsigned variables,
 // monomials, so L is the unique reduced basis up to the positive primitive
 // scaling of its elements.
 CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& grevlexBasis,
+                                       const std::vector<IntegerPolynomial>& inputs,
                                        std::size_t dimension,
                                        const std::vector<IntegerPolynomial>& candidate,
                                        unsigned variables, f4::MonomialOrder target,
@@ -75,6 +102,37 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         report.refusal = "the candidate's leading monomials leave other than D standard monomials";
         return report;
     }
+    threads = std::max(1u, threads);
+    if (pairwiseCoprime(leading, variables)) {
+        // (a') L's leading monomials pairwise coprime (shape position above
+        // all): every S-polynomial of L reduces to 0 by Buchberger's first
+        // criterion, so L is a Gröbner basis of the ideal J = <L>, and by (b)
+        // dim Q[x]/J = D. If every input polynomial reduces to 0 by L, then
+        // I ⊆ J, and Q[x]/I → Q[x]/J is onto between spaces of the same
+        // finite dimension D (B proven gives dim Q[x]/I = D): it is one to
+        // one, so I = J. This replaces (a): reducing the few small inputs by
+        // L costs far less than reducing L's large elements by B.
+        const FlintRing ring(variables, target);
+        std::vector<FlintPolynomial> basis, polynomials;
+        for (std::size_t k = 0; k < candidate.size(); ++k) {
+            basis.emplace_back(ring, candidate[k]);
+            if (ring.leadingMonomial(basis.back().get()) != leading[k]) {
+                report.refusal = "the exact ring orders the candidate's terms otherwise";
+                return report;
+            }
+        }
+        for (const auto& polynomial : inputs)
+            if (!polynomial.isZero())
+                polynomials.emplace_back(ring, polynomial);
+        // The target order need not be graded: every element may divide.
+        const std::vector<std::uint64_t> degrees(basis.size(), 0);
+        UnitCounter inputsDone(progress, state, "inputs reduced", polynomials.size());
+        report.proven = reduceAllToZero(ring, basis, degrees, polynomials, threads, inputsDone,
+                                        [](const fmpz_mpoly_struct*) { return std::uint64_t{0}; });
+        if (!report.proven)
+            report.refusal = "an input polynomial does not reduce to 0 by the candidate";
+        return report;
+    }
     // (a), in B's ring: the reductions run under grevlex whatever the target.
     const FlintRing ring(variables, f4::MonomialOrder::grevlex);
     std::vector<FlintPolynomial> divisors;
@@ -86,19 +144,13 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
     std::vector<FlintPolynomial> elements;
     for (const auto& element : candidate)
         elements.emplace_back(ring, element);
-    threads = std::max(1u, threads);
-    std::vector<std::unique_ptr<ExactReducer>> reducers(threads);
     UnitCounter elementsDone(progress, state, "elements reduced", elements.size());
-    report.proven = parallelFor(elements.size(), threads, [&](std::size_t index, unsigned worker) {
-        if (!reducers[worker])
-            reducers[worker] = std::make_unique<ExactReducer>(ring, divisors, degrees);
-        const fmpz_mpoly_struct* element = elements[index].get();
-        // Under grevlex no reduction step raises the degree of the element.
-        const bool zero = reducers[worker]->reducesToZero(
-            element, fmpz_mpoly_total_degree_si(element, ring.context()));
-        elementsDone.advance();
-        return zero;
-    });
+    // Under grevlex no reduction step raises the degree of the element.
+    report.proven = reduceAllToZero(ring, divisors, degrees, elements, threads, elementsDone,
+                                    [&ring](const fmpz_mpoly_struct* element) {
+                                        return static_cast<std::uint64_t>(
+                                            fmpz_mpoly_total_degree_si(element, ring.context()));
+                                    });
     if (!report.proven)
         report.refusal = "a candidate element does not reduce to 0 by the grevlex basis";
     return report;

@@ -13,10 +13,12 @@
 
 namespace groebner::modular {
 
-// `grevlexBasis` is B; `candidate` is L under `target`, ascending by leading
-// monomial, each element's terms descending. Each element reduced is
-// reported to `progress` as `state` with the elements done of L's.
+// `grevlexBasis` is B; `inputs` generate I, their terms descending under
+// `target`; `candidate` is L under `target`, ascending by leading monomial,
+// each element's terms descending. Each polynomial reduced is reported to
+// `progress` as `state`, with the count done of all to reduce.
 CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& grevlexBasis,
+                                       const std::vector<IntegerPolynomial>& inputs,
                                        std::size_t dimension,
                                        const std::vector<IntegerPolynomial>& candidate,
                                        unsigned variables, f4::MonomialOrder target,

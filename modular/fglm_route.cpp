@@ -46,8 +46,8 @@ IntegerSystem inOrder(IntegerSystem system, f4::MonomialOrder order) {
 // standard monomials: a cheap guess that spares a positive-dimensional ideal
 // the proven grevlex basis. An unlucky prime only sends the run down the
 // direct route, which is right for every ideal.
-bool looksZeroDimensional(const IntegerSystem& grevlex) {
-    PrimeSequence primes;
+bool looksZeroDimensional(const IntegerSystem& grevlex, std::uint64_t seed) {
+    PrimeSequence primes(seed);
     for (;;) {
         if (auto image = reduceModulo(grevlex, primes.next())) {
             const auto basis = f4::groebnerBasis(*image);
@@ -85,11 +85,12 @@ PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target, Progress& progress) {
 // Lifts the FGLM images until a candidate stands after one more prime, and
 // proves it against B; a refused candidate waits for more primes to change it.
 std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
-    const IntegerSystem& grevlexBasis, std::size_t dimension, f4::MonomialOrder target,
+    const IntegerSystem& grevlexBasis, const IntegerSystem& input, std::size_t dimension,
     const ModularRun& run) {
+    const f4::MonomialOrder target = input.order;
     const unsigned threads = threadCount(run.threads);
     Progress& progress = run.progress ? *run.progress : noProgress();
-    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target, progress), threads);
+    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target, progress), threads, run.seed);
     LeadingMonomialVote vote(grevlexBasis.variables, target);
     std::vector<std::uint32_t> refusedMonomials;
     std::optional<std::size_t> refusedRevision;
@@ -109,12 +110,23 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
             run.statistics->set("primes discarded in the change of order",
                                 static_cast<std::int64_t>(vote.discarded()));
         }
-        if (run.probabilistic)
-            return candidate;
+        if (run.probabilistic) {
+            // One further prime, not used in the lifting, must agree.
+            const PrimeResult check = runner.fresh();
+            if (run.statistics)
+                run.statistics->count("check primes");
+            if (agreesModulo(candidate, check.basis, check.prime, grevlexBasis.variables))
+                return candidate;
+            if (run.statistics)
+                run.statistics->count("changed bases refused by the check prime");
+            vote.add(check.basis, check.prime);
+            continue;
+        }
         const auto start = std::chrono::steady_clock::now();
         const CertificateReport proof = certifyChangeOfOrder(
-            grevlexBasis.polynomials, dimension, candidate, grevlexBasis.variables, target, threads,
-            progress, liftingState("proof of the change", vote, primes));
+            grevlexBasis.polynomials, input.polynomials, dimension, candidate,
+            grevlexBasis.variables, target, threads, progress,
+            liftingState("proof of the change", vote, primes));
         proofSeconds += secondsSince(start);
         noteSeconds(run, "seconds proving the changed basis", proofSeconds);
         if (proof.proven)
@@ -137,7 +149,7 @@ std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSy
     if (system.order != f4::MonomialOrder::lex && system.order != f4::MonomialOrder::grlex)
         return std::nullopt;
     const IntegerSystem grevlex = inOrder(system, f4::MonomialOrder::grevlex);
-    if (!looksZeroDimensional(grevlex)) {
+    if (!looksZeroDimensional(grevlex, run.seed)) {
         note(run, "route", "direct (the ideal is not zero-dimensional)");
         return std::nullopt;
     }
@@ -162,7 +174,7 @@ std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSy
     if (run.statistics)
         run.statistics->set("dimension of the quotient (D)", static_cast<std::int64_t>(*dimension));
     start = std::chrono::steady_clock::now();
-    auto result = liftChangedBases(grevlexBasis, *dimension, system.order, run);
+    auto result = liftChangedBases(grevlexBasis, system, *dimension, run);
     noteSeconds(run, "seconds changing order (lifting and proof)", secondsSince(start));
     return result;
 }

@@ -51,6 +51,38 @@ void makePrimitive(IntegerPolynomial& polynomial) {
         mpz_divexact(coefficient.get_mpz_t(), coefficient.get_mpz_t(), content.get_mpz_t());
 }
 
+void removeScaledCopies(IntegerSystem& system) {
+    auto& polynomials = system.polynomials;
+    for (auto& polynomial : polynomials)
+        makePrimitive(polynomial);
+    const auto less = [&](std::size_t a, std::size_t b) {
+        const auto& p = polynomials[a];
+        const auto& q = polynomials[b];
+        if (p.exponents != q.exponents)
+            return p.exponents < q.exponents;
+        if (p.coefficients != q.coefficients)
+            return p.coefficients < q.coefficients;
+        return a < b;
+    };
+    std::vector<std::size_t> sequence(polynomials.size());
+    std::iota(sequence.begin(), sequence.end(), 0);
+    std::sort(sequence.begin(), sequence.end(), less);
+    std::vector<bool> copy(polynomials.size(), false);
+    for (std::size_t k = 1; k < sequence.size(); ++k) {
+        const auto& p = polynomials[sequence[k - 1]];
+        const auto& q = polynomials[sequence[k]];
+        copy[sequence[k]] = p.exponents == q.exponents && p.coefficients == q.coefficients;
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < polynomials.size(); ++k)
+        if (!copy[k]) {
+            if (kept != k)
+                polynomials[kept] = std::move(polynomials[k]);
+            ++kept;
+        }
+    polynomials.resize(kept);
+}
+
 std::optional<f4::ModularSystem> reduceModulo(const IntegerSystem& system, std::uint32_t prime) {
     f4::ModularSystem image;
     image.variables = system.variables;

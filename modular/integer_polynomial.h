@@ -34,6 +34,11 @@ void sortTerms(IntegerPolynomial& polynomial, unsigned variables, f4::MonomialOr
 // Divides by the content and makes the leading coefficient positive.
 void makePrimitive(IntegerPolynomial& polynomial);
 
+// Makes every polynomial primitive and keeps only the first of those equal
+// up to a constant factor (the same ideal, fewer primes' worth of work); the
+// others keep their order.
+void removeScaledCopies(IntegerSystem& system);
+
 // The system modulo a prime, or nothing when the prime divides a leading
 // coefficient (the images would not have the same leading monomials). Terms
 // whose coefficient vanishes modulo the prime are dropped.

@@ -85,21 +85,26 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
 
     const auto start = std::chrono::steady_clock::now();
     double proofSeconds = 0;
-    PrimeRunner runner(prepared, primeBasis, threads);
-    LeadingMonomialVote vote(prepared.variables, prepared.order);
+    PrimeRunner runner(prepared, primeBasis, threads, run.seed);
+    LeadingMonomialVote vote(prepared.variables, prepared.order, isHomogeneous(prepared));
     std::size_t primes = 0;
     int refusals = 0;
     // The refused candidate: its leading monomials, revision and primes.
     std::vector<std::uint32_t> refusedMonomials;
     std::optional<std::size_t> refusedRevision;
     std::size_t refusedAt = 0;
+    // After an S-polynomial refused a candidate, the next prime is computed
+    // afresh: a trace recorded at an unlucky prime makes every replay agree
+    // on the same wrong basis.
+    bool freshNext = false;
     std::optional<std::vector<IntegerPolynomial>> result;
     while (!result) {
         if (primes == maxPrimes) {
             report.text("exact route", "more than 4096 primes needed");
             return std::nullopt;
         }
-        PrimeResult image = runner.next();
+        PrimeResult image = freshNext ? runner.fresh() : runner.next();
+        freshNext = false;
         vote.add(image.basis, image.prime);
         ++primes;
         report.progress("lifting", vote, primes);
@@ -114,8 +119,18 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
             continue;
         auto candidate = lift.integerBasis();
         if (run.probabilistic) {
-            result = std::move(candidate);
-            break;
+            // The check prime is computed afresh, so that it does not share
+            // a trace's fault, and never joins the lifting unless it refutes.
+            PrimeResult check = runner.fresh();
+            report.count("check primes");
+            if (agreesModulo(candidate, check.basis, check.prime, prepared.variables)) {
+                result = std::move(candidate);
+                break;
+            }
+            report.count("candidates refused by the check prime");
+            vote.add(check.basis, check.prime);
+            ++primes;
+            continue;
         }
         const auto proofStart = std::chrono::steady_clock::now();
         const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
@@ -130,6 +145,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         }
         report.count("candidates refused");
         report.text("last refusal", proof.refusal);
+        freshNext = proof.sPolynomialFailed;
         refusedRevision = lift.revision();
         refusedMonomials = vote.leadingMonomials();
         refusedAt = primes;
@@ -142,8 +158,9 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
     report.count("primes discarded as unlucky", static_cast<std::int64_t>(vote.discarded()));
     report.count("primes skipped (divide a leading coefficient)",
                  static_cast<std::int64_t>(runner.skipped()));
-    report.text("proof", run.probabilistic ? "skipped (--probabilistic): the result is probable"
-                                           : "proven exactly");
+    report.text("proof", run.probabilistic
+                             ? "skipped (--probabilistic): probable, confirmed by one more prime"
+                             : "proven exactly");
     report.seconds("seconds in the proof", proofSeconds);
     if (homogenized)
         result = dehomogenize(*result, system.variables, system.order);

@@ -4,6 +4,7 @@
 // reconstruction, then proven exactly unless the caller accepts a probable
 // answer. An inhomogeneous input is homogenized for the proof.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,14 +18,17 @@ namespace groebner::modular {
 
 struct ModularRun {
     unsigned threads = 1;        // 0: the machine's cores
-    bool probabilistic = false;  // skip the proof
+    bool probabilistic = false;  // no proof: one extra prime checks the candidate
+    std::uint64_t seed = 0;      // of the random primes
     Progress* progress = nullptr;
     Statistics* statistics = nullptr;
 };
 
 // The reduced basis of the ideal over Q, primitive, ascending by leading
 // monomial; nothing when the exact engine is the better route (the reason is
-// in the statistics). `system` has its terms sorted in its order.
+// in the statistics). `system` has its terms sorted in its order. With
+// run.probabilistic a candidate is accepted once it agrees with the basis
+// modulo one further prime, computed afresh and not used in the lifting.
 std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& system,
                                                            const PrimeBasis& primeBasis,
                                                            const ModularRun& run);

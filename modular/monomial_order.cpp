@@ -16,4 +16,11 @@ bool divides(const std::uint32_t* d, const std::uint32_t* m, unsigned variables)
     return true;
 }
 
+bool coprime(const std::uint32_t* a, const std::uint32_t* b, unsigned variables) {
+    for (unsigned v = 0; v < variables; ++v)
+        if (a[v] != 0 && b[v] != 0)
+            return false;
+    return true;
+}
+
 }  // namespace groebner::modular

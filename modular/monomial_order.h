@@ -22,4 +22,7 @@ std::uint64_t totalDegree(const std::uint32_t* exponents, unsigned variables);
 // Does d divide m?
 bool divides(const std::uint32_t* d, const std::uint32_t* m, unsigned variables);
 
+// No variable in both a and b.
+bool coprime(const std::uint32_t* a, const std::uint32_t* b, unsigned variables);
+
 }  // namespace groebner::modular

@@ -4,8 +4,10 @@
 
 namespace groebner::modular {
 
-PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads)
-    : system_(system), primeBasis_(std::move(primeBasis)), threads_(std::max(1u, threads)) {}
+PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads,
+                         std::uint64_t seed)
+    : system_(system), primeBasis_(std::move(primeBasis)), threads_(std::max(1u, threads)),
+      primes_(seed) {}
 
 PrimeRunner::~PrimeRunner() {
     {
@@ -52,6 +54,13 @@ PrimeResult PrimeRunner::next() {
     if (slot.failure)
         std::rethrow_exception(slot.failure);
     return std::move(slot.result);
+}
+
+PrimeResult PrimeRunner::fresh() {
+    std::unique_lock<std::mutex> guard(lock_);
+    f4::ModularSystem image = nextImage();
+    guard.unlock();
+    return {image.prime, primeBasis_.computeFresh(image)};
 }
 
 // A failure outside one prime's work (out of memory while a result is

@@ -1,8 +1,8 @@
 #pragma once
-// The primes of the fixed sequence, computed on a pool of threads and handed
-// out strictly in the order of the sequence, so that whatever consumes them
-// decides the same way with any number of threads. A prime that divides a
-// leading coefficient of the input is skipped.
+// The primes of a seeded random sequence, computed on a pool of threads and
+// handed out strictly in the order of the sequence, so that whatever consumes
+// them decides the same way with any number of threads. A prime that divides
+// a leading coefficient of the input is skipped.
 
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "f4/modular_polynomial.h"
@@ -23,8 +24,27 @@ namespace groebner::modular {
 // The reduced monic basis modulo system.prime, ascending by leading monomial,
 // every element's terms descending. The runner calls it once, alone, for the
 // first prime (an implementation may record a trace there) and then from
-// several threads at once.
-using PrimeBasis = std::function<std::vector<f4::ModularPolynomial>(const f4::ModularSystem&)>;
+// several threads at once. `fresh`, when given, computes the same without
+// relying on anything recorded before (a full F4 run, whose trace later calls
+// then replay); it may run while other threads call the basis.
+struct PrimeBasis {
+    using Function = std::function<std::vector<f4::ModularPolynomial>(const f4::ModularSystem&)>;
+
+    template <class Computation>
+        requires std::is_invocable_v<Computation, const f4::ModularSystem&>
+    PrimeBasis(Computation computation, Function freshComputation = {})
+        : basis(std::move(computation)), fresh(std::move(freshComputation)) {}
+
+    std::vector<f4::ModularPolynomial> operator()(const f4::ModularSystem& system) const {
+        return basis(system);
+    }
+    std::vector<f4::ModularPolynomial> computeFresh(const f4::ModularSystem& system) const {
+        return fresh ? fresh(system) : basis(system);
+    }
+
+    Function basis;
+    Function fresh;
+};
 
 struct PrimeResult {
     std::uint32_t prime = 0;
@@ -33,13 +53,17 @@ struct PrimeResult {
 
 class PrimeRunner {
 public:
-    PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads);
+    PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads,
+                std::uint64_t seed);
     ~PrimeRunner();
     PrimeRunner(const PrimeRunner&) = delete;
     PrimeRunner& operator=(const PrimeRunner&) = delete;
 
     // The basis modulo the next prime of the sequence.
     PrimeResult next();
+    // The basis modulo a prime that no result handed out or under way uses,
+    // computed now by primeBasis.computeFresh in the calling thread.
+    PrimeResult fresh();
 
     // Primes skipped because they divide a leading coefficient.
     std::size_t skipped() const { return skipped_; }

@@ -1,19 +1,24 @@
 #include "modular/prime_sequence.h"
 
-#include <stdexcept>
-
 #include <flint/ulong_extras.h>
 
 namespace groebner::modular {
 
+PrimeSequence::PrimeSequence(std::uint64_t seed) : generator_(seed) {}
+
 std::uint32_t PrimeSequence::next() {
-    std::uint32_t candidate = last_ == 0 ? 0x7fffffffu : last_ - 2;
-    while (candidate > 2 && !n_is_prime(candidate))
-        candidate -= 2;
-    if (candidate <= 2)
-        throw std::runtime_error("the sequence of primes below 2^31 is exhausted");
-    last_ = candidate;
-    return candidate;
+    // About 5·10^7 primes lie in the range: a repeat is rare, and a draw takes
+    // some 21 tries on average.
+    for (;;) {
+        const auto candidate = static_cast<std::uint32_t>(lowest | (generator_() >> 34));
+        if (n_is_prime(candidate) && drawn_.insert(candidate).second)
+            return candidate;
+    }
+}
+
+std::uint64_t entropySeed() {
+    std::random_device entropy;
+    return (std::uint64_t{entropy()} << 32) ^ entropy();
 }
 
 }  // namespace groebner::modular

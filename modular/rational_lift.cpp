@@ -139,4 +139,32 @@ std::vector<IntegerPolynomial> RationalLift::integerBasis() const {
     return result;
 }
 
+// Term by term: c ≡ LC(c)·m (mod prime) for each element c and its image m.
+bool agreesModulo(const std::vector<IntegerPolynomial>& candidate,
+                  const std::vector<f4::ModularPolynomial>& image, std::uint32_t prime,
+                  unsigned variables) {
+    if (candidate.size() != image.size())
+        return false;
+    for (std::size_t k = 0; k < candidate.size(); ++k) {
+        const IntegerPolynomial& c = candidate[k];
+        const f4::ModularPolynomial& m = image[k];
+        if (c.isZero() || m.isZero())
+            return false;
+        const std::uint64_t leading = mpz_fdiv_ui(c.coefficients.front().get_mpz_t(), prime);
+        std::size_t j = 0;  // the term of m at or after term i of c
+        for (std::size_t i = 0; i < c.termCount(); ++i) {
+            const std::uint32_t* monomial = c.exponents.data() + i * variables;
+            std::uint64_t expected = 0;
+            if (j < m.termCount() &&
+                std::equal(monomial, monomial + variables, m.exponents.data() + j * variables))
+                expected = leading * m.coefficients[j++] % prime;
+            if (mpz_fdiv_ui(c.coefficients[i].get_mpz_t(), prime) != expected)
+                return false;
+        }
+        if (j != m.termCount())  // a term of m that c lacks
+            return false;
+    }
+    return true;
+}
+
 }  // namespace groebner::modular

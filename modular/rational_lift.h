@@ -64,4 +64,11 @@ private:
 // the denominator.
 std::optional<std::uint32_t> fractionModulo(const fmpq* fraction, std::uint32_t prime);
 
+// Whether a candidate over Q (integer polynomials, terms descending) reduced
+// modulo the prime is the monic basis there: the same leading monomials and,
+// up to the leading coefficient, the same residues.
+bool agreesModulo(const std::vector<IntegerPolynomial>& candidate,
+                  const std::vector<f4::ModularPolynomial>& image, std::uint32_t prime,
+                  unsigned variables);
+
 }  // namespace groebner::modular

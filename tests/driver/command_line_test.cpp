@@ -83,6 +83,9 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
              o.solve = true;
              o.digits = 1000;
          })},
+        {{"--seed", "0"}, optionsWith([](Options& o) { o.seed = 0; })},
+        {{"--seed=18446744073709551615"},
+         optionsWith([](Options& o) { o.seed = 18446744073709551615u; })},
     };
     for (const RunCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -132,6 +135,10 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--solve", "--digits", "100001"},
          "--digits: '100001' is not a number of digits from 1 to 100000"},
         {{"--solve", "--modulus", "7"}, "--solve finds solutions over Q, not with --modulus"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "18446744073709551616"},
+         "--seed: '18446744073709551616' is not a number from 0 to 18446744073709551615"},
+        {{"--seed", "-1"}, "--seed: '-1' is not a number from 0 to 18446744073709551615"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));

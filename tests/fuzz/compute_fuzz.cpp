@@ -128,6 +128,7 @@ void checkSystem(Bytes& bytes) {
 
     Statistics statistics;
     Options options;
+    options.seed = bytes.next(256);  // the primes too come from the bytes: a finding replays
     const auto reference = computeBasis<Order>(input, variables, options, noProgress(), statistics);
     checkReducedBasis(input, reference, shown + "result:\n" + textOf(vars, reference));
     const std::string expected = textOf(vars, reference);

@@ -127,9 +127,10 @@ TEST(ChangeOfOrderRoute, LeavesOtherIdealsAndOrdersToTheDirectRoute) {
         system<grevlexC>(2, {"x^2 + y^2 - 5", "x*y - 2"}), standIn(), run));
 }
 
-// I = <x^2 - x, y> (the points (0,0) and (1,0)), D = 2, under lex.
+// I = <x^2 - x, y> (the points (0,0) and (1,0)), D = 2, under lex, where the
+// leading monomials of the basis are coprime; and I = <x^2 - x, x*y, y^2 - y>
+// (the points (0,0), (1,0) and (0,1)), D = 3, where they are not.
 TEST(ChangeOfOrderCertificate, RefusesWrongCandidates) {
-    const auto grevlex = referenceBasisOf(system<grevlexC>(2, {"x^2 - x", "y"}));
     const auto lex = [](const std::vector<std::string>& texts) {
         return system<lexC>(2, texts).polynomials;
     };
@@ -138,19 +139,39 @@ TEST(ChangeOfOrderCertificate, RefusesWrongCandidates) {
         std::vector<IntegerPolynomial> basis;
         bool proven;
     };
-    const Candidate candidates[] = {
-        {"the basis", lex({"y", "x^2 - x"}), true},
-        {"a wrong coefficient", lex({"y", "x^2 - 2*x"}), false},
-        // Inside I, a Gröbner basis, but of a smaller ideal: four standard monomials.
-        {"a smaller ideal", lex({"y^2", "x^2 - x"}), false},
-        {"a larger ideal", lex({"y", "x"}), false},
-        {"not reduced", lex({"y", "x^2 - x + y"}), false},
-        {"not sorted", lex({"x^2 - x", "y"}), false},
+    struct Ideal {
+        std::vector<std::string> generators;
+        std::size_t dimension;
+        std::vector<Candidate> candidates;
     };
-    for (const Candidate& c : candidates) {
-        const auto report =
-            modular::certifyChangeOfOrder(grevlex, 2, c.basis, 2, MonomialOrder::lex, 1);
-        EXPECT_EQ(report.proven, c.proven) << c.name << ": " << report.refusal;
+    const Ideal ideals[] = {
+        {{"x^2 - x", "y"},
+         2,
+         {
+             {"the basis", lex({"y", "x^2 - x"}), true},
+             {"a wrong coefficient", lex({"y", "x^2 - 2*x"}), false},
+             // Inside I, a Gröbner basis, but of a smaller ideal: four standard monomials.
+             {"a smaller ideal", lex({"y^2", "x^2 - x"}), false},
+             {"a larger ideal", lex({"y", "x"}), false},
+             {"not reduced", lex({"y", "x^2 - x + y"}), false},
+             {"not sorted", lex({"x^2 - x", "y"}), false},
+         }},
+        {{"x^2 - x", "x*y", "y^2 - y"},
+         3,
+         {
+             {"the basis", lex({"y^2 - y", "x*y", "x^2 - x"}), true},
+             {"a wrong coefficient", lex({"y^2 - y", "x*y", "x^2 - 2*x"}), false},
+             {"another ideal of as many points", lex({"y^2 - y", "x*y - y", "x^2 - x"}), false},
+         }},
+    };
+    for (const Ideal& ideal : ideals) {
+        const auto grevlex = referenceBasisOf(system<grevlexC>(2, ideal.generators));
+        const auto inputs = lex(ideal.generators);
+        for (const Candidate& c : ideal.candidates) {
+            const auto report = modular::certifyChangeOfOrder(grevlex, inputs, ideal.dimension,
+                                                              c.basis, 2, MonomialOrder::lex, 1);
+            EXPECT_EQ(report.proven, c.proven) << c.name << ": " << report.refusal;
+        }
     }
 }
 

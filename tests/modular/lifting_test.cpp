@@ -1,10 +1,13 @@
-// The lifting from primes to Q: the prime sequence, rational reconstruction
-// that needs many primes, primes that divide a leading coefficient, and
-// unlucky primes outvoted.
+// The lifting from primes to Q: the seeded prime sequence, rational
+// reconstruction that needs many primes, primes that divide a leading
+// coefficient, and unlucky primes outvoted.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+
+#include <flint/ulong_extras.h>
 
 #include "modular/leading_monomial_vote.h"
 #include "modular/modular_engine.h"
@@ -18,11 +21,24 @@ namespace {
 
 using algebra_test::Z;
 
-TEST(PrimeSequence, LargestPrimesBelowTwoToTheThirtyOneDownward) {
-    modular::PrimeSequence primes;
-    EXPECT_EQ(primes.next(), 2147483647u);
-    EXPECT_EQ(primes.next(), 2147483629u);
-    EXPECT_EQ(primes.next(), 2147483587u);
+TEST(PrimeSequence, DistinctPrimesOfTheRangeTheSameForOneSeedAndOtherForAnother) {
+    modular::PrimeSequence primes(12345), again(12345), other(12346);
+    std::vector<std::uint32_t> drawn;
+    bool differ = false;
+    for (int k = 0; k < 200; ++k) {
+        const std::uint32_t prime = primes.next();
+        EXPECT_EQ(again.next(), prime);
+        differ = differ || other.next() != prime;
+        EXPECT_GE(prime, 1u << 30);
+        EXPECT_LT(prime, 1u << 31);
+        EXPECT_TRUE(n_is_prime(prime)) << prime;
+        drawn.push_back(prime);
+    }
+    EXPECT_TRUE(differ);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end());
+    // Fixed by the seed alone, on every machine and standard library.
+    EXPECT_EQ(modular::PrimeSequence(7).next(), 1967656567u);
 }
 
 // x - N/D with a 200-digit N: its residues are lifted prime by prime until
@@ -47,7 +63,7 @@ protected:
 
 TEST_F(LargeFraction, NeedsManyPrimesAndStopsOneAfterTheFirstRightReconstruction) {
     modular::RationalLift lift(1, f4::MonomialOrder::grevlex);
-    modular::PrimeSequence primes;
+    modular::PrimeSequence primes(1);
     std::vector<std::vector<IntegerPolynomial>> candidates;
     while (!lift.stable()) {
         ASSERT_LT(lift.primes(), 100u);
@@ -66,17 +82,24 @@ TEST_F(LargeFraction, NeedsManyPrimesAndStopsOneAfterTheFirstRightReconstruction
 }
 
 TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
-    // 2147483647 is the first prime of the sequence.
-    const IntegerSystem input =
-        system<grevlexC>(2, {"2147483647*x^2 - y^2", "x*y - 2*y^2"});
-    EXPECT_FALSE(modular::reduceModulo(input, 2147483647u));
+    constexpr std::uint64_t seed = 3;
+    modular::PrimeSequence sequence(seed);
+    const std::uint32_t first = sequence.next(), second = sequence.next(), third = sequence.next();
+    const IntegerSystem input = system<grevlexC>(
+        2, {std::to_string(first) + "*x^2 - y^2", "x*y - 2*y^2"});
+    EXPECT_FALSE(modular::reduceModulo(input, first));
     for (unsigned threads : {1u, 3u}) {
         modular::PrimeRunner runner(input, [](const f4::ModularSystem& image) {
             return image.polynomials;  // any basis will do here
-        }, threads);
-        EXPECT_EQ(runner.next().prime, 2147483629u);
-        EXPECT_EQ(runner.next().prime, 2147483587u);
+        }, threads, seed);
+        EXPECT_EQ(runner.next().prime, second);
+        EXPECT_EQ(runner.next().prime, third);
         EXPECT_EQ(runner.skipped(), 1u);
+        // A fresh prime is none handed out or under way.
+        const std::uint32_t fresh = runner.fresh().prime;
+        EXPECT_NE(fresh, first);
+        EXPECT_NE(fresh, second);
+        EXPECT_NE(fresh, third);
     }
 }
 
@@ -85,7 +108,7 @@ TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
 modular::PrimeBasis unluckyAt(std::vector<std::size_t> positions) {
     auto inner = standIn();
     return [inner, positions](const f4::ModularSystem& image) {
-        modular::PrimeSequence primes;
+        modular::PrimeSequence primes(modular::ModularRun().seed);
         for (std::size_t position = 0;; ++position) {
             const std::uint32_t prime = primes.next();
             if (prime == image.prime) {
@@ -118,6 +141,72 @@ TEST(LeadingMonomialVote, UnluckyPrimesAreOutvotedAndNeverMixed) {
             }
         EXPECT_TRUE(counted);
     }
+}
+
+// A homogeneous system: the basis with the larger leading ideal leads at
+// once, however many primes agree on a smaller one; otherwise the count rules.
+TEST(LeadingMonomialVote, TheLargerLeadingIdealLeadsForAHomogeneousSystem) {
+    const IntegerSystem input = system<grevlexC>(
+        3, {"x^2 + 2*y*z - 3*z^2", "x*y - 5*y^2 + 7*x*z", "y^3 - x*z^2 + 2*z^3"});
+    ASSERT_TRUE(modular::isHomogeneous(input));
+    modular::PrimeSequence primes(5);
+    std::vector<std::uint32_t> sequence;
+    for (int k = 0; k < 4; ++k)
+        sequence.push_back(primes.next());
+    const auto lucky = [&](std::uint32_t prime) {
+        return standIn()(*modular::reduceModulo(input, prime));
+    };
+    for (const bool homogeneous : {true, false}) {
+        modular::LeadingMonomialVote vote(3, f4::MonomialOrder::grevlex, homogeneous);
+        for (int k = 0; k < 3; ++k) {
+            auto smaller = lucky(sequence[k]);
+            smaller.pop_back();  // the greatest leading monomial missing
+            vote.add(smaller, sequence[k]);
+        }
+        const auto right = lucky(sequence[3]);
+        vote.add(right, sequence[3]);
+        EXPECT_EQ(vote.leadingMonomials() == modular::leadingMonomials(right, 3), homogeneous);
+        EXPECT_EQ(vote.leader().primes(), homogeneous ? 1u : 3u);
+    }
+}
+
+// The check prime of --probabilistic: a candidate agrees with a monic image
+// exactly when it is that image up to its leading coefficient.
+TEST(AgreesModulo, ComparesTermByTermUpToTheLeadingCoefficient) {
+    constexpr std::uint32_t prime = 1000003;
+    const auto basis = [](const std::vector<std::string>& texts) {
+        return system<grevlexC>(2, texts).polynomials;
+    };
+    const auto image = imageModulo(basis({"x*y - 2*y^2", "3*x^2 + 5*y^2"}), prime);
+    struct Case {
+        const char* name;
+        std::vector<std::string> candidate;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"the same basis", {"x*y - 2*y^2", "3*x^2 + 5*y^2"}, true},
+        {"a coefficient off by the prime", {"x*y - 1000005*y^2", "3*x^2 + 5*y^2"}, true},
+        {"a coefficient off", {"x*y - 3*y^2", "3*x^2 + 5*y^2"}, false},
+        {"a term missing", {"x*y", "3*x^2 + 5*y^2"}, false},
+        {"a term more", {"x*y - 2*y^2 + x^2", "3*x^2 + 5*y^2"}, false},
+        {"an element missing", {"x*y - 2*y^2"}, false},
+        {"the prime divides a leading coefficient", {"1000003*x*y - 2*y^2", "3*x^2 + 5*y^2"},
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modular::agreesModulo(basis(c.candidate), image, prime, 2), c.agrees) << c.name;
+}
+
+// Polynomials equal up to a constant factor, of either sign, count once; the
+// first of them stays, primitive, and the others keep their order.
+TEST(RemoveScaledCopies, KeepsTheFirstOfEachClassPrimitive) {
+    IntegerSystem input = system<grevlexC>(
+        2, {"6*x^2 - 4*y", "x*y + 1", "-3*x^2 + 2*y", "2*x*y + 2", "x^2 - y", "9*x^2 - 6*y"});
+    modular::removeScaledCopies(input);
+    EXPECT_EQ(show(input.polynomials, 2), show(system<grevlexC>(2, {"3*x^2 - 2*y", "x*y + 1",
+                                                                    "x^2 - y"})
+                                                     .polynomials,
+                                                 2));
 }
 
 }  // namespace
