@@ -73,8 +73,8 @@ inline std::vector<std::uint32_t> leadingExponents(const std::vector<f4::Modular
     return exponents;
 }
 
-// The leading monomials of the grevlex basis of the ideal modulo primes of
-// the fixed sequence, once two primes agree: all but finitely many primes
+// The leading monomials of the grevlex basis of the ideal modulo random
+// primes (from --seed, else the system's entropy), once two primes agree: all but finitely many primes
 // give those of I. The first two primes run at once on two threads when
 // there are two; on one thread F4 records its trace at the first prime and
 // replays it at the second, which costs a fraction of a run.
@@ -82,7 +82,9 @@ inline std::vector<std::uint32_t> probableLeadingExponents(
     const std::vector<Polynom<GMPint, grevlexC>>& polynomials, unsigned variables,
     const Options& options, Progress& progress, Statistics& statistics) {
     constexpr std::size_t mostPrimes = 8;
-    modular::PrimeSequence sequence;
+    const std::uint64_t seed = options.seed ? *options.seed : modular::entropySeed();
+    statistics.text("seed of the primes", std::to_string(seed));
+    modular::PrimeSequence sequence(seed);
     std::vector<std::uint32_t> primes;
     for (std::size_t k = 0; k < mostPrimes; ++k)
         primes.push_back(sequence.next());

@@ -35,17 +35,23 @@ const std::vector<std::string_view>& statisticsOrder() {
         "total time",
         // The route.
         "route",
+        "inputs dropped as scaled copies",
         "exact route",
         "modular engine",
         "dimension of the quotient (D)",
         // The primes of the modular engine.
+        "seed of the primes",
         "primes used",
         "primes discarded as unlucky",
         "primes skipped (divide a leading coefficient)",
         "primes by trace replay",
         "primes by full F4 run",
+        "traces recorded afresh",
         "primes in the change of order",
         "primes discarded in the change of order",
+        "check primes",
+        "candidates refused by the check prime",
+        "changed bases refused by the check prime",
         // The proof.
         "proof",
         "S-pairs in the proof",
@@ -77,6 +83,12 @@ const std::vector<std::string_view>& statisticsOrder() {
         "basis size after interreduction",
         "completion time",
         "interreduction time",
+        // The questions and the solutions.
+        "primes",
+        "hilbert series time",
+        "solutions from",
+        "solutions written",
+        "root precision in bits",
         // Reading, writing, memory.
         "reading time",
         "writing time",
