@@ -136,6 +136,9 @@ void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
         std::string message = "`";
         message += shown;
         message += "` is not declared; it is added as the smallest variable";
+        if (!ordinary::standsAsOneName(vars.getVar(static_cast<unsigned>(name.index))))
+            message += " (if it is meant as a formula: write ^ for a power, * for a product, "
+                       "and a blank before the sign of each term)";
         warn_(input.warningAt(name.column, message));
     }
 }

@@ -129,6 +129,15 @@ void Tokens::scan() {
     finish(TokenKind::name, q - p_);
 }
 
+bool standsAsOneName(std::string_view name) {
+    try {
+        Tokens tokens(name);
+        return tokens.take().text == name && tokens.peek().kind == TokenKind::end;
+    } catch (const TextError&) {
+        return false;
+    }
+}
+
 std::string describe(const Token& token, std::string_view line) {
     switch (token.kind) {
     case TokenKind::end: return "the end of the line";

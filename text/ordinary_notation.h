@@ -68,6 +68,10 @@ private:
     Token previous_;
 };
 
+// Whether ordinary notation reads the name as one name: false for a name that
+// holds a character it reads otherwise ('²', '−', '·', ...).
+bool standsAsOneName(std::string_view name);
+
 // How a message names a token: "`x`", "12", "'('", "the end of the line".
 std::string describe(const Token& token, std::string_view line);
 
