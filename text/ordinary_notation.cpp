@@ -132,7 +132,9 @@ void Tokens::scan() {
 bool standsAsOneName(std::string_view name) {
     try {
         Tokens tokens(name);
-        return tokens.take().text == name && tokens.peek().kind == TokenKind::end;
+        const Token first = tokens.take();
+        return first.kind == TokenKind::name && first.text == name &&
+               tokens.peek().kind == TokenKind::end;
     } catch (const TextError&) {
         return false;
     }
