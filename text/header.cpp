@@ -109,9 +109,15 @@ void readVariableNames(LineReader& input, VarDump& vars) {
             input.fail(error.column(), withCountHint(error.what(), input.text(), count));
         }
         const auto index = static_cast<std::size_t>(vars.addVar(input.text()));
-        if (index < declaredOnLine.size())
-            input.fail(1, "`" + shownText(input.text()) + "` is declared twice: first on line " +
-                              std::to_string(declaredOnLine[index]));
+        if (index < declaredOnLine.size()) {
+            // Appended piece by piece: GCC 12 takes "`" + a temporary for an
+            // overlapping copy.
+            std::string message = "`";
+            message += shownText(input.text());
+            message += "` is declared twice: first on line ";
+            message += std::to_string(declaredOnLine[index]);
+            input.fail(1, message);
+        }
         declaredOnLine.push_back(input.number());
     }
 }

@@ -143,7 +143,11 @@ bool standsAsOneName(std::string_view name) {
 std::string describe(const Token& token, std::string_view line) {
     switch (token.kind) {
     case TokenKind::end: return "the end of the line";
-    case TokenKind::name: return "`" + shownText(token.text) + "`";
+    case TokenKind::name: {
+        std::string shown = "`";  // appended: GCC 12 misreads "`" + a temporary
+        shown += shownText(token.text);
+        return shown + '`';
+    }
     case TokenKind::number: return shownText(token.text);
     default: return describeCharacterAt(line, token.start);
     }
