@@ -4,6 +4,10 @@
   singular_peer.py script INPUT MODULUS   a Singular script, on standard output,
       that computes the reduced basis of INPUT's ideal with std (redSB, redTail)
       over Q (MODULUS 0) or Z/MODULUS and prints one element a line
+  singular_peer.py invariants INPUT MODULUS   a Singular script that computes
+      std of INPUT's ideal under dp, whatever INPUT's order, and prints the
+      lines "dimension: D", "degree: M" and "solutions: V" from dim, mult and
+      vdim (vdim -1, infinitely many, printed as "infinite")
   singular_peer.py same INPUT MODULUS OURS THEIRS   exit 0 when the two basis
       files hold the same polynomials up to constant factors, else 1 and the
       first difference on standard output
@@ -107,15 +111,28 @@ def singular_term(coefficient, monomial):
     return "*".join([str(coefficient)] + factors)
 
 
-def script(path, modulus):
+def ring_and_ideal(path, modulus, ordering=None):
     order, names, polynomials = read_input(path)
     generators = ",\n".join(
         "".join(("+" if c > 0 and k else "") + singular_term(c, m) for k, (c, m) in enumerate(p))
         or "0" for p in polynomials)
-    return (f"ring r = {modulus}, (x(1..{max(len(names), 1)})), {ORDERINGS[order]};\n"
-            f"short = 0;\noption(redSB);\noption(redTail);\n"
-            f"ideal i = {generators};\nideal g = std(i);\n"
+    return (f"ring r = {modulus}, (x(1..{max(len(names), 1)})), "
+            f"{ordering or ORDERINGS[order]};\n"
+            f"short = 0;\nideal i = {generators};\n")
+
+
+def script(path, modulus):
+    return (ring_and_ideal(path, modulus) + "option(redSB);\noption(redTail);\n"
+            "ideal g = std(i);\n"
             "int k;\nfor (k = 1; k <= size(g); k++) { print(g[k]); }\nquit;\n")
+
+
+def invariants(path, modulus):
+    return (ring_and_ideal(path, modulus, "dp") + "ideal g = std(i);\n"
+            'print("dimension: " + string(dim(g)));\n'
+            'print("degree: " + string(mult(g)));\n'
+            'if (vdim(g) < 0) { print("solutions: infinite"); }\n'
+            'else { print("solutions: " + string(vdim(g))); }\nquit;\n')
 
 
 def canonical(terms, modulus):
@@ -170,6 +187,9 @@ def same(path, modulus, ours, theirs):
 def main(argv):
     if len(argv) == 4 and argv[1] == "script":
         sys.stdout.write(script(argv[2], int(argv[3])))
+        return 0
+    if len(argv) == 4 and argv[1] == "invariants":
+        sys.stdout.write(invariants(argv[2], int(argv[3])))
         return 0
     if len(argv) == 6 and argv[1] == "same":
         return same(argv[2], int(argv[3]), argv[4], argv[5])

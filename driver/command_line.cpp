@@ -81,7 +81,9 @@ const char* const footer =
     "INPUT defaults to ./input and OUTPUT to ./output; '-' reads standard input or\n"
     "writes standard output. OUTPUT is replaced only once the basis is complete.\n"
     "Exit status: 0 when the basis was written, 1 on an error in the input or\n"
-    "the run, 2 on a wrong command line. See groebner(1) for the input format.";
+    "the run, 2 on a wrong command line, 3 when --verify finds no Gröbner basis.\n"
+    "The manual page describes the input format and every option: man groebner\n"
+    "once installed, man -l man/groebner.1 in the source tree.";
 
 // CLI11's words for a missing option value, "--threads: 1 required TEXT
 // missing", become "--threads needs a value".
@@ -139,7 +141,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
         ->type_name("P");
     app.add_option("--threads", threads,
-                   "Threads of the modular engine, 1 to 4096 (default: all cores)")
+                   "Threads of the modular engine, 1 to 4096 (default: the processors\n"
+                   "that the affinity mask and the cgroup quota allow)")
         ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");
@@ -148,6 +151,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--format", format,
                    "The output: plain (the default), input, json, singular, m2 or sympy")
         ->type_name("FORMAT");
+    app.add_flag("--invariants", options.invariants,
+                 "Print the invariants of the ideal instead of the basis");
+    app.add_option("--reduce", options.reducePath,
+                   "Write the normal forms of FILE's polynomials instead")
+        ->type_name("FILE");
+    app.add_option("--verify", options.verifyPath,
+                   "Decide whether FILE is a Gröbner basis (exit 0 or 3)")
+        ->type_name("FILE");
 
     CommandLine result;
     try {
@@ -159,6 +170,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             options.modulus = primeModulus(modulus);
         if (app.count("--threads") != 0)
             options.threads = threadCount(threads);
+        if ((options.invariants ? 1 : 0) + app.count("--reduce") + app.count("--verify") > 1)
+            throw UsageError("--invariants, --reduce and --verify ask one question at a time");
+        if ((app.count("--reduce") != 0 && options.reducePath.empty()) ||
+            (app.count("--verify") != 0 && options.verifyPath.empty()))
+            throw UsageError("the FILE of --reduce or --verify is an empty name");
         result.run = options;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();

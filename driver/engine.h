@@ -22,6 +22,7 @@
 #include "modular/f4_prime_basis.h"
 #include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
+#include "modular/parallel.h"
 
 namespace groebner {
 
@@ -84,6 +85,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         return std::nullopt;
     }
     const ExactForm form = toExactForm(polynomials, std::move(used));
+    statistics.set("threads", modular::threadCount(options.threads));
     modular::ModularRun run;
     run.threads = options.threads;
     run.probabilistic = options.probabilistic;
@@ -94,14 +96,14 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
         // route has its own F4 trace, recorded for the system it computes.
         {
-            modular::F4Primes grevlexPrimes;
+            modular::F4Primes grevlexPrimes(progress);
             basis = modular::changeOfOrderBasis(form.system, grevlexPrimes.primeBasis(), run);
             grevlexPrimes.report(statistics);
         }
         if (!basis) {
             if (form.system.order == f4::MonomialOrder::grevlex)
                 statistics.text("route", "direct");
-            modular::F4Primes primes;
+            modular::F4Primes primes(progress);
             basis = modular::modularBasis(form.system, primes.primeBasis(), run);
             primes.report(statistics);
         }
@@ -120,6 +122,7 @@ template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
     const Options& options, Progress& progress, Statistics& statistics) {
+    statistics.set("threads", 1);  // unless the modular engine runs
     if (options.modulus && options.engine == Engine::f4)
         return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
     if (options.modulus)

@@ -25,7 +25,8 @@
 #include "driver/memory_use.h"
 #include "driver/options.h"
 #include "driver/output.h"
-#include "driver/replace_file.h"
+#include "driver/question_file.h"
+#include "driver/replace_file.h"  // OutputError
 #include "driver/run.h"
 #include "driver/statistics_report.h"
 #include "driver/status_line.h"
@@ -66,14 +67,17 @@ StatusLine::Clock::duration statusDelay() {
 // The status line is shown on a terminal, or wherever --progress asks.
 std::unique_ptr<Progress> progressFor(const Options& options) {
     if (!options.quiet && (options.progress || isatty(STDERR_FILENO)))
-        return std::make_unique<StatusLine>(stderr, statusDelay());
+        return std::make_unique<StatusLine>(stderr, statusDelay(), std::chrono::milliseconds(200),
+                                            std::chrono::milliseconds(100));
     return std::make_unique<Progress>();
 }
 
 // After a written basis the statistics may not fail the run: without memory
 // for them they are left out, with a word.
-void reportStatistics(Statistics& statistics) {
+void reportStatistics(Statistics& statistics,
+                      std::chrono::steady_clock::time_point started) {
     try {
+        statistics.seconds("total time", secondsSince(started));
         statistics.text("peak memory", formatBytes(peakResidentBytes()));
         report(formatStatistics(statistics));
     } catch (const std::bad_alloc&) {
@@ -81,13 +85,24 @@ void reportStatistics(Statistics& statistics) {
     }
 }
 
+// "groebner: 4 polynomials written to output (0.01 s)"; like the statistics,
+// it may not fail a run whose basis is written.
+void announceWritten(std::size_t polynomials, const std::string& path, double seconds) {
+    std::fprintf(stderr, "groebner: %zu %s written to %s (%.2f s)\n", polynomials,
+                 polynomials == 1 ? "polynomial" : "polynomials", path.c_str(), seconds);
+}
+
 int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
     try {
-        if (options.outputPath != "-")
-            checkReplaceable(options.outputPath);  // before the work a bad output would lose
+        // --invariants and --verify answer on standard output.
+        const bool writesOutput = !options.invariants && options.verifyPath.empty();
+        if (options.outputPath != "-" && writesOutput)
+            checkOutput(options.outputPath);  // before the work a bad output would lose
         Statistics statistics;
+        std::size_t written = 0;
+        int status = 0;
         {
             const WarningSink warn = [&](const InputWarning& warning) {
                 if (!options.quiet)
@@ -102,10 +117,18 @@ int runProgram(const Options& options) {
             readVariableNames(input, vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
             run(input, vars, context);
+            written = context.polynomialsWritten;
+            status = context.exitStatus;
         }
         if (options.verbose)
-            reportStatistics(statistics);
-        return 0;
+            reportStatistics(statistics, readingStarted);
+        // On a terminal, where the basis went when it is not on the screen.
+        if (options.outputPath != "-" && !asksAQuestion(options) && !options.quiet &&
+            isatty(STDERR_FILENO))
+            announceWritten(written, options.outputPath, secondsSince(readingStarted));
+        return status;
+    } catch (const QuestionFileError& error) {
+        report(formatDiagnostic(error.fileName(), error));
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {

@@ -23,6 +23,10 @@ struct Options {
     bool progress = false;  // even when standard error is not a terminal
     bool strict = false;    // the canonical syntax alone, and warnings as errors
     OutputFormat format = OutputFormat::plain;
+    // A question answered instead of writing the basis; at most one.
+    bool invariants = false;  // dimension, degree, ... on standard output
+    std::string reducePath;   // the normal forms of this file's polynomials
+    std::string verifyPath;   // whether this file holds a Gröbner basis
 
     bool operator==(const Options&) const = default;
 };

@@ -14,6 +14,7 @@
 #include "driver/engine.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/questions.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/output_format.h"
@@ -30,6 +31,8 @@ struct RunContext {
     Progress& progress;
     Statistics& statistics;
     std::chrono::steady_clock::time_point readingStarted;
+    std::size_t polynomialsWritten = 0;  // set once the basis is written
+    int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
 // The bits of the largest coefficient in the basis, by absolute value.
@@ -48,15 +51,24 @@ template <class Order>
 void run(LineReader& input, VarDump& vars, RunContext& context) {
     Statistics& statistics = context.statistics;
     const auto polynomials =
-        readPolynomials<Order>(input, vars, context.warn,
-                               context.options.strict ? Syntax::canonical : Syntax::ordinary);
+        readPolynomials<Order>(input, vars, context.warn, syntaxOf(context.options));
     input.close();
     requireWritableNames(context.options.format, vars);  // before the work it would waste
     statistics.seconds("reading time", secondsSince(context.readingStarted));
+    if (asksAQuestion(context.options)) {
+        context.exitStatus = answerQuestion(polynomials, vars, context.options,
+                                            context.progress, statistics);
+        return;
+    }
 
     const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
                                            context.options, context.progress, statistics);
     context.progress.finish();
+    std::int64_t terms = 0;
+    for (const auto& polynomial : basis)
+        terms += static_cast<std::int64_t>(polynomial.getTerms().size());
+    statistics.set("basis size", static_cast<std::int64_t>(basis.size()));
+    statistics.set("terms in the basis", terms);
 
     // Once the output is replaced nothing may fail, for want of memory either:
     // the entries exist before, so that setting the time after allocates nothing.
@@ -69,6 +81,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
         writeBasis(output, context.options.format, vars, basis, ring);
     });
     statistics.seconds("writing time", secondsSince(writingStarted));
+    context.polynomialsWritten = basis.size();
 }
 
 }  // namespace groebner

@@ -17,14 +17,84 @@ struct ValueText {
     std::string operator()(const std::string& words) const { return words; }
 };
 
+// Where a name stands: its index in statisticsOrder(), or after all of them.
+std::size_t placeOf(const std::string& name) {
+    const auto& order = statisticsOrder();
+    return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
+}
+
 }  // namespace
 
+const std::vector<std::string_view>& statisticsOrder() {
+    static const std::vector<std::string_view> order = {
+        // The result and the run as a whole.
+        "basis size",
+        "terms in the basis",
+        "largest coefficient in bits",
+        "threads",
+        "total time",
+        // The route.
+        "route",
+        "exact route",
+        "modular engine",
+        "dimension of the quotient (D)",
+        // The primes of the modular engine.
+        "primes used",
+        "primes discarded as unlucky",
+        "primes skipped (divide a leading coefficient)",
+        "primes by trace replay",
+        "primes by full F4 run",
+        "primes in the change of order",
+        "primes discarded in the change of order",
+        // The proof.
+        "proof",
+        "S-pairs in the proof",
+        "S-pairs reduced in the proof",
+        "candidates refused",
+        "last refusal",
+        "last refusal of a changed basis",
+        "seconds in the proof",
+        "seconds proving the changed basis",
+        "seconds for the grevlex basis",
+        "seconds changing order (lifting and proof)",
+        "seconds in the modular engine",
+        // F4 over Z/P.
+        "f4 matrices",
+        "f4 matrix rows",
+        "f4 matrix columns",
+        "f4 zero rows",
+        "f4 pairs seconds",
+        "f4 symbolic preprocessing seconds",
+        "f4 linear algebra seconds",
+        "f4 interreduction seconds",
+        // The reference engine.
+        "pairs formed",
+        "pairs skipped by the product criterion",
+        "pairs skipped by the chain criterion",
+        "pairs reduced to zero",
+        "elements added to the basis",
+        "basis size before interreduction",
+        "basis size after interreduction",
+        "completion time",
+        "interreduction time",
+        // Reading, writing, memory.
+        "reading time",
+        "writing time",
+        "peak memory",
+    };
+    return order;
+}
+
 std::string formatStatistics(const Statistics& statistics) {
+    std::vector<std::pair<std::string, Statistics::Value>> entries = statistics.entries();
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return placeOf(a.first) < placeOf(b.first);
+    });
     std::size_t width = 0;
-    for (const auto& [name, value] : statistics.entries())
+    for (const auto& [name, value] : entries)
         width = std::max(width, name.size());
     std::string text = "groebner: statistics\n";
-    for (const auto& [name, value] : statistics.entries())
+    for (const auto& [name, value] : entries)
         text += "  " + name + std::string(width - name.size() + 2, ' ') +
                 std::visit(ValueText(), value) + '\n';
     return text;

@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "driver/memory_use.h"
 
 namespace groebner {
@@ -28,6 +30,9 @@ std::string describeWork(const WorkState& state, double seconds, std::uint64_t m
     const auto field = [&text](const std::string& words) { text += " | " + words; };
     if (*state.phase != '\0')
         field(state.phase);
+    if (*state.units != '\0')
+        field(std::string(state.units) + " " + std::to_string(state.unitsDone) + " of " +
+              std::to_string(state.unitsTotal));
     if (state.primesDone != 0)
         field("primes " + std::to_string(state.primesDone));
     if (state.unreconstructed != 0)
@@ -42,16 +47,45 @@ std::string describeWork(const WorkState& state, double seconds, std::uint64_t m
     return text;
 }
 
-StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration interval)
+StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration interval,
+                       Clock::duration tick)
     : stream_(stream), delay_(delay), interval_(interval), start_(Clock::now()),
-      nextDraw_(start_ + delay) {}
+      nextDraw_(start_ + delay) {
+    // Without a thread to spare the line is drawn at the engine's reports alone.
+    if (tick > Clock::duration::zero()) {
+        try {
+            ticker_ = std::thread([this, tick] { tickUntilFinished(tick); });
+        } catch (const std::system_error&) {
+        }
+    }
+}
+
+void StatusLine::tickUntilFinished(Clock::duration tick) {
+    std::unique_lock<std::mutex> guard(lock_);
+    while (!finishing_.wait_for(guard, tick, [this] { return finished_; })) {
+        const Clock::time_point now = Clock::now();
+        // Before the engine's first report the reader may still print its
+        // warnings, which a line drawn here would run into.
+        if (reported_ && now >= nextDraw_)
+            draw(last_, now);
+    }
+}
 
 void StatusLine::report(const WorkState& state) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (finished_)
+        return;
+    last_ = state;
+    reported_ = true;
     const Clock::time_point now = Clock::now();
     // A new phase is shown at once, once the delay is over: it may last long.
     const bool newPhase = shownWidth_ != 0 && shownPhase_ != state.phase;
     if (now < nextDraw_ && !(newPhase && now >= start_ + delay_))
         return;
+    draw(state, now);
+}
+
+void StatusLine::draw(const WorkState& state, Clock::time_point now) {
     shownPhase_ = state.phase;
     nextDraw_ = now + interval_;
     const double seconds = std::chrono::duration<double>(now - start_).count();
@@ -66,6 +100,14 @@ void StatusLine::report(const WorkState& state) {
 }
 
 void StatusLine::finish() {
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        finished_ = true;
+    }
+    finishing_.notify_all();
+    if (ticker_.joinable())
+        ticker_.join();
+    const std::lock_guard<std::mutex> guard(lock_);
     if (shownWidth_ == 0)
         return;
     std::fprintf(stream_, "\r%*s\r", static_cast<int>(shownWidth_), "");

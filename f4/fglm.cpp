@@ -297,8 +297,13 @@ private:
 // unlucky form): the general walk then decides.
 std::optional<std::vector<ModularPolynomial>> shapeBasis(const Quotient& ring,
                                                          unsigned variables,
-                                                         std::uint32_t prime) {
+                                                         std::uint32_t prime,
+                                                         Progress& progress) {
     const std::size_t D = ring.dimension;
+    WorkState state;
+    state.phase = "change of order";
+    state.units = "sequence terms";
+    state.unitsTotal = 2 * D;
     const unsigned last = variables - 1;
     std::mt19937_64 random(0x66676c6du ^ prime);
     std::vector<std::uint32_t> powers(D * D);  // row j: the form f -> r(t^j f)
@@ -308,6 +313,8 @@ std::optional<std::vector<ModularPolynomial>> shapeBasis(const Quotient& ring,
     std::vector<std::uint32_t> row(powers.begin(), powers.begin() + D), next(D);
     for (std::size_t j = 0; j < 2 * D; ++j) {
         sequence[j] = row[0];  // r(t^j · 1)
+        state.unitsDone = j + 1;
+        progress.milestone(state);  // after a product in R/I, far dearer than the clock
         if (j + 1 == 2 * D)
             break;
         ring.multiplyRow(last, row.data(), next.data());
@@ -384,8 +391,10 @@ std::optional<std::vector<ModularPolynomial>> shapeBasis(const Quotient& ring,
 // exactly the minimal leading monomials with their reduced tails.
 class TargetWalk {
 public:
-    TargetWalk(const Quotient& ring, unsigned variables, std::uint32_t prime, MonomialOrder target)
+    TargetWalk(const Quotient& ring, unsigned variables, std::uint32_t prime, MonomialOrder target,
+               Progress& progress)
         : ring(ring), variables(variables), prime(prime), target(target), D(ring.dimension),
+          progress(progress),
           candidates(Less{target, variables}), forms(D * D), rows(D * D), combinations(D * D),
           reduced(D, prime), combination(D, prime), normal(D), residual(D) {}
 
@@ -498,6 +507,13 @@ private:
         }
         combinationRow[found] = scale;
         pivots.push_back(pivot);
+        WorkState state;
+        state.phase = "change of order";
+        state.units = "standard monomials";
+        state.unitsDone = found + 1;
+        state.unitsTotal = D;
+        state.basisSize = result.size();
+        progress.milestone(state);  // after a reduction against up to D rows
         standard.insert(standard.end(), monomial.begin(), monomial.end());
         for (unsigned v = 0; v < variables; ++v) {
             Exponents multiple = monomial;
@@ -513,6 +529,7 @@ private:
     std::uint32_t prime;
     MonomialOrder target;
     std::size_t D;
+    Progress& progress;
     std::map<Exponents, Parent, Less> candidates;
     std::vector<std::uint32_t> standard;  // the target's standard monomials found, flat
     std::size_t found = 0;
@@ -532,7 +549,8 @@ private:
 }  // namespace
 
 OrderChange changeOrder(const ModularSystem& basis, MonomialOrder target,
-                        std::size_t dimensionLimit, bool tryShapePosition) {
+                        std::size_t dimensionLimit, bool tryShapePosition,
+                        Progress& progress) {
     OrderChange change;
     const unsigned n = basis.variables;
     const std::vector<Exponents> leading = leadingMonomials(basis);
@@ -555,13 +573,13 @@ OrderChange changeOrder(const ModularSystem& basis, MonomialOrder target,
     const Quotient ring(basis, std::move(*standard));
     change.dimension = ring.dimension;
     if (target == MonomialOrder::lex && n > 0 && tryShapePosition) {
-        if (auto shape = shapeBasis(ring, n, basis.prime)) {
+        if (auto shape = shapeBasis(ring, n, basis.prime, progress)) {
             change.shapePosition = true;
             change.basis = std::move(*shape);
             return change;
         }
     }
-    change.basis = TargetWalk(ring, n, basis.prime, target).run();
+    change.basis = TargetWalk(ring, n, basis.prime, target, progress).run();
     return change;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "algebra/progress.h"
 #include "f4/modular_polynomial.h"
 
 namespace groebner::f4 {
@@ -34,8 +35,10 @@ struct OrderChange {
 // monomials finds it. Throws std::invalid_argument when a tail monomial of the
 // basis is not standard (so the input was no reduced basis).
 // `tryShapePosition` false skips the sequence, for a caller that knows the
-// ideal is not in shape position.
+// ideal is not in shape position. `progress` hears of every term of the
+// sequence (2D of them) and every standard monomial the walk finds (D).
 OrderChange changeOrder(const ModularSystem& basis, MonomialOrder target,
-                        std::size_t dimensionLimit = 50000, bool tryShapePosition = true);
+                        std::size_t dimensionLimit = 50000, bool tryShapePosition = true,
+                        Progress& progress = noProgress());
 
 }  // namespace groebner::f4

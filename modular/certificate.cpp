@@ -73,7 +73,7 @@ private:
 CertificateReport certify(const IntegerSystem& input,
                           const std::vector<IntegerPolynomial>& candidate,
                           const std::vector<std::uint32_t>& modularLeadingMonomials,
-                          unsigned threads) {
+                          unsigned threads, Progress& progress, const WorkState& state) {
     CertificateReport report;
     const unsigned variables = input.variables;
     const FlintRing ring(variables, input.order);
@@ -107,6 +107,7 @@ CertificateReport certify(const IntegerSystem& input,
     }
     const auto pairs = criticalPairs(leading, variables);
     report.pairs = pairs.size();
+    UnitCounter pairsDone(progress, state, "S-pairs", pairs.size());
     std::vector<FlintPolynomial> inputs;
     std::vector<std::uint64_t> inputDegrees, degrees;
     for (const auto& polynomial : input.polynomials)
@@ -135,7 +136,9 @@ CertificateReport certify(const IntegerSystem& input,
             }
             ++reduced;
             const auto& [i, j] = pairs[index - inputs.size()];
-            return reducer.sPolynomialReducesToZero(i, j, leading);
+            const bool zero = reducer.sPolynomialReducesToZero(i, j, leading);
+            pairsDone.advance();
+            return zero;
         });
     report.pairsReduced = reduced;
     report.proven = proven;

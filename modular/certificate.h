@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/progress.h"
 #include "modular/integer_polynomial.h"
 
 namespace groebner::modular {
@@ -30,9 +31,12 @@ struct CertificateReport {
 
 // `candidate` ascending by leading monomial, as the lifting gives it;
 // `modularLeadingMonomials` those of G_p, one exponent vector after the other.
+// Each S-pair reduced is reported to `progress` as `state` with the S-pairs
+// done of those the criteria left.
 CertificateReport certify(const IntegerSystem& homogeneousInput,
                           const std::vector<IntegerPolynomial>& candidate,
                           const std::vector<std::uint32_t>& modularLeadingMonomials,
-                          unsigned threads);
+                          unsigned threads, Progress& progress = noProgress(),
+                          const WorkState& state = {});
 
 }  // namespace groebner::modular

@@ -33,10 +33,22 @@ bool ExactReducer::reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t de
     for (std::size_t i = 0; i < basis_.size(); ++i)
         if (degrees_[i] <= degree)
             divisors_.push_back(const_cast<fmpz_mpoly_struct*>(basis_[i].get()));
+    divide(polynomial);
+    return fmpz_mpoly_is_zero(remainder_.get(), ring_.context());
+}
+
+const fmpz_mpoly_struct* ExactReducer::remainder(const fmpz_mpoly_t polynomial) {
+    divisors_.clear();
+    for (const auto& element : basis_)
+        divisors_.push_back(const_cast<fmpz_mpoly_struct*>(element.get()));
+    divide(polynomial);
+    return remainder_.get();
+}
+
+void ExactReducer::divide(const fmpz_mpoly_t polynomial) {
     fmpz_mpoly_quasidivrem_ideal(scale_, quotientPointers_.data(), remainder_.get(), polynomial,
                                  divisors_.data(), static_cast<slong>(divisors_.size()),
                                  ring_.context());
-    return fmpz_mpoly_is_zero(remainder_.get(), ring_.context());
 }
 
 }  // namespace groebner::modular

@@ -33,7 +33,17 @@ public:
     // the degree, so the others are left out of the division.
     bool reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree);
 
+    // Division by every element, in any of the ring's orders: scale() times
+    // the polynomial is a combination of the elements plus the remainder,
+    // no term of which any leading monomial divides. Both stay valid until
+    // the next division. For a Gröbner basis, remainder/scale is the normal
+    // form over Q.
+    const fmpz_mpoly_struct* remainder(const fmpz_mpoly_t polynomial);
+    const fmpz* scale() const { return scale_; }
+
 private:
+    void divide(const fmpz_mpoly_t polynomial);
+
     const FlintRing& ring_;
     const std::vector<FlintPolynomial>& basis_;
     const std::vector<std::uint64_t>& degrees_;

@@ -4,7 +4,9 @@
 
 namespace groebner::modular {
 
-F4Primes::F4Primes() : shared_(std::make_shared<Shared>()) {}
+F4Primes::F4Primes(Progress& firstRun) : shared_(std::make_shared<Shared>()) {
+    shared_->firstRun = &firstRun;
+}
 
 PrimeBasis F4Primes::primeBasis() {
     Shared* shared = shared_.get();
@@ -12,6 +14,7 @@ PrimeBasis F4Primes::primeBasis() {
         if (!shared->recorded) {
             f4::RunHooks hooks;
             hooks.record = &shared->trace;
+            hooks.progress = shared->firstRun;
             auto basis = f4::groebnerBasis(system, hooks);
             shared->recorded = true;
             ++shared->fullRuns;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "f4/trace.h"
 #include "modular/prime_runner.h"
@@ -14,7 +15,9 @@ namespace groebner::modular {
 
 class F4Primes {
 public:
-    F4Primes();
+    // The first run, which the runner makes alone on the caller's thread,
+    // reports its progress to `firstRun`.
+    explicit F4Primes(Progress& firstRun = noProgress());
 
     // Valid while this object lives; the first call must complete alone.
     PrimeBasis primeBasis();
@@ -23,6 +26,7 @@ public:
 
 private:
     struct Shared {
+        Progress* firstRun = nullptr;
         f4::Trace trace;
         bool recorded = false;
         std::atomic<std::size_t> replays{0};

@@ -56,7 +56,8 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
                                        std::size_t dimension,
                                        const std::vector<IntegerPolynomial>& candidate,
                                        unsigned variables, f4::MonomialOrder target,
-                                       unsigned threads) {
+                                       unsigned threads, Progress& progress,
+                                       const WorkState& state) {
     CertificateReport report;
     std::vector<f4::Exponents> leading;
     for (const auto& element : candidate) {
@@ -87,13 +88,16 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         elements.emplace_back(ring, element);
     threads = std::max(1u, threads);
     std::vector<std::unique_ptr<ExactReducer>> reducers(threads);
+    UnitCounter elementsDone(progress, state, "elements reduced", elements.size());
     report.proven = parallelFor(elements.size(), threads, [&](std::size_t index, unsigned worker) {
         if (!reducers[worker])
             reducers[worker] = std::make_unique<ExactReducer>(ring, divisors, degrees);
         const fmpz_mpoly_struct* element = elements[index].get();
         // Under grevlex no reduction step raises the degree of the element.
-        return reducers[worker]->reducesToZero(
+        const bool zero = reducers[worker]->reducesToZero(
             element, fmpz_mpoly_total_degree_si(element, ring.context()));
+        elementsDone.advance();
+        return zero;
     });
     if (!report.proven)
         report.refusal = "a candidate element does not reduce to 0 by the grevlex basis";

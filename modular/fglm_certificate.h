@@ -7,17 +7,20 @@
 #include <cstddef>
 #include <vector>
 
+#include "algebra/progress.h"
 #include "modular/certificate.h"
 #include "modular/integer_polynomial.h"
 
 namespace groebner::modular {
 
 // `grevlexBasis` is B; `candidate` is L under `target`, ascending by leading
-// monomial, each element's terms descending.
+// monomial, each element's terms descending. Each element reduced is
+// reported to `progress` as `state` with the elements done of L's.
 CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& grevlexBasis,
                                        std::size_t dimension,
                                        const std::vector<IntegerPolynomial>& candidate,
                                        unsigned variables, f4::MonomialOrder target,
-                                       unsigned threads);
+                                       unsigned threads, Progress& progress = noProgress(),
+                                       const WorkState& state = {});
 
 }  // namespace groebner::modular

@@ -59,18 +59,21 @@ bool looksZeroDimensional(const IntegerSystem& grevlex) {
 
 // B modulo one prime, monic, through FGLM to the target order. Shape
 // position is a property of the ideal: when the first prime (which the runner
-// computes alone) finds none, the other primes skip the attempt.
-PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target) {
+// computes alone, on the caller's thread) finds none, the other primes skip
+// the attempt. The first prime alone reports its progress: the others run side
+// by side on the workers.
+PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target, Progress& progress) {
     auto shapeSeen = std::make_shared<std::atomic<int>>(-1);  // -1: not yet known
-    return [target, shapeSeen](const f4::ModularSystem& image) {
+    return [target, shapeSeen, &progress](const f4::ModularSystem& image) {
         f4::ModularSystem monic = image;
         for (auto& element : monic.polynomials) {
             const ulong inverse = n_invmod(element.coefficients.front(), image.prime);
             for (auto& c : element.coefficients)
                 c = static_cast<std::uint32_t>(n_mulmod2(c, inverse, image.prime));
         }
-        f4::OrderChange change =
-            f4::changeOrder(monic, target, maxDimension, shapeSeen->load() != 0);
+        const int shape = shapeSeen->load();
+        f4::OrderChange change = f4::changeOrder(monic, target, maxDimension, shape != 0,
+                                                 shape == -1 ? progress : noProgress());
         if (change.outcome != f4::OrderChangeOutcome::changed)
             throw std::logic_error("change of order: the grevlex image lost its finite quotient");
         int unknown = -1;
@@ -85,7 +88,8 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
     const IntegerSystem& grevlexBasis, std::size_t dimension, f4::MonomialOrder target,
     const ModularRun& run) {
     const unsigned threads = threadCount(run.threads);
-    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target), threads);
+    Progress& progress = run.progress ? *run.progress : noProgress();
+    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target, progress), threads);
     LeadingMonomialVote vote(grevlexBasis.variables, target);
     std::vector<std::uint32_t> refusedMonomials;
     std::optional<std::size_t> refusedRevision;
@@ -94,6 +98,7 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
     for (std::size_t primes = 1; primes <= maxPrimes; ++primes) {
         const PrimeResult image = runner.next();
         vote.add(image.basis, image.prime);
+        progress.milestone(liftingState("change of order", vote, primes));
         const RationalLift& lift = vote.leader();
         if (!lift.stable() ||
             (lift.revision() == refusedRevision && vote.leadingMonomials() == refusedMonomials))
@@ -108,7 +113,8 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
             return candidate;
         const auto start = std::chrono::steady_clock::now();
         const CertificateReport proof = certifyChangeOfOrder(
-            grevlexBasis.polynomials, dimension, candidate, grevlexBasis.variables, target, threads);
+            grevlexBasis.polynomials, dimension, candidate, grevlexBasis.variables, target, threads,
+            progress, liftingState("proof of the change", vote, primes));
         proofSeconds += secondsSince(start);
         noteSeconds(run, "seconds proving the changed basis", proofSeconds);
         if (proof.proven)

@@ -27,15 +27,9 @@ public:
     explicit Report(const ModularRun& run) : run_(run) {}
 
     void progress(const char* phase, const LeadingMonomialVote& vote, std::size_t primes) {
-        if (!run_.progress)
-            return;
-        WorkState state;
-        state.phase = phase;
-        state.primesDone = primes;
-        state.unreconstructed = vote.empty() ? 0 : vote.leader().unreconstructed();
-        state.basisSize = vote.empty() ? 0 : vote.leader().size();
-        run_.progress->milestone(state);
+        sink().milestone(liftingState(phase, vote, primes));
     }
+    Progress& sink() const { return run_.progress ? *run_.progress : noProgress(); }
     template <class... Arguments>
     void count(Arguments&&... arguments) {
         if (run_.statistics)
@@ -55,6 +49,15 @@ private:
 };
 
 }  // namespace
+
+WorkState liftingState(const char* phase, const LeadingMonomialVote& vote, std::size_t primes) {
+    WorkState state;
+    state.phase = phase;
+    state.primesDone = primes;
+    state.unreconstructed = vote.empty() ? 0 : vote.leader().unreconstructed();
+    state.basisSize = vote.empty() ? 0 : vote.leader().size();
+    return state;
+}
 
 std::optional<const char*> exactRouteReason(const InputShape& shape) {
     if (shape.polynomials <= 1)
@@ -114,10 +117,10 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
             result = std::move(candidate);
             break;
         }
-        report.progress("proof", vote, primes);
         const auto proofStart = std::chrono::steady_clock::now();
-        const CertificateReport proof =
-            certify(prepared, candidate, vote.leadingMonomials(), threads);
+        const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
+                                                threads, report.sink(),
+                                                liftingState("proof", vote, primes));
         proofSeconds += secondsSince(proofStart);
         report.count("S-pairs in the proof", static_cast<std::int64_t>(proof.pairs));
         report.count("S-pairs reduced in the proof", static_cast<std::int64_t>(proof.pairsReduced));

@@ -10,6 +10,7 @@
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "modular/integer_polynomial.h"
+#include "modular/leading_monomial_vote.h"
 #include "modular/prime_runner.h"
 
 namespace groebner::modular {
@@ -36,6 +37,11 @@ struct InputShape {
     std::size_t largestCoefficientBits = 0;
     std::size_t denseExponents = 0;  // used variables times terms
 };
+
+// What a status line shows while primes are lifted or a candidate proven:
+// the phase, the primes done, the coefficients not yet lifted, the size of
+// the candidate that the leading monomials of most primes give.
+WorkState liftingState(const char* phase, const LeadingMonomialVote& vote, std::size_t primes);
 
 // Inputs that need no primes at all or would need absurdly many: a single
 // polynomial or pairwise coprime leading monomials (already a Gröbner basis,

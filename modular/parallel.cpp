@@ -9,12 +9,14 @@
 
 #include <flint/flint.h>
 
+#include "modular/available_processors.h"
+
 namespace groebner::modular {
 
 unsigned threadCount(unsigned requested) {
     if (requested != 0)
         return requested;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return availableProcessors();
 }
 
 bool parallelFor(std::size_t count, unsigned threads,

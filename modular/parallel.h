@@ -8,7 +8,8 @@
 
 namespace groebner::modular {
 
-// The number of threads that `requested` means: 0 is the machine's cores.
+// The number of threads that `requested` means: 0 is availableProcessors(),
+// the processors that the affinity mask and the cgroup quota leave.
 unsigned threadCount(unsigned requested);
 
 // Runs task(index, worker) for index = 0 .. count-1 on up to `threads`

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that the build needs are present.
 # Usage: install-deps.sh PACKAGE...   (installs through apt-get when run as root)
+# Everything it and the package manager print goes to standard error: the
+# scripts that call it print results on standard output.
 set -euo pipefail
+exec >&2
 
 missing=()
 for package in "$@"; do

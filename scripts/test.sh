@@ -3,17 +3,57 @@
 # UndefinedBehaviorSanitizer, runs it with CTest, then runs each libFuzzer
 # target for a short smoke time (FUZZ_SECONDS each, 30 by default; a unit may
 # take up to 120 s there, since a few lex systems keep the reference engine busy
-# for tens of seconds under the sanitizers).
+# for tens of seconds under the sanitizers). Ends with a summary: the tests
+# passed, skipped (with the reason each gave) and failed, what each fuzz
+# target ran and found, the total time. The full CTest output is in
+# build-test/ctest.log, each fuzz run's in build-test/fuzz-TARGET.log.
+# Exits non-zero when a test failed or a fuzz target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-test"
+started=$SECONDS
 
 "$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libcli11-dev libgtest-dev python3-sympy singular \
     clang-14 libclang-rt-14-dev
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DGROEBNER_TESTS=ON -DGROEBNER_SANITIZE=ON -DGROEBNER_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+tests_status=0
+echo "Running the tests (log: ${build#"$root"/}/ctest.log)..."
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
+    --output-junit "$build/ctest-results.xml" >"$build/ctest.log" 2>&1 || tests_status=$?
+python3 "$root/scripts/test_results.py" failures "$build/ctest-results.xml"
+
+fuzz_summary=()
+fuzz_status=0
+marker="$build/fuzz-started"
+touch "$marker"
 for target in reader_fuzz compute_fuzz; do
-    FUZZ_JOBS=$(nproc) "$root/scripts/fuzz.sh" "$target" "${FUZZ_SECONDS:-30}" -timeout=120 2>&1 | tail -n 40
+    log="$build/fuzz-$target.log"
+    echo "Fuzzing $target for ${FUZZ_SECONDS:-30} s (log: ${log#"$root"/})..."
+    status=0
+    FUZZ_JOBS=${FUZZ_JOBS:-$(nproc)} "$root/scripts/fuzz.sh" "$target" "${FUZZ_SECONDS:-30}" -timeout=120 \
+        >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    findings=$(find "$root/build-fuzz/findings/$target" -type f -newer "$marker" 2>/dev/null || true)
+    if [[ -n $findings ]]; then
+        fuzz_status=1
+        fuzz_summary+=("$target: ${runs:-?} runs, FINDINGS: $(echo $findings)")
+    elif [[ $status -ne 0 ]]; then
+        fuzz_status=1
+        fuzz_summary+=("$target: exit $status without a finding saved; see ${log#"$root"/}")
+    else
+        fuzz_summary+=("$target: ${runs:-?} runs, no findings")
+    fi
 done
+
+echo
+echo "== Summary"
+python3 "$root/scripts/test_results.py" summary "$build/ctest-results.xml"
+for line in "${fuzz_summary[@]}"; do
+    echo "fuzz: $line"
+done
+elapsed=$((SECONDS - started))
+echo "total time: $((elapsed / 60)) min $((elapsed % 60)) s"
+[[ $tests_status -eq 0 && $fuzz_status -eq 0 ]]

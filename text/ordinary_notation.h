@@ -83,14 +83,21 @@ class Reader {
 public:
     Reader(std::string_view line, VarDump& vars) : tokens_(line), vars_(vars) {}
 
-    Polynom<Coef, Order> read() {
+    // The line times the positive constant that clears its fractions; that
+    // constant goes to *lineDenominator when one is given.
+    Polynom<Coef, Order> read(Coef* lineDenominator = nullptr) {
         vars_.startLine();
+        if (lineDenominator != nullptr)
+            *lineDenominator = one();
         if (tokens_.peek().kind == TokenKind::end)
             return {};
         Value value = sum();
         const Token& next = tokens_.peek();
         switch (next.kind) {
-        case TokenKind::end: return std::move(value.numerator);
+        case TokenKind::end:
+            if (lineDenominator != nullptr)
+                *lineDenominator = value.denominator;
+            return std::move(value.numerator);
         case TokenKind::equals: equation(value);
         case TokenKind::separator:
             fail(next, quoted(next) + " separates polynomials here: write one polynomial per line, "
@@ -453,11 +460,13 @@ private:
 namespace groebner {
 
 // Reads a polynomial line in ordinary notation; a line with fractions is
-// multiplied by a positive constant that clears them. Enters new names into
-// the table. Throws a TextError, with its byte column, on malformed text.
+// multiplied by a positive constant that clears them, which goes to
+// *lineDenominator when one is given. Enters new names into the table.
+// Throws a TextError, with its byte column, on malformed text.
 template <class Coef, class Order>
-Polynom<Coef, Order> readOrdinaryNotation(std::string_view line, VarDump& vars) {
-    return ordinary::Reader<Coef, Order>(line, vars).read();
+Polynom<Coef, Order> readOrdinaryNotation(std::string_view line, VarDump& vars,
+                                          Coef* lineDenominator = nullptr) {
+    return ordinary::Reader<Coef, Order>(line, vars).read(lineDenominator);
 }
 
 // The grammars of polynomial lines: the canonical form alone (what the writer
@@ -468,17 +477,20 @@ enum class Syntax { canonical, ordinary };
 // canonical reader in both, fast and with the same result; in ordinary
 // notation any other line goes to readOrdinaryNotation, with the names that
 // the canonical attempt entered forgotten first.
+// The constant that clears the line's fractions goes to *lineDenominator
+// when one is given.
 template <class Coef, class Order>
-Polynom<Coef, Order> readPolynomialLine(std::string_view line, VarDump& vars, Syntax syntax) {
+Polynom<Coef, Order> readPolynomialLine(std::string_view line, VarDump& vars, Syntax syntax,
+                                        Coef* lineDenominator = nullptr) {
     if (syntax == Syntax::canonical)
-        return vars.strtoPolynom<Coef, Order>(line);
+        return vars.strtoPolynom<Coef, Order>(line, lineDenominator);
     const std::size_t known = vars.getSize();
     try {
-        return vars.strtoPolynom<Coef, Order>(line);
+        return vars.strtoPolynom<Coef, Order>(line, lineDenominator);
     } catch (const TextError&) {
         vars.forgetNamesFrom(known);
     }
-    return readOrdinaryNotation<Coef, Order>(line, vars);
+    return readOrdinaryNotation<Coef, Order>(line, vars, lineDenominator);
 }
 
 }  // namespace groebner

@@ -125,9 +125,11 @@ public:
     // A term without digits has the coefficient 1; equal monomials add up, a
     // repeated variable multiplies out and an exponent 0 leaves no factor. A
     // line with fractions is multiplied by the lcm of its denominators, which
-    // keeps the ideal over Q and gives integer coefficients.
+    // keeps the ideal over Q and gives integer coefficients; that lcm goes
+    // to *lineDenominator when one is given (1 for a line without fractions):
+    // the line's polynomial over Q is the result divided by it.
     template <class Coef, class Order>
-    Polynom<Coef, Order> strtoPolynom(std::string_view line);
+    Polynom<Coef, Order> strtoPolynom(std::string_view line, Coef* lineDenominator = nullptr);
 
     // A name that the last reading of a line entered into the table: its index and
     // the byte column of its first occurrence in the line.
@@ -149,7 +151,8 @@ public:
     // Reads the next line of the input as a polynomial; nothing at the end of
     // the input. Throws an InputError, at the line and column, on malformed text.
     template <class Coef, class Order>
-    std::optional<Polynom<Coef, Order>> freadPolynom(LineReader& input);
+    std::optional<Polynom<Coef, Order>> freadPolynom(LineReader& input,
+                                                     Coef* lineDenominator = nullptr);
 
     // Writes a polynomial's text, with no line end. A write error is left in
     // the stream's error indicator for the caller to check; when memory runs
@@ -235,9 +238,11 @@ void VarDump::checkDenominator(const Coef& denominator, std::string_view text,
 }
 
 template <class Coef, class Order>
-Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
+Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line, Coef* lineDenominator) {
     startLine();
     Polynom<Coef, Order> polynomial;
+    if (lineDenominator != nullptr)
+        *lineDenominator = detail::decimalValue<Coef>({});
     line = detail::withoutTrailingBlanks(line);
     if (line.empty())
         return polynomial;
@@ -271,6 +276,8 @@ Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line) {
         scale = scale / gcd(scale, denominator);
         scale *= denominator;
     }
+    if (lineDenominator != nullptr)
+        *lineDenominator = scale;
     for (Term& term : terms) {
         Coef c = detail::decimalValue<Coef>(term.digits);
         if (!term.denominator.empty())
@@ -321,11 +328,12 @@ std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial,
 }
 
 template <class Coef, class Order>
-std::optional<Polynom<Coef, Order>> VarDump::freadPolynom(LineReader& input) {
+std::optional<Polynom<Coef, Order>> VarDump::freadPolynom(LineReader& input,
+                                                          Coef* lineDenominator) {
     if (!input.next())
         return std::nullopt;
     try {
-        return strtoPolynom<Coef, Order>(input.text());
+        return strtoPolynom<Coef, Order>(input.text(), lineDenominator);
     } catch (const TextError& error) {
         input.fail(error.column(), error.what());
     }

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "driver/statistics_report.h"
 #include "program_runner.h"
 
 namespace {
@@ -244,6 +247,68 @@ TerminalRun runOnATerminal(const fs::path& work, const std::vector<std::string>&
     return {WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128, shown, contentOf(outPath)};
 }
 
+// The names of a statistics block, line by line.
+std::vector<std::string> statisticNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // the heading
+    while (std::getline(lines, line)) {
+        const std::size_t end = line.find("  ", 2);
+        names.push_back(line.substr(2, end - 2));
+    }
+    return names;
+}
+
+// Every route prints its lines in the one fixed order, each a line that the
+// order knows (and so the manual page explains), with the figures of the
+// result and the run always first.
+TEST(CommandLineEndToEndStatistics, EveryRouteInTheFixedOrder) {
+    const std::string lex = "lex\n3\nx\ny\nz\n3\nx^2 +y +z -1\nx +y^2 +z -1\nx +y +z^2 -1\n";
+    const std::string grevlex = "grevlex\n2\nx\ny\n2\nx^2 -y\nx*y -1\n";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+        {lex, {}},
+        {lex, {"--probabilistic"}},
+        {grevlex, {}},
+        {grevlex, {"--engine", "buchberger"}},
+        {grevlex, {"--modulus", "32003"}},
+        {system, {}},
+    };
+    const auto& order = groebner::statisticsOrder();
+    for (const auto& [input, options] : runs) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"-v", "-", "-"});
+        SCOPED_TRACE(input + ::testing::PrintToString(options));
+        Scratch scratch;
+        const Outcome outcome = runProgramIn(scratch.work(), {arguments, input, {}});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const auto names = statisticNames(outcome.err);
+        ASSERT_GE(names.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+                  (std::vector<std::string>{"basis size", "terms in the basis",
+                                            "largest coefficient in bits", "threads",
+                                            "total time"}));
+        std::size_t previous = 0;
+        for (const std::string& name : names) {
+            const std::size_t place =
+                static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
+            EXPECT_LT(place, order.size()) << "not in the fixed order: " << name;
+            EXPECT_GE(place, previous) << name;
+            previous = place;
+        }
+    }
+}
+
+TEST(CommandLineEndToEndStatistics, TheDefaultThreadsFitTheAffinityMask) {
+    Scratch scratch;
+    Invocation invocation{{"-v", "-", "-"}, "lex\n2\nx\ny\n2\nx^2 -y\nx*y -1\n", {}};
+    invocation.processors = 1;
+    const Outcome outcome = runProgramIn(scratch.work(), invocation);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(statistic(outcome.err, "threads"), "1") << outcome.err;
+    EXPECT_EQ(statistic(outcome.err, "route"), "grevlex, then change of order (FGLM)");
+}
+
 TEST(CommandLineOnATerminal, StatusLineOnTheTerminalUnlessQuiet) {
     Scratch scratch;
     writeFile(scratch.work() / "mine.in", system);
@@ -257,6 +322,32 @@ TEST(CommandLineOnATerminal, StatusLineOnTheTerminalUnlessQuiet) {
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.terminal, "");
     EXPECT_EQ(quiet.out, basis);
+}
+
+// "groebner: 2 polynomials written to basis.out (0.05 s)" and the line end
+// of the terminal.
+bool isWrittenLine(const std::string& text, const std::string& name) {
+    const std::string start = "groebner: 2 polynomials written to " + name + " (";
+    return text.starts_with(start) && text.ends_with(" s)\r\n") &&
+           text.find_first_not_of("0123456789.", start.size()) == text.size() - 5;
+}
+
+TEST(CommandLineOnATerminal, WhereTheBasisWentUnlessQuiet) {
+    Scratch scratch;
+    writeFile(scratch.work() / "mine.in", system);
+
+    const TerminalRun shown = runOnATerminal(scratch.work(), {"mine.in", "basis.out"});
+    EXPECT_EQ(shown.status, 0);
+    const std::size_t lineEnd = shown.terminal.rfind('\r', shown.terminal.size() - 3);
+    ASSERT_NE(lineEnd, std::string::npos) << shown.terminal;
+    EXPECT_TRUE(isStatusLine(shown.terminal.substr(0, lineEnd + 1))) << shown.terminal;
+    EXPECT_TRUE(isWrittenLine(shown.terminal.substr(lineEnd + 1), "basis.out"))
+        << shown.terminal;
+    EXPECT_EQ(contentOf(scratch.work() / "basis.out"), basis);
+
+    const TerminalRun quiet = runOnATerminal(scratch.work(), {"-q", "mine.in", "basis.out"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.terminal, "");
 }
 
 }  // namespace

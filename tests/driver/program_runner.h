@@ -4,6 +4,7 @@
 // its standard output and error collected.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +62,24 @@ struct Invocation {
     std::string standardInput;  // fed through a file
     std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
     bool standardOutputFull = false;  // standard output is /dev/full, where writes fail
+    int processors = 0;  // > 0: the affinity mask keeps the first this many of ours
 };
+
+// Narrows this process's affinity mask to the first `count` processors of it.
+inline bool keepProcessors(int count) {
+    cpu_set_t ours;
+    CPU_ZERO(&ours);
+    if (sched_getaffinity(0, sizeof ours, &ours) != 0)
+        return false;
+    cpu_set_t kept;
+    CPU_ZERO(&kept);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+        if (CPU_ISSET(cpu, &ours)) {
+            CPU_SET(cpu, &kept);
+            ++taken;
+        }
+    return CPU_COUNT(&kept) == count && sched_setaffinity(0, sizeof kept, &kept) == 0;
+}
 
 struct Outcome {
     int status;
@@ -88,7 +106,8 @@ inline Outcome runProgramIn(const fs::path& workDirectory, const Invocation& inv
                             : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0 || chdir(workDirectory.c_str()) != 0)
+            dup2(err, 2) < 0 || chdir(workDirectory.c_str()) != 0 ||
+            (invocation.processors > 0 && !keepProcessors(invocation.processors)))
             _exit(126);
         for (const auto& [name, value] : invocation.environment)
             setenv(name.c_str(), value.c_str(), 1);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/memory_use.h"
@@ -17,7 +19,9 @@ namespace {
 
 using groebner::describeWork;
 using groebner::StatusLine;
+using groebner::UnitCounter;
 using groebner::WorkState;
+using namespace std::chrono_literals;
 
 TEST(StatusLine, DescribesWhatTheEngineFillsIn) {
     WorkState completion;
@@ -26,6 +30,13 @@ TEST(StatusLine, DescribesWhatTheEngineFillsIn) {
     completion.pairsDone = 340;
     completion.pairsPending = 25;
     completion.degree = 7;
+    WorkState proof;
+    proof.phase = "proof";
+    proof.units = "S-pairs";
+    proof.unitsDone = 120;
+    proof.unitsTotal = 400;
+    proof.primesDone = 27;
+    proof.basisSize = 9;
     WorkState modular;
     modular.phase = "lifting";
     modular.primesDone = 3;
@@ -44,6 +55,8 @@ TEST(StatusLine, DescribesWhatTheEngineFillsIn) {
         {modular, 61.0, 3u << 30,
          "groebner 61.0 s | lifting | primes 3 | unlifted 41 | basis 9 | 3.00 GiB"},
         {WorkState(), 0.5, 700u << 10, "groebner 0.5 s | basis 0 | 700 KiB"},
+        {proof, 40.04, 1u << 30,
+         "groebner 40.0 s | proof | S-pairs 120 of 400 | primes 27 | basis 9 | 1.00 GiB"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(describeWork(test.state, test.seconds, test.bytes), test.text);
@@ -134,6 +147,65 @@ TEST(StatusLine, RedrawsAtMostOncePerIntervalButShowsANewPhaseAtOnce) {
     ASSERT_EQ(pieces.size(), 5u);  // "", two lines, blanks, ""
     EXPECT_NE(pieces[1].find(" | completion | "), std::string::npos);
     EXPECT_NE(pieces[2].find(" | interreduction | "), std::string::npos);
+}
+
+// The seconds a drawn line shows: "groebner 1.2 s | ...".
+double elapsedShown(const std::string& piece) { return std::stod(piece.substr(9)); }
+
+TEST(StatusLine, TheTickerKeepsTheTimeRunningThroughALongStepAndStopsAtTheEnd) {
+    Drawn drawn;
+    WorkState proof;
+    proof.phase = "proof";
+    {
+        StatusLine line(drawn.file(), 0s, 1ms, 1ms);
+        std::this_thread::sleep_for(30ms);
+        // Before the engine's first report the reader may still warn: no line.
+        EXPECT_EQ(drawn.pieces(), std::vector<std::string>{""});
+        line.milestone(proof);
+        std::this_thread::sleep_for(250ms);  // one long step: no report
+        line.finish();
+        const auto finished = drawn.pieces();
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(drawn.pieces(), finished) << "nothing is drawn after the end";
+    }
+    const auto pieces = drawn.pieces();
+    ASSERT_GE(pieces.size(), 5u);  // "", at least two lines, blanks, ""
+    const std::vector<std::string> lines(pieces.begin() + 1, pieces.end() - 2);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find(" | proof | "), std::string::npos) << line;
+    // 250 ms without a report: the time shown has moved on by at least 0.1 s.
+    EXPECT_GE(elapsedShown(lines.back()), elapsedShown(lines.front()) + 0.1);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        return elapsedShown(a) < elapsedShown(b);
+    }));
+}
+
+TEST(StatusLine, UnitsCountedOnSeveralThreadsAreDrawnWholeLineByLine) {
+    Drawn drawn;
+    {
+        StatusLine line(drawn.file(), 0s, 0s);
+        WorkState proof;
+        proof.phase = "proof";
+        UnitCounter pairs(line, proof, "S-pairs", 400);
+        std::vector<std::thread> workers;
+        for (int worker = 0; worker < 4; ++worker)
+            workers.emplace_back([&pairs] {
+                for (int unit = 0; unit < 100; ++unit)
+                    pairs.advance();
+            });
+        for (auto& worker : workers)
+            worker.join();
+    }
+    const auto pieces = drawn.pieces();
+    ASSERT_GE(pieces.size(), 4u);
+    for (std::size_t k = 1; k + 2 < pieces.size(); ++k)
+        EXPECT_TRUE(pieces[k].starts_with("groebner ") &&
+                    pieces[k].find(" | proof | S-pairs ") != std::string::npos)
+            << pieces[k];
+    EXPECT_NE(pieces[1].find(" S-pairs 0 of 400 | "), std::string::npos) << pieces[1];
+    EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const std::string& piece) {
+        return piece.find(" S-pairs 400 of 400 | ") != std::string::npos;
+    }));
 }
 
 }  // namespace

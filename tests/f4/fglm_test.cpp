@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../algebra/units_recorder.h"
 #include "f4/fglm_staircase.h"
 #include "fglm_support.h"
 
@@ -31,6 +32,9 @@ struct ZeroDimensional {
     std::size_t dimension;
     bool lexShape;  // is the lex basis x_i - g_i(t), h(t)?
 };
+
+// Test names and messages show the system, not the bytes of the struct.
+void PrintTo(const ZeroDimensional& test, std::ostream* out) { *out << test.name; }
 
 const ZeroDimensional cases[] = {
     // Four points with distinct y: shape position.
@@ -65,10 +69,17 @@ void expectChangeMatches(const ZeroDimensional& c, std::uint32_t prime) {
         EXPECT_EQ(change.shapePosition, c.lexShape);
     else
         EXPECT_FALSE(change.shapePosition);
-    // Without the sequence, the general walk finds the same basis.
-    const f4::OrderChange walked = f4::changeOrder(source, modularOrder<Target>(), 50000, false);
+    // Without the sequence, the general walk finds the same basis, and tells
+    // of each of the D standard monomials it finds.
+    algebra_test::UnitsRecorder progress;
+    const f4::OrderChange walked =
+        f4::changeOrder(source, modularOrder<Target>(), 50000, false, progress);
     EXPECT_FALSE(walked.shapePosition);
     EXPECT_EQ(show(walked.basis, c.variables), show(change.basis, c.variables));
+    const auto standard = progress.seen("standard monomials");
+    EXPECT_EQ(standard.reports, c.dimension);
+    EXPECT_EQ(standard.mostDone, c.dimension);
+    EXPECT_EQ(standard.total, c.dimension);
 }
 
 TEST_P(ChangeOfOrder, GivesTheReferenceBasisModP) {

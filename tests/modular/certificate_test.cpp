@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../algebra/units_recorder.h"
 #include "modular/certificate.h"
 #include "modular/critical_pairs.h"
 #include "modular/homogenization.h"
@@ -42,10 +43,19 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
     const auto basis = referenceBasisOf(input);
     const auto leading = leadingOf(basis, input.variables);
     for (unsigned threads : {1u, 3u}) {
-        const auto report = modular::certify(input, basis, leading, threads);
+        algebra_test::UnitsRecorder progress;
+        WorkState state;
+        state.phase = "proof";
+        const auto report = modular::certify(input, basis, leading, threads, progress, state);
         EXPECT_TRUE(report.proven) << report.refusal;
         EXPECT_EQ(report.pairsReduced, report.pairs);
         EXPECT_LT(report.pairs, basis.size() * (basis.size() - 1) / 2);
+        // Each pair is reported, counted up to all of them, from every thread.
+        const auto pairs = progress.seen("S-pairs");
+        EXPECT_EQ(pairs.reports, report.pairs + 1);
+        EXPECT_EQ(pairs.mostDone, report.pairs);
+        EXPECT_EQ(pairs.total, report.pairs);
+        EXPECT_EQ(pairs.phase, "proof");
     }
     const Wrong wrongs[] = {
         {"a coefficient off by one", [](auto& b) { b.back().coefficients.back() += 1; }},

@@ -53,6 +53,9 @@ struct Setting {
     f4::MonomialOrder order;
 };
 
+// Test names and messages show the order, not the bytes of the struct.
+void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
+
 class AgreesWithTheReference : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(AgreesWithTheReference, OnRandomSystems) {

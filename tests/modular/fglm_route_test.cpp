@@ -23,6 +23,9 @@ struct Case {
     std::vector<std::string> polynomials;
 };
 
+// Test names and messages show the system, not the bytes of the struct.
+void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
+
 // Zero-dimensional: in shape position or not, radical or not, homogeneous
 // (only the origin) or not.
 const Case zeroDimensional[] = {

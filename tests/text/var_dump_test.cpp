@@ -70,6 +70,9 @@ struct Rewrite {
     const char* line;
     const char* written;
 };
+void PrintTo(const Rewrite& r, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(r.line));
+}
 
 class CanonicalForm : public ::testing::TestWithParam<Rewrite> {};
 
@@ -279,6 +282,9 @@ struct BadName {
     const char* name;
     std::size_t column;
 };
+void PrintTo(const BadName& b, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(b.name));
+}
 
 class VariableNameRule : public ::testing::TestWithParam<BadName> {};
 
