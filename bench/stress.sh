@@ -5,7 +5,7 @@
 # Usage: stress.sh [-t SECONDS] [-e ENGINE] [CASE...]
 #   -t: the time limit of one run (default 300 s); -e: --engine for the
 #   program (default: the program's default); no CASE: all of them
-#   cases: long-line scaled-copies distinct-lines million-digits
+#   cases: long-line pasted-line scaled-copies distinct-lines million-digits
 #          many-declared many-names
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +24,10 @@ trap 'rm -rf "$work"' EXIT
 long-line() {  # one polynomial line of a million characters
     printf 'lex\n1\nx\n1\n'
     awk 'BEGIN { line = "x"; for (k = 2; length(line) < 1000000; ++k) line = line " +x^" k; print line }'
+}
+pasted-line() {  # the long line in ordinary notation, as pasted: x + x**2 + ...
+    printf 'lex\n1\nx\n1\n'
+    awk 'BEGIN { line = "x"; for (k = 2; length(line) < 1000000; ++k) line = line " + x**" k; print line }'
 }
 scaled-copies() {  # 100,000 lines, each a multiple of the same polynomial
     printf 'grevlex\n2\nx\ny\n100000\n'
@@ -51,7 +55,7 @@ many-names() {  # 100,000 distinct names met in one polynomial line
 
 cases=("$@")
 [[ ${#cases[@]} -eq 0 ]] &&
-    cases=(long-line scaled-copies distinct-lines million-digits many-declared many-names)
+    cases=(long-line pasted-line scaled-copies distinct-lines million-digits many-declared many-names)
 
 printf '%-16s %10s %10s %12s %s\n' case "input MB" seconds "peak MB" result
 for name in "${cases[@]}"; do

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-test"
 started=$SECONDS
 
-"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libflint-arb-dev libcli11-dev libgtest-dev python3-sympy \
+"$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libflint-arb-dev libcli11-dev libgtest-dev python3-sympy singular \
     clang-14 libclang-rt-14-dev
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DGROEBNER_TESTS=ON -DGROEBNER_SANITIZE=ON -DGROEBNER_WERROR=ON

@@ -109,9 +109,15 @@ void readVariableNames(LineReader& input, VarDump& vars) {
             input.fail(error.column(), withCountHint(error.what(), input.text(), count));
         }
         const auto index = static_cast<std::size_t>(vars.addVar(input.text()));
-        if (index < declaredOnLine.size())
-            input.fail(1, "`" + shownText(input.text()) + "` is declared twice: first on line " +
-                              std::to_string(declaredOnLine[index]));
+        if (index < declaredOnLine.size()) {
+            // Appended piece by piece: GCC 12 takes "`" + a temporary for an
+            // overlapping copy.
+            std::string message = "`";
+            message += shownText(input.text());
+            message += "` is declared twice: first on line ";
+            message += std::to_string(declaredOnLine[index]);
+            input.fail(1, message);
+        }
         declaredOnLine.push_back(input.number());
     }
 }
@@ -136,6 +142,9 @@ void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
         std::string message = "`";
         message += shown;
         message += "` is not declared; it is added as the smallest variable";
+        if (!ordinary::standsAsOneName(vars.getVar(static_cast<unsigned>(name.index))))
+            message += " (if it is meant as a formula: write ^ for a power, * for a product, "
+                       "and a blank before the sign of each term)";
         warn_(input.warningAt(name.column, message));
     }
 }

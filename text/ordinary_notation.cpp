@@ -129,10 +129,25 @@ void Tokens::scan() {
     finish(TokenKind::name, q - p_);
 }
 
+bool standsAsOneName(std::string_view name) {
+    try {
+        Tokens tokens(name);
+        const Token first = tokens.take();
+        return first.kind == TokenKind::name && first.text == name &&
+               tokens.peek().kind == TokenKind::end;
+    } catch (const TextError&) {
+        return false;
+    }
+}
+
 std::string describe(const Token& token, std::string_view line) {
     switch (token.kind) {
     case TokenKind::end: return "the end of the line";
-    case TokenKind::name: return "`" + shownText(token.text) + "`";
+    case TokenKind::name: {
+        std::string shown = "`";  // appended: GCC 12 misreads "`" + a temporary
+        shown += shownText(token.text);
+        return shown + '`';
+    }
     case TokenKind::number: return shownText(token.text);
     default: return describeCharacterAt(line, token.start);
     }

@@ -68,6 +68,10 @@ private:
     Token previous_;
 };
 
+// Whether ordinary notation reads the name as one name: false for a name that
+// holds a character it reads otherwise ('²', '−', '·', ...).
+bool standsAsOneName(std::string_view name);
+
 // How a message names a token: "`x`", "12", "'('", "the end of the line".
 std::string describe(const Token& token, std::string_view line);
 
@@ -405,7 +409,34 @@ private:
         value.denominator = checkedProduct(value.denominator, k, at);
     }
 
+    Coef power(Coef base, std::uint64_t exponent, const Token& at) {
+        Coef result = one();
+        while (exponent != 0) {
+            if (exponent & 1)
+                result = checkedProduct(result, base, at);
+            exponent >>= 1;
+            if (exponent != 0)
+                base = checkedProduct(base, base, at);
+        }
+        return result;
+    }
+
     Value raise(Value base, std::uint64_t exponent, const Token& at) {
+        const auto& terms = base.numerator.getTerms();
+        if (terms.size() == 1) {
+            // A term to a power, at the cost of its coefficient's: c^e m^e.
+            const auto& [monom, c] = *terms.begin();
+            if (static_cast<std::uint64_t>(monom.getPower()) * exponent > maxDegree)
+                fail(at, "the total degree is larger than 2147483647");
+            Monom powered;
+            for (const auto& [index, e] : monom.getExponents())
+                if (e != 0 && exponent != 0)
+                    powered[index] = static_cast<std::uint32_t>(e * exponent);
+            Value result;
+            result.numerator.addNom(std::move(powered), power(c, exponent, at));
+            result.denominator = power(base.denominator, exponent, at);
+            return result;
+        }
         Value result = constant(one());
         while (exponent != 0) {
             if (exponent & 1)

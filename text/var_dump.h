@@ -60,6 +60,17 @@ void appendNumber(std::string& text, const Number& number) {
 
 }  // namespace detail
 
+// How a polynomial is written: what joins the terms, what stands between a
+// coefficient and its monomial, and the power operator. The canonical form
+// joins terms by " +" or " -" and writes 3x^2*y; ordinary notation (for other
+// programs) writes 3*x^2*y, terms joined by " + " or " - ".
+struct PolynomialNotation {
+    std::string_view plus = " +";
+    std::string_view minus = " -";
+    std::string_view coefficientTimes;
+    std::string_view power = "^";
+};
+
 class VarDump {
 public:
     VarDump() = default;
@@ -128,16 +139,7 @@ public:
     };
     const std::vector<NewName>& newNames() const { return newNames_; }
 
-    // How a polynomial is written: what joins the terms, what stands between
-    // a coefficient and its monomial, and the power operator. The canonical
-    // form joins terms by " +" or " -" and writes 3x^2*y; ordinary notation
-    // (for other programs) writes 3*x^2*y, terms joined by " + " or " - ".
-    struct Notation {
-        std::string_view plus = " +";
-        std::string_view minus = " -";
-        std::string_view coefficientTimes;
-        std::string_view power = "^";
-    };
+    using Notation = PolynomialNotation;
 
     // Writes a polynomial, by default in canonical form: terms from the
     // greatest monomial to the smallest, the first with a "-" when it is
@@ -307,22 +309,19 @@ std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial,
             text += negative ? notation.minus : notation.plus;
         else if (negative)
             text += '-';
-        // The magnitude's digits: those of coef after its sign.
-        const auto appendMagnitude = [&] {
+        const bool constant = monom.getPower() == 0;
+        if (constant || (coef != 1L && coef != -1L)) {
+            // The magnitude's digits: those of coef after its sign.
             const std::size_t sign = text.size();
             detail::appendNumber(text, coef);
             if (negative)
                 text.erase(sign, 1);
-        };
-        if (monom.getPower() == 0) {
-            // The constant term is the smallest in every order: it ends the text.
-            appendMagnitude();
+        }
+        // The constant term is the smallest in every order: it ends the text.
+        if (constant)
             break;
-        }
-        if (coef != 1L && coef != -1L) {
-            appendMagnitude();
+        if (coef != 1L && coef != -1L)
             text += notation.coefficientTimes;
-        }
         appendMonom(text, monom, notation.power);
     }
     return text;

@@ -102,7 +102,8 @@ std::pair<int, std::string> shell(const std::string& command) {
 }
 
 // The command that runs a checker, when the system is installed. In CI, where
-// SymPy is installed by scripts/test.sh, its absence is a failure, not a skip.
+// scripts/test.sh installs SymPy and Singular, their absence is a failure, not
+// a skip.
 std::optional<std::string> toolOrSkip(const std::string& probe, const std::string& command,
                                       bool requiredInCI) {
     if (std::system((probe + " >/dev/null 2>&1").c_str()) == 0)
@@ -131,11 +132,11 @@ const Checker checkers[] = {
      "if set(map(monic, G)) == set(map(monic, reference.exprs)) and len(G) == len(reference):\n"
      "    print('ok')\n",
      true},
-    {"singular", "Singular -v -q </dev/null", "Singular -q text",
+    {"singular", "Singular -q </dev/null", "Singular -q text",
      "\noption(redSB); option(redTail);\nideal S = std(G);\nattrib(G, \"isSB\", 1);\n"
      "if (size(S) == size(G) && size(reduce(S, G)) == 0 && size(reduce(G, S)) == 0) "
      "{ print(\"ok\"); }\nquit;\n",
-     false},
+     true},
     {"m2", "M2 --version", "M2 --script text",
      "\nmonic = g -> (1 / leadCoefficient g) * g;\n"
      "S = flatten entries gens gb ideal G;\n"

@@ -1,7 +1,9 @@
-// The whole reader on arbitrary bytes: either it reports an input error, or
-// the polynomials it gives, written out in the canonical form with every name
-// declared, read back to the same table and the same polynomials, and that
-// second text writes out unchanged.
+// The whole reader on arbitrary bytes, in ordinary notation as the program
+// reads by default: either it reports an input error, or the polynomials it
+// gives, written out in the canonical form with every name declared, read
+// back under the strict canonical grammar to the same table and the same
+// polynomials, and that second text writes out unchanged; each polynomial
+// written in the ordinary notation of other programs reads back the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "text/header.h"
 #include "text/input_error.h"
 #include "text/line_reader.h"
+#include "text/ordinary_notation.h"
 #include "text/var_dump.h"
 
 namespace {
@@ -30,10 +33,11 @@ struct Reading {
 
 // Reads the text after its order line. Throws an InputError on malformed text.
 template <class Order>
-Reading<Order> readAfterOrder(LineReader& input) {
+Reading<Order> readAfterOrder(LineReader& input, Syntax syntax) {
     Reading<Order> reading;
     readVariableNames(input, reading.vars);
-    reading.polynomials = readPolynomials<Order>(input, reading.vars, [](const InputWarning&) {});
+    reading.polynomials =
+        readPolynomials<Order>(input, reading.vars, [](const InputWarning&) {}, syntax);
     return reading;
 }
 
@@ -68,7 +72,7 @@ template <class Order>
 void checkRoundTrip(std::string_view orderName, LineReader& input) {
     Reading<Order> first;
     try {
-        first = readAfterOrder<Order>(input);
+        first = readAfterOrder<Order>(input, Syntax::ordinary);
     } catch (const InputError&) {
         return;  // a reported error is a valid outcome
     }
@@ -78,7 +82,7 @@ void checkRoundTrip(std::string_view orderName, LineReader& input) {
         mismatch("order line", text, again.text());
     Reading<Order> second;
     try {
-        second = readAfterOrder<Order>(again);
+        second = readAfterOrder<Order>(again, Syntax::canonical);
     } catch (const InputError& error) {
         mismatch("acceptance", text, error.what());
     }
@@ -88,6 +92,19 @@ void checkRoundTrip(std::string_view orderName, LineReader& input) {
         mismatch("polynomials", text, written(orderName, second));
     if (written(orderName, second) != text)
         mismatch("text", text, written(orderName, second));
+    const VarDump::Notation ordinary{" + ", " - ", "*", "**"};
+    for (unsigned index = 0; index < first.vars.getSize(); ++index)
+        if (!ordinary::standsAsOneName(first.vars.getVar(index)))
+            return;  // such a name has no ordinary notation
+    for (const auto& polynomial : first.polynomials) {
+        const std::string line = first.vars.Polynomtostr(polynomial, ordinary);
+        try {
+            if (!(readOrdinaryNotation<GMPint, Order>(line, second.vars) == polynomial))
+                mismatch("polynomial in ordinary notation", line, "");
+        } catch (const TextError& error) {
+            mismatch("acceptance in ordinary notation", line, error.what());
+        }
+    }
 }
 
 }  // namespace

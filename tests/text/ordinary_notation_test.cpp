@@ -1,6 +1,7 @@
 // Ordinary notation: what it reads and how it expands, its errors and their
-// hints, its limits, and that every line and every file the canonical reader
-// accepts reads the same through it.
+// hints, its limits, and that every line the canonical reader accepts reads
+// the same through it (but for names it would split), and every file the same
+// through the program's reading.
 
 #include "text/ordinary_notation.h"
 
@@ -141,6 +142,13 @@ TEST(OrdinaryNotation, RefusesExpansionsBeyondItsLimits) {
     EXPECT_THROW(read(deep), TextError);
 }
 
+TEST(OrdinaryNotation, TellsTheNamesItWouldSplit) {
+    for (const char* name : {"x", "x2", "a[2]", "y'", "\u03b1", "x.y"})
+        EXPECT_TRUE(ordinary::standsAsOneName(name)) << name;
+    for (const char* name : {"x\u00b2", "\u2070", "a\u00b7b", "a\u2212b", "a\u00a0b"})
+        EXPECT_FALSE(ordinary::standsAsOneName(name)) << name;
+}
+
 // The files that ship: every case, benchmark system, example and fuzz seed.
 std::vector<fs::path> shippedInputs() {
     const fs::path root = fs::path(GROEBNER_TEST_DATA) / ".." / "..";
@@ -185,6 +193,13 @@ TEST(OrdinaryNotation, ReadsEveryCanonicalLineOfTheShippedFilesAlike) {
             } catch (const TextError&) {
                 continue;
             }
+            // A name that ordinary notation splits is read by the canonical
+            // reader alone, as readPolynomialLine tries it first.
+            bool splits = false;
+            for (unsigned index = 0; index < canonical.getSize(); ++index)
+                splits = splits || !ordinary::standsAsOneName(canonical.getVar(index));
+            if (splits)
+                continue;
             ++lines;
             VarDump ordinary;
             Polynom<GMPint, grevlexC> read;
