@@ -13,6 +13,7 @@ namespace {
 using modular::IntegerPolynomial;
 
 constexpr int maxForms = 12;
+constexpr int formsBeforeRadical = 3;
 
 // The coefficients of the k-th separating form tried: pseudo-random from a
 // fixed seed (every run the same), nonzero, from a range that widens with k.
@@ -62,27 +63,27 @@ IntegerPolynomial univariateIn(const Univariate& c, unsigned variable, unsigned 
     return result;
 }
 
-// The lex basis of the radical of a zero-dimensional ideal: by Seidenberg's
+// Generators of the radical of a zero-dimensional ideal: by Seidenberg's
 // lemma, an ideal that holds a squarefree polynomial in each variable alone
 // is radical, and adding the squarefree part of the generator of each
-// elimination ideal I ∩ Q[x_i] (of the lex basis with x_i last) keeps the
-// zeros as they are.
-std::vector<IntegerPolynomial> radical(std::vector<IntegerPolynomial> basis, unsigned variables,
-                                       const LexBasis& lexBasis) {
-    std::vector<IntegerPolynomial> added;
+// elimination ideal I ∩ Q[x_i] (from the lex basis with x_i last; the
+// given basis for the last variable) keeps the zeros as they are.
+std::vector<IntegerPolynomial> radicalGenerators(const std::vector<IntegerPolynomial>& polynomials,
+                                                 const std::vector<IntegerPolynomial>& basis,
+                                                 unsigned variables, const LexBasis& lexBasis) {
+    std::vector<IntegerPolynomial> generators = polynomials;
     for (unsigned i = 0; i < variables; ++i) {
         std::vector<unsigned> place(variables);
         for (unsigned v = 0; v < variables; ++v)
             place[v] = v < i ? v : v == i ? variables - 1 : v - 1;
-        const auto permuted = i + 1 == variables
-                                  ? basis
-                                  : lexBasis(renamed(basis, variables, variables, place),
-                                             variables);
+        const auto permuted =
+            i + 1 == variables
+                ? basis
+                : lexBasis(renamed(polynomials, variables, variables, place), variables);
         if (const auto eliminant = lastVariableEliminant(permuted, variables))
-            added.push_back(univariateIn(squarefreePart(*eliminant), i, variables));
+            generators.push_back(univariateIn(squarefreePart(*eliminant), i, variables));
     }
-    basis.insert(basis.end(), added.begin(), added.end());
-    return lexBasis(basis, variables);
+    return generators;
 }
 
 std::string variableName(const SolveRequest& request, unsigned v) {
@@ -138,14 +139,19 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
     // shape position under every form that separates its zeros, and all but
     // finitely many forms do; an ideal with multiple points may be in shape
     // position under no form. So a form that fails is followed by the
-    // radical (same zeros), then by other forms.
+    // radical (same zeros), then by other forms. A form fails to separate
+    // rarely, so the radical, which costs a lex basis per variable, waits for
+    // a few failures. J is formed from generators of low degree (the input),
+    // which suit the grevlex basis that the change of order starts from,
+    // not from the lex basis.
+    std::vector<IntegerPolynomial> generators = polynomials;
     bool isRadical = false;
     std::vector<unsigned> place(variables);
     for (unsigned v = 0; v < variables; ++v)
         place[v] = v;
     for (int k = 0; k < maxForms; ++k) {
         const std::vector<long> c = formCoefficients(variables, k);
-        auto system = renamed(basis, variables, variables + 1, place);
+        auto system = renamed(generators, variables, variables + 1, place);
         IntegerPolynomial form;
         form.exponents.assign(static_cast<std::size_t>(variables + 1) * (variables + 1), 0);
         form.exponents[variables] = 1;  // u
@@ -161,8 +167,9 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
                           std::string(isRadical ? "the radical, " : "") +
                               "the separating form u = " + formText(c, request) +
                               " (the lex basis with u last in shape position)");
-        if (!isRadical) {
-            basis = radical(std::move(basis), variables, lexBasis);
+        if (!isRadical && k + 1 == formsBeforeRadical) {
+            generators = radicalGenerators(polynomials, basis, variables, lexBasis);
+            basis = lexBasis(generators, variables);
             isRadical = true;
             if (const auto representation = shapePosition(basis, variables, false))
                 return solved(*representation, request,
