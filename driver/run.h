@@ -11,7 +11,7 @@
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "text/header.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "tests/groebner/random_systems.h"
 #include "text/header.h"
 #include "text/line_reader.h"

@@ -17,7 +17,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "tests/algebra/test_support.h"
 
 namespace groebner {

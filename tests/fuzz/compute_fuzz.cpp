@@ -16,7 +16,7 @@
 #include "algebra/orders.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "driver/gmp_memory.h"
 #include "driver/options.h"
 #include "groebner/groebner.h"
