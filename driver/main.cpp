@@ -22,6 +22,7 @@
 #include "driver/command_line.h"
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
+#include "driver/interrupt.h"
 #include "driver/memory_use.h"
 #include "driver/options.h"
 #include "driver/output.h"
@@ -81,6 +82,9 @@ void reportStatistics(Statistics& statistics) {
     }
 }
 
+// What runProgram returns when SIGINT stopped the computation.
+constexpr int interruptedStatus = -1;
+
 int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
@@ -106,6 +110,9 @@ int runProgram(const Options& options) {
         if (options.verbose)
             reportStatistics(statistics);
         return 0;
+    } catch (const Interrupted&) {
+        report("groebner: interrupted; nothing written\n");
+        return interruptedStatus;
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {
@@ -129,5 +136,7 @@ int main(int argc, char** argv) {
     }
     const int status = runProgram(*command.run);
     flint_cleanup_master();  // FLINT's caches of this thread, so that nothing is left behind
+    if (status == interruptedStatus)
+        endByInterrupt();
     return status;
 }

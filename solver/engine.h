@@ -16,7 +16,7 @@
 #include "algebra/statistics.h"
 #include "solver/exact_form.h"
 #include "solver/modular_system.h"
-#include "driver/options.h"
+#include "solver/solver.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
 #include "modular/f4_prime_basis.h"
@@ -75,7 +75,7 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
 // The modular engine, or nothing when the exact route is the better one.
 template <class Order>
 std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, const Options& options,
+    const std::vector<Polynom<GMPint, Order>>& polynomials, const solver::Options& options,
     Progress& progress, Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
@@ -119,12 +119,12 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
-    const Options& options, Progress& progress, Statistics& statistics) {
-    if (options.modulus && options.engine == Engine::f4)
+    const solver::Options& options, Progress& progress, Statistics& statistics) {
+    if (options.modulus && options.engine == solver::Engine::modular)
         return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
-    if (options.engine == Engine::f4) {
+    if (options.engine == solver::Engine::modular) {
         if (auto basis = modularRoute(polynomials, options, progress, statistics))
             return std::move(*basis);
     }

@@ -245,6 +245,9 @@ TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     kill(program.pid(), GetParam());
     const Ending ending = program.wait();
     EXPECT_EQ(ending.status, 128 + GetParam());
+    if (GetParam() == SIGINT) {  // stopped through the cancellation, not by the signal's default
+        EXPECT_EQ(ending.err, "groebner: interrupted; nothing written\n");
+    }
     expectOutputIntact(scratch);
 }
 

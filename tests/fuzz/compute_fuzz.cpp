@@ -127,11 +127,12 @@ void checkSystem(Bytes& bytes) {
     const std::string shown = "input:\n" + textOf(vars, input);
 
     Statistics statistics;
-    Options options;
+    solver::Options options;
+    options.engine = solver::Engine::reference;
     const auto reference = computeBasis<Order>(input, variables, options, noProgress(), statistics);
     checkReducedBasis(input, reference, shown + "result:\n" + textOf(vars, reference));
     const std::string expected = textOf(vars, reference);
-    for (const Engine engine : {Engine::f4}) {
+    for (const solver::Engine engine : {solver::Engine::modular}) {
         options.engine = engine;
         const auto other = computeBasis<Order>(input, variables, options, noProgress(), statistics);
         if (textOf(vars, other) != expected)
