@@ -3,7 +3,9 @@
 // basis of the ideal they generate to OUTPUT (./output by default, "-" for
 // standard output). Exit status 0 when the basis was written; 1 on any error,
 // with a message on standard error and OUTPUT untouched; 2 on a wrong command
-// line, with nothing read or written.
+// line, with nothing read or written. SIGINT during the computation stops it
+// through the library's cancellation: the program then ends as the signal
+// ends it, with OUTPUT untouched.
 
 #include <unistd.h>
 
