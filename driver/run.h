@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
+#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
-#include "algebra/orders.h"
 #include "algebra/statistics.h"
 #include "driver/interrupt.h"
 #include "driver/options.h"

@@ -5,6 +5,7 @@
 // the basis goes back both as the lines the command line writes and as terms
 // (exponent tuples and integer coefficients).
 
+#include <flint/flint.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -97,6 +98,9 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
     {
         py::gil_scoped_release released;
         result = solver::reducedBasis(system, options);
+        // The package runs each computation on a thread of its own: FLINT's
+        // caches of this thread would otherwise outlive it.
+        flint_cleanup();
     }
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t v = 0; v < variables; ++v)

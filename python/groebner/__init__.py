@@ -88,6 +88,8 @@ def _line_of_poly(poly, names):
 def _lines_and_names(F, gens):
     """The input lines and the declared variable names for F and the generators."""
     F = list(F)
+    if len(gens) == 1 and isinstance(gens[0], (list, tuple)):  # groebner(F, [x, y])
+        gens = tuple(gens[0])
     names = [g if isinstance(g, str) else str(g) for g in gens]
     symbolic = [k for k, f in enumerate(F) if not isinstance(f, str)]
     lines = [None] * len(F)

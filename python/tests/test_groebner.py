@@ -63,7 +63,11 @@ def random_system(rng, gens):
 
 @pytest.mark.parametrize("F, gens, order", SYMPY_SYSTEMS)
 def test_sympy_systems_agree(F, gens, order):
-    assert groebner.groebner(F, *gens, order=order) == sympy_basis(F, gens, order)
+    expected = sympy_basis(F, gens, order)
+    assert groebner.groebner(F, *gens, order=order) == expected
+    # The generators as one sequence, and Polys for expressions, as SymPy takes them.
+    polys = [sympy.Poly(f, *gens) for f in F]
+    assert groebner.groebner(polys, list(gens), order=order) == expected
 
 
 def test_random_systems_agree_over_q_and_modulo_a_prime():
