@@ -18,12 +18,17 @@ extern "C" void onInterrupt(int) { interruptSeen.store(true, std::memory_order_r
 
 }  // namespace
 
+// An ignored SIGINT (a job started in the background by a shell, or under
+// nohup) stays ignored.
 InterruptWatch::InterruptWatch() {
     interruptSeen = false;
+    sigaction(SIGINT, nullptr, &previousAction);
+    if (previousAction.sa_handler == SIG_IGN)
+        return;
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousAction);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 InterruptWatch::~InterruptWatch() { sigaction(SIGINT, &previousAction, nullptr); }

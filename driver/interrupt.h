@@ -8,7 +8,7 @@ namespace groebner {
 
 class InterruptWatch {
 public:
-    InterruptWatch();   // catches SIGINT
+    InterruptWatch();   // catches SIGINT, unless it is ignored
     ~InterruptWatch();  // gives SIGINT its previous disposition back
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;

@@ -62,9 +62,11 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
         }
     }
     Polynom<GMPint, Order> polynomial;
+    const bool fractions = scale != 1L;
     for (std::size_t t = 0; t < plain.size(); ++t) {
         Fraction& c = coefficients[t];
-        c.numerator *= scale / c.denominator;
+        if (fractions)
+            c.numerator *= scale / c.denominator;
         polynomial.addNom(monomialOf(plain[t].exponents, termPlace(index, t)), c.numerator);
     }
     return polynomial;

@@ -176,7 +176,10 @@ def test_the_gil_is_released_while_computing():
 
 
 def test_ctrl_c_stops_a_computation():
-    script = ("import sympy, groebner\n"
+    # An interpreter started in the background inherits SIGINT ignored; the
+    # child puts back the handler that an interactive one has.
+    script = ("import signal, sympy, groebner\n"
+              "signal.signal(signal.SIGINT, signal.default_int_handler)\n"
               "X = sympy.symbols('c0:7')\n"
               "F = [sum(sympy.prod([X[(s + j) % 7] for j in range(k)]) for s in range(7))"
               " for k in range(1, 7)] + [sympy.prod(X) - 1]\n"
@@ -184,10 +187,13 @@ def test_ctrl_c_stops_a_computation():
               "groebner.groebner(F, *X, order='grevlex', engine='buchberger')\n")
     child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE)
-    assert child.stdout.readline() == b"started\n"
-    time.sleep(0.5)
-    child.send_signal(signal.SIGINT)
-    _, err = child.communicate(timeout=120)
+    try:
+        assert child.stdout.readline() == b"started\n"
+        time.sleep(0.5)
+        child.send_signal(signal.SIGINT)
+        _, err = child.communicate(timeout=120)
+    finally:
+        child.kill()
     assert child.returncode != 0
     assert b"KeyboardInterrupt" in err
 

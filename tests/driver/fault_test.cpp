@@ -51,6 +51,7 @@ public:
                 _exit(126);
             if (prepare)
                 prepare();
+            signal(SIGINT, SIG_DFL);  // as from a terminal, even when the tests run in the background
             execl(GROEBNER_BINARY, "groebner", "--engine", "buchberger", static_cast<char*>(nullptr));
             _exit(127);
         }
