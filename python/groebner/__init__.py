@@ -91,6 +91,9 @@ def _lines_and_names(F, gens):
     if len(gens) == 1 and isinstance(gens[0], (list, tuple)):  # groebner(F, [x, y])
         gens = tuple(gens[0])
     names = [g if isinstance(g, str) else str(g) for g in gens]
+    for name in names:
+        if "\n" in name or "\r" in name:
+            raise ValueError("the generator %r holds a line break" % (name,))
     symbolic = [k for k, f in enumerate(F) if not isinstance(f, str)]
     lines = [None] * len(F)
     if symbolic:
