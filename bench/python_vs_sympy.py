@@ -47,7 +47,7 @@ def sympy_syntax(line):
     return line.replace("^", "**")
 
 
-def child(which, spec, threads):
+def child(which, system, threads):
     """Runs one computation, prints its seconds and basis as JSON. A small
     system first, untimed, so that neither side pays for its first call."""
     import sympy
@@ -59,12 +59,12 @@ def child(which, spec, threads):
         groebner.groebner(warm, u, v, threads=threads)
     else:
         sympy.groebner(warm, u, v)
-    if spec.startswith("sympy-test-"):
+    if system.startswith("sympy-test-"):
         sys.path.insert(0, os.path.join(ROOT, "python", "tests"))
         from test_groebner import SYMPY_SYSTEMS
-        F, gens, order = SYMPY_SYSTEMS[int(spec[len("sympy-test-"):])]
+        F, gens, order = SYMPY_SYSTEMS[int(system[len("sympy-test-"):])]
     else:
-        order, names, lines = read_input(spec)
+        order, names, lines = read_input(system)
         gens = sympy.symbols(names)
         F = [sympy.sympify(sympy_syntax(l), locals={n: g for n, g in zip(names, gens)})
              for l in lines]
@@ -77,14 +77,14 @@ def child(which, spec, threads):
     print(json.dumps({"seconds": seconds, "basis": [str(b) for b in basis]}))
 
 
-def measure(which, spec, limit, threads):
+def measure(which, system, limit, threads):
     try:
-        done = subprocess.run([sys.executable, __file__, "--child", which, spec, str(threads)],
+        done = subprocess.run([sys.executable, __file__, "--child", which, system, str(threads)],
                               capture_output=True, timeout=limit, check=False, text=True)
     except subprocess.TimeoutExpired:
         return None
     if done.returncode != 0:
-        sys.exit("%s on %s failed:\n%s" % (which, spec, done.stderr))
+        sys.exit("%s on %s failed:\n%s" % (which, system, done.stderr))
     return json.loads(done.stdout)
 
 
@@ -102,24 +102,24 @@ def main():
     sys.path.insert(0, os.path.join(ROOT, "python", "tests"))
     os.environ.setdefault("GROEBNER_BINARY", "")
     from test_groebner import SYMPY_SYSTEMS
-    specs = arguments.systems or \
+    systems = arguments.systems or \
         ["sympy-test-%d" % k for k in range(len(SYMPY_SYSTEMS))] + DEFAULT
     print("%-18s %10s %10s %10s" % ("system", "ours s", "sympy s", "sympy/ours"))
     ratios = []
-    for spec in specs:
-        ours = measure("ours", spec, arguments.t, arguments.threads)
-        theirs = measure("sympy", spec, arguments.t, arguments.threads)
+    for system in systems:
+        ours = measure("ours", system, arguments.t, arguments.threads)
+        theirs = measure("sympy", system, arguments.t, arguments.threads)
         shown = lambda r: "%10.4f" % r["seconds"] if r else "%10s" % (">%g" % arguments.t)
         if ours and theirs:
             if ours["basis"] != theirs["basis"]:
-                sys.exit("the bases differ on %s" % spec)
+                sys.exit("the bases differ on %s" % system)
             ratio = "%10.1f" % (theirs["seconds"] / ours["seconds"])
             ratios.append(theirs["seconds"] / ours["seconds"])
         elif ours:
             ratio = "%10s" % (">%.0f" % (arguments.t / ours["seconds"]))
         else:
             ratio = "%10s" % "-"
-        print("%-18s %s %s %s" % (spec, shown(ours), shown(theirs), ratio), flush=True)
+        print("%-18s %s %s %s" % (system, shown(ours), shown(theirs), ratio), flush=True)
     if ratios:
         mean = math.exp(sum(math.log(r) for r in ratios) / len(ratios))
         print("geometric mean of sympy/ours over %d systems both finished: %.1f"

@@ -29,7 +29,7 @@ class Cancelled(Exception):
 _ORDERS = ("lex", "grlex", "grevlex")
 
 
-def _order_name(order, variables_hint=None):
+def _order_name(order):
     """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list."""
     if hasattr(order, "alias"):  # sympy.polys.orderings.lex and the like
         order = order.alias
