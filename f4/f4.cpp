@@ -320,6 +320,7 @@ private:
             const std::uint32_t m = g.monomials[k];
             if (covered_[m] == stamp_)
                 continue;
+            checkCancelled();
             covered_[m] = stamp_;
             for (std::uint32_t e : reducers) {
                 const std::uint32_t lead = leads_[e];
