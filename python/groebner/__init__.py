@@ -1,7 +1,8 @@
 """Reduced Groebner bases, exact and proven, in SymPy's manner.
 
     >>> from groebner import groebner
-    >>> groebner(["x^2 + y^2 - 1", "x - y"], "x", "y", order="lex")
+    >>> groebner(["x^2 +y^2 -1", "x -y"], "x", "y", order="lex", as_strings=True)
+    ['2y^2 -1', 'x -y']
 
 F holds polynomials as strings in the program's input syntax ("x^2*y -3/4z
 +1") or as SymPy expressions or Polys; the generators are names, SymPy
