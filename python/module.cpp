@@ -96,10 +96,15 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
         system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
     solver::Result result;
     {
-        py::gil_scoped_release released;
-        result = solver::reducedBasis(system, options);
         // The package runs each computation on a thread of its own: FLINT's
         // caches of this thread would otherwise outlive it.
+        py::gil_scoped_release released;
+        try {
+            result = solver::reducedBasis(system, options);
+        } catch (...) {
+            flint_cleanup();
+            throw;
+        }
         flint_cleanup();
     }
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
