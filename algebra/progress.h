@@ -2,10 +2,14 @@
 // Progress: how an engine tells, while it runs, how far it has come. Engines
 // call step() often and cheaply; only every so many steps reach report(),
 // where a status line may look at the clock. The default reports nothing.
+// Every step and milestone also polls the cancellation in force
+// (algebra/cancellation.h).
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#include "algebra/cancellation.h"
 
 namespace groebner {
 
@@ -29,15 +33,19 @@ class Progress {
 public:
     virtual ~Progress() = default;
 
-    // Cheap enough for an inner loop: a counter and a mask.
+    // Cheap enough for an inner loop: a counter, a mask and a thread-local load.
     void step(const WorkState& state) {
+        checkCancelled();
         if ((++steps_ & (stride - 1)) == 0)
             report(state);
     }
     // At a milestone (a new basis element, a prime finished): always reported.
     // Unlike step(), it may be called from several threads at once (see
     // UnitCounter); report() then runs on each of them.
-    void milestone(const WorkState& state) { report(state); }
+    void milestone(const WorkState& state) {
+        checkCancelled();
+        report(state);
+    }
     // The work is over: a display of it takes itself away. Called by the
     // driver, before it writes the result.
     virtual void finish() {}

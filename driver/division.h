@@ -16,7 +16,7 @@
 #include "algebra/modint.h"
 #include "algebra/modular_reduction.h"
 #include "algebra/polynom.h"
-#include "driver/exact_form.h"
+#include "solver/exact_form.h"
 #include "groebner/groebner.h"
 #include "modular/exact_reducer.h"
 #include "modular/flint_ring.h"

@@ -3,7 +3,9 @@
 // basis of the ideal they generate to OUTPUT (./output by default, "-" for
 // standard output). Exit status 0 when the basis was written; 1 on any error,
 // with a message on standard error and OUTPUT untouched; 2 on a wrong command
-// line, with nothing read or written.
+// line, with nothing read or written. SIGINT during the computation stops it
+// through the library's cancellation: the program then ends as the signal
+// ends it, with OUTPUT untouched.
 
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "driver/command_line.h"
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
+#include "driver/interrupt.h"
 #include "driver/memory_use.h"
 #include "driver/options.h"
 #include "driver/output.h"
@@ -92,6 +95,9 @@ void announceWritten(std::size_t polynomials, const std::string& path, double se
                  polynomials == 1 ? "polynomial" : "polynomials", path.c_str(), seconds);
 }
 
+// What runProgram returns when SIGINT stopped the computation.
+constexpr int interruptedStatus = -1;
+
 int runProgram(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
@@ -129,6 +135,9 @@ int runProgram(const Options& options) {
         return status;
     } catch (const QuestionFileError& error) {
         report(formatDiagnostic(error.fileName(), error));
+    } catch (const Interrupted&) {
+        report("groebner: interrupted; nothing written\n");
+        return interruptedStatus;
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {
@@ -152,5 +161,7 @@ int main(int argc, char** argv) {
     }
     const int status = runProgram(*command.run);
     flint_cleanup_master();  // FLINT's caches of this thread, so that nothing is left behind
+    if (status == interruptedStatus)
+        endByInterrupt();
     return status;
 }

@@ -5,17 +5,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "algebra/gmpint.h"
+#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
-#include "driver/engine.h"
+#include "driver/interrupt.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/questions.h"
 #include "driver/solve_run.h"
+#include "driver/solver_options.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
 #include "text/header.h"
 #include "text/line_reader.h"
 #include "text/output_format.h"
@@ -35,6 +40,39 @@ struct RunContext {
     std::size_t polynomialsWritten = 0;  // set once the basis is written
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
+
+// A run stopped by SIGINT: nothing is written.
+struct Interrupted {};
+
+template <class Order>
+constexpr solver::OrderKind orderKindOf = std::is_same_v<Order, lexC>     ? solver::OrderKind::lex
+                                          : std::is_same_v<Order, grlexC> ? solver::OrderKind::grlex
+                                                                          : solver::OrderKind::grevlex;
+
+// The reduced basis from the library, in the text form's polynomials.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                                                 std::size_t variables, RunContext& context) {
+    solver::System system;
+    system.variables = variables;
+    system.order = {{orderKindOf<Order>, variables}};
+    system.polynomials.reserve(polynomials.size());
+    for (const auto& polynomial : polynomials)
+        system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
+    solver::Result result;
+    {
+        const InterruptWatch watch;
+        result = solver::reducedBasis(
+            system, solverOptions(context.options, context.progress, context.statistics));
+    }
+    if (result.outcome == solver::Outcome::cancelled)
+        throw Interrupted{};
+    std::vector<Polynom<GMPint, Order>> basis;
+    basis.reserve(result.basis.size());
+    for (std::size_t k = 0; k < result.basis.size(); ++k)
+        basis.push_back(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0));
+    return basis;
+}
 
 // The bits of the largest coefficient in the basis, by absolute value.
 template <class Order>
@@ -67,8 +105,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
         return;
     }
 
-    const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(vars.getSize()),
-                                           context.options, context.progress, statistics);
+    const auto basis = libraryBasis<Order>(polynomials, vars.getSize(), context);
     context.progress.finish();
     std::int64_t terms = 0;
     for (const auto& polynomial : basis)

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "algebra/orders.h"
-#include "driver/engine.h"
+#include "driver/solver_options.h"
 #include "driver/output.h"
 #include "solve/solve.h"
 #include "text/input_error.h"

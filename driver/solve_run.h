@@ -10,7 +10,7 @@
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
-#include "driver/exact_form.h"
+#include "solver/exact_form.h"
 #include "driver/options.h"
 #include "modular/integer_polynomial.h"
 #include "text/var_dump.h"

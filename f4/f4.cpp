@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/cancellation.h"
 #include "f4/critical_pairs.h"
 #include "f4/monomial_table.h"
 #include "f4/prime_field.h"
@@ -131,6 +132,7 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
     std::vector<std::size_t> found;
     Row remainders[RowReducer::batch];
     for (std::size_t start = 0; start < lower.size(); start += RowReducer::batch) {
+        checkCancelled();
         const unsigned count =
             static_cast<unsigned>(std::min<std::size_t>(RowReducer::batch, lower.size() - start));
         reducer.reduceTogether(&lower[start], count, pivotOf, remainders);
@@ -151,6 +153,7 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
     });
     Row reduced;
     for (std::size_t k : found) {
+        checkCancelled();
         reducer.reduce(results[k].view(), pivotOf, true, reduced);
         std::swap(results[k], reduced);
         pivotOf[results[k].columns[0]] = results[k].view();
@@ -166,8 +169,10 @@ std::vector<Row> reduceTails(const PrimeField& field, std::uint32_t columnCount,
         pivotOf[row.columns[0]] = row;
     RowReducer reducer(field, columnCount);
     std::vector<Row> results(count);
-    for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t k = 0; k < count; ++k) {
+        checkCancelled();
         reducer.reduce(pivots[k], pivotOf, true, results[k]);
+    }
     return results;
 }
 
@@ -315,6 +320,7 @@ private:
             const std::uint32_t m = g.monomials[k];
             if (covered_[m] == stamp_)
                 continue;
+            checkCancelled();
             covered_[m] = stamp_;
             for (std::uint32_t e : reducers) {
                 const std::uint32_t lead = leads_[e];

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "algebra/cancellation.h"
 #include "f4/fglm_staircase.h"
 
 namespace groebner::f4 {
@@ -401,6 +402,7 @@ public:
     std::vector<ModularPolynomial> run() {
         candidates.emplace(Exponents(variables, 0), Parent{none, 0});
         while (!candidates.empty()) {
+            checkCancelled();
             auto first = candidates.begin();
             Exponents monomial = first->first;
             const Parent parent = first->second;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "algebra/cancellation.h"
 #include "algebra/monom.h"
 #include "algebra/polynom.h"
 #include "groebner/basis.h"
@@ -46,6 +47,7 @@ Polynom<Coef, Order> Polynom<Coef, Order>::getRemainder(Polynombasis<Coef, Order
             r.terms.insert(r.terms.begin(), p.terms.extract(std::prev(p.terms.end())));
             continue;
         }
+        checkCancelled();  // a division costs far more than the look
         const Coef& divisorCoef = divisor->leadingCoef();
         if (p.leadingCoef() % divisorCoef != 0) {
             const Coef k = divisorCoef / gcd(divisorCoef, p.leadingCoef());

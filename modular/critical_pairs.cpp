@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "algebra/cancellation.h"
 #include "modular/monomial_order.h"
 
 namespace groebner::modular {
@@ -93,8 +94,10 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> criticalPairs(
     const std::vector<std::uint32_t>& leadingMonomials, unsigned variables) {
     const std::size_t count = variables == 0 ? 0 : leadingMonomials.size() / variables;
     PairUpdate update(leadingMonomials, variables);
-    for (std::uint32_t h = 0; h < count; ++h)
+    for (std::uint32_t h = 0; h < count; ++h) {
+        checkCancelled();
         update.insert(h);
+    }
     return update.result();
 }
 

@@ -1,17 +1,20 @@
 #include "modular/exact_reducer.h"
 
+#include "algebra/cancellation.h"
 #include "modular/monomial_order.h"
 
 namespace groebner::modular {
 
 bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables) {
     for (const auto& divisor : basis)
-        for (const auto& element : basis)
+        for (const auto& element : basis) {
+            checkCancelled();
             for (std::size_t term = &divisor == &element ? 1 : 0; term < element.termCount();
                  ++term)
                 if (divides(divisor.exponents.data(), element.exponents.data() + term * variables,
                             variables))
                     return false;
+        }
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <flint/flint.h>
 
+#include "algebra/cancellation.h"
 #include "modular/available_processors.h"
 
 namespace groebner::modular {
@@ -22,9 +23,11 @@ unsigned threadCount(unsigned requested) {
 bool parallelFor(std::size_t count, unsigned threads,
                  const std::function<bool(std::size_t, unsigned)>& task) {
     threads = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, threads), count));
+    // Each task begins with a look at the cancellation, which the workers
+    // take over from the calling thread.
     if (threads <= 1) {
         for (std::size_t index = 0; index < count; ++index)
-            if (!task(index, 0))
+            if (checkCancelled(), !task(index, 0))
                 return false;
         return true;
     }
@@ -32,10 +35,12 @@ bool parallelFor(std::size_t count, unsigned threads,
     std::atomic<bool> stopped{false};
     std::exception_ptr failure;
     std::mutex failureLock;
+    const Cancellation* const cancellation = currentCancellation();
     const auto work = [&](unsigned worker) {
+        const CancellationScope scope(cancellation);
         try {
             for (std::size_t index; !stopped && (index = next++) < count;)
-                if (!task(index, worker))
+                if (checkCancelled(), !task(index, worker))
                     stopped = true;
         } catch (...) {
             std::lock_guard<std::mutex> guard(failureLock);

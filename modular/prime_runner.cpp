@@ -6,7 +6,10 @@ namespace groebner::modular {
 
 PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads,
                          std::uint64_t seed)
-    : system_(system), primeBasis_(std::move(primeBasis)), threads_(std::max(1u, threads)),
+    : system_(system),
+      primeBasis_(std::move(primeBasis)),
+      threads_(std::max(1u, threads)),
+      cancellation_(currentCancellation()),
       primes_(seed) {}
 
 PrimeRunner::~PrimeRunner() {
@@ -66,6 +69,7 @@ PrimeResult PrimeRunner::fresh() {
 // A failure outside one prime's work (out of memory while a result is
 // stored) ends the worker; the consumer sees it instead of waiting forever.
 void PrimeRunner::work() {
+    const CancellationScope scope(cancellation_);
     try {
         serve();
     } catch (...) {

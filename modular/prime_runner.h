@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "algebra/cancellation.h"
 #include "f4/modular_polynomial.h"
 #include "modular/integer_polynomial.h"
 #include "modular/prime_sequence.h"
@@ -81,6 +82,7 @@ private:
     const IntegerSystem& system_;
     PrimeBasis primeBasis_;
     unsigned threads_;
+    const Cancellation* cancellation_;  // the creator's, in force on the workers
     PrimeSequence primes_;
     std::size_t skipped_ = 0;
 

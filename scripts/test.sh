@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the test suite with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs it with CTest, then runs each libFuzzer
+# UndefinedBehaviorSanitizer, runs it with CTest, then the Python module's
+# tests in a build of their own (scripts/python-test.sh: an extension built
+# with the sanitizers would not load into python), then runs each libFuzzer
 # target for a short smoke time (FUZZ_SECONDS each, 30 by default; a unit may
 # take up to 120 s there, since a few lex systems keep the reference engine busy
 # for tens of seconds under the sanitizers). Ends with a summary: the tests
@@ -24,6 +26,12 @@ echo "Running the tests (log: ${build#"$root"/}/ctest.log)..."
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
     --output-junit "$build/ctest-results.xml" >"$build/ctest.log" 2>&1 || tests_status=$?
 python3 "$root/scripts/test_results.py" failures "$build/ctest-results.xml"
+
+python_log="$build/python-test.log"
+echo "Testing the Python module (log: ${python_log#"$root"/})..."
+python_status=0
+"$root/scripts/python-test.sh" >"$python_log" 2>&1 || python_status=$?
+[[ $python_status -eq 0 ]] || tail -n 40 "$python_log"
 
 fuzz_summary=()
 fuzz_status=0
@@ -51,9 +59,10 @@ done
 echo
 echo "== Summary"
 python3 "$root/scripts/test_results.py" summary "$build/ctest-results.xml"
+echo "python: $(tail -n 1 "$python_log")"
 for line in "${fuzz_summary[@]}"; do
     echo "fuzz: $line"
 done
 elapsed=$((SECONDS - started))
 echo "total time: $((elapsed / 60)) min $((elapsed % 60)) s"
-[[ $tests_status -eq 0 && $fuzz_status -eq 0 ]]
+[[ $tests_status -eq 0 && $python_status -eq 0 && $fuzz_status -eq 0 ]]

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "tests/groebner/random_systems.h"
 #include "text/header.h"
 #include "text/line_reader.h"
@@ -44,10 +44,9 @@ bool tookModularEngine(const Statistics& statistics) {
 template <class Order>
 bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint, Order>>& input,
                      const std::string& label, unsigned threads, bool probabilistic) {
-    Options reference;
-    reference.engine = Engine::buchberger;
-    Options modular;
-    modular.engine = Engine::f4;
+    solver::Options reference;
+    reference.engine = solver::Engine::reference;
+    solver::Options modular;
     modular.threads = threads;
     modular.probabilistic = probabilistic;
     Statistics ignored, statistics;

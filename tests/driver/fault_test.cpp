@@ -51,6 +51,7 @@ public:
                 _exit(126);
             if (prepare)
                 prepare();
+            signal(SIGINT, SIG_DFL);  // as from a terminal, even when the tests run in the background
             execl(GROEBNER_BINARY, "groebner", "--engine", "buchberger", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -245,6 +246,9 @@ TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     kill(program.pid(), GetParam());
     const Ending ending = program.wait();
     EXPECT_EQ(ending.status, 128 + GetParam());
+    if (GetParam() == SIGINT) {  // stopped through the cancellation, not by the signal's default
+        EXPECT_EQ(ending.err, "groebner: interrupted; nothing written\n");
+    }
     expectOutputIntact(scratch);
 }
 

@@ -17,7 +17,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "tests/algebra/test_support.h"
 
 namespace groebner {
@@ -166,9 +166,9 @@ std::string show(const std::vector<Polynom<GMPint, Order>>& polynomials) {
 template <class Order>
 void expectEnginesAgree() {
     Statistics statistics;
-    Options reference;
-    Options f4;
-    f4.engine = Engine::f4;
+    solver::Options reference;
+    reference.engine = solver::Engine::reference;
+    solver::Options f4;
     for (const std::uint32_t prime : {7u, 2147483647u}) {
         reference.modulus = f4.modulus = prime;
         for (const auto& system : randomSystems<Order>(40)) {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "f4/f4.h"
 #include "tests/f4/modular_conversion.h"
 #include "tests/groebner/random_systems.h"

@@ -14,8 +14,8 @@
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "f4/modular_polynomial.h"
-#include "driver/engine.h"
-#include "driver/exact_form.h"
+#include "solver/engine.h"
+#include "solver/exact_form.h"
 #include "modular_conversion.h"
 #include "tests/algebra/test_support.h"
 

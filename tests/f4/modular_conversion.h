@@ -12,7 +12,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
-#include "driver/modular_system.h"
+#include "solver/modular_system.h"
 #include "f4/modular_polynomial.h"
 #include "text/header.h"
 #include "text/line_reader.h"

@@ -16,7 +16,7 @@
 #include "algebra/orders.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
-#include "driver/engine.h"
+#include "solver/engine.h"
 #include "driver/gmp_memory.h"
 #include "driver/options.h"
 #include "groebner/groebner.h"
@@ -127,12 +127,13 @@ void checkSystem(Bytes& bytes) {
     const std::string shown = "input:\n" + textOf(vars, input);
 
     Statistics statistics;
-    Options options;
+    solver::Options options;
+    options.engine = solver::Engine::reference;
     options.seed = bytes.next(256);  // the primes too come from the bytes: a finding replays
     const auto reference = computeBasis<Order>(input, variables, options, noProgress(), statistics);
     checkReducedBasis(input, reference, shown + "result:\n" + textOf(vars, reference));
     const std::string expected = textOf(vars, reference);
-    for (const Engine engine : {Engine::f4}) {
+    for (const solver::Engine engine : {solver::Engine::modular}) {
         options.engine = engine;
         const auto other = computeBasis<Order>(input, variables, options, noProgress(), statistics);
         if (textOf(vars, other) != expected)

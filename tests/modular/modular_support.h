@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/engine.h"
-#include "driver/exact_form.h"
+#include "solver/engine.h"
+#include "solver/exact_form.h"
 #include "modular/integer_polynomial.h"
 #include "modular/prime_runner.h"
 #include "tests/algebra/test_support.h"

@@ -15,9 +15,9 @@
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
-#include "driver/exact_form.h"
-#include "driver/modular_system.h"
-#include "driver/options.h"
+#include "solver/exact_form.h"
+#include "solver/modular_system.h"
+#include "solver/solver.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
 #include "modular/f4_prime_basis.h"
@@ -78,7 +78,7 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
 // The modular engine, or nothing when the exact route is the better one.
 template <class Order>
 std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, const Options& options,
+    const std::vector<Polynom<GMPint, Order>>& polynomials, const solver::Options& options,
     Progress& progress, Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
@@ -135,13 +135,13 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
-    const Options& options, Progress& progress, Statistics& statistics) {
+    const solver::Options& options, Progress& progress, Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
-    if (options.modulus && options.engine == Engine::f4)
+    if (options.modulus && options.engine == solver::Engine::modular)
         return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
-    if (options.engine == Engine::f4) {
+    if (options.engine == solver::Engine::modular) {
         if (auto basis = modularRoute(polynomials, options, progress, statistics))
             return std::move(*basis);
     }

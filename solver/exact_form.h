@@ -14,7 +14,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
-#include "driver/modular_system.h"
+#include "solver/modular_system.h"
 #include "modular/integer_polynomial.h"
 #include "modular/modular_engine.h"
 

@@ -1,0 +1,170 @@
+// groebner._groebner: the library and the text form for Python. The
+// polynomials come as lines of the program's input syntax and are read by the
+// same reader as the command line's, from the input file the command line
+// would read, so that an error is the diagnostic the command line would print;
+// the basis goes back both as the lines the command line writes and as terms
+// (exponent tuples and integer coefficients).
+
+#include <flint/flint.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
+#include "text/header.h"
+#include "text/input_error.h"
+#include "text/line_reader.h"
+#include "text/var_dump.h"
+
+namespace py = pybind11;
+
+namespace groebner::python {
+namespace {
+
+// A request to stop a computation, raised from any Python thread.
+class CancelToken {
+public:
+    void cancel() { requested_ = true; }
+    bool cancelled() const { return requested_; }
+
+private:
+    std::atomic<bool> requested_{false};
+};
+
+// The name the diagnostics give the input: the command line's default file.
+constexpr const char* inputName = "input";
+
+struct Computed {
+    bool cancelled = false;
+    std::vector<std::string> names;      // the variables, those met in the lines appended
+    std::vector<std::string> lines;      // the basis as the command line writes it
+    std::vector<std::vector<std::pair<std::vector<std::uint32_t>, std::string>>> terms;
+    std::vector<std::string> warnings;   // as the command line prints them
+};
+
+// The input file the command line would read for these names and lines.
+std::string inputFile(const std::string& order, const std::vector<std::string>& names,
+                      const std::vector<std::string>& lines) {
+    std::string text = order + "\n" + std::to_string(names.size()) + "\n";
+    for (const auto& name : names)
+        text += name + "\n";
+    text += std::to_string(lines.size()) + "\n";
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+template <class Order>
+Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::Options options) {
+    Computed computed;
+    VarDump vars;
+    if (options.modulus)
+        vars.requireDenominatorsPrimeTo(*options.modulus);
+    std::vector<Polynom<GMPint, Order>> polynomials;
+    try {
+        std::FILE* stream = fmemopen(const_cast<char*>(file.data()), file.size(), "r");
+        if (stream == nullptr)
+            throw std::bad_alloc();
+        LineReader input(stream);
+        input.next();  // the order line, known already
+        readVariableNames(input, vars);
+        const WarningSink warn = [&](const InputWarning& warning) {
+            computed.warnings.push_back(formatWarning(inputName, warning));
+        };
+        polynomials = readPolynomials<Order>(input, vars, warn);
+    } catch (const InputError& error) {
+        std::string message = formatDiagnostic(inputName, error);
+        if (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        throw py::value_error(message);
+    }
+    const std::size_t variables = vars.getSize();
+    solver::System system;
+    system.variables = variables;
+    system.order = {{kind, variables}};
+    for (const auto& polynomial : polynomials)
+        system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
+    solver::Result result;
+    {
+        // The package runs each computation on a thread of its own: FLINT's
+        // caches of this thread would otherwise outlive it.
+        py::gil_scoped_release released;
+        try {
+            result = solver::reducedBasis(system, options);
+        } catch (...) {
+            flint_cleanup();
+            throw;
+        }
+        flint_cleanup();
+    }
+    computed.cancelled = result.outcome == solver::Outcome::cancelled;
+    for (std::size_t v = 0; v < variables; ++v)
+        computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
+    for (std::size_t k = 0; k < result.basis.size(); ++k) {
+        computed.lines.push_back(
+            vars.Polynomtostr(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0)));
+        auto& terms = computed.terms.emplace_back();
+        for (auto& term : result.basis[k])
+            terms.emplace_back(std::move(term.exponents), std::move(term.coefficient));
+    }
+    return computed;
+}
+
+py::tuple compute(const std::string& order, const std::vector<std::string>& names,
+                  const std::vector<std::string>& lines, std::optional<std::uint32_t> modulus,
+                  unsigned threads, bool probabilistic, const std::string& engine,
+                  CancelToken* token) {
+    solver::Options options;
+    options.modulus = modulus;
+    options.threads = threads;
+    options.probabilistic = probabilistic;
+    if (engine == "f4")
+        options.engine = solver::Engine::modular;
+    else if (engine == "buchberger")
+        options.engine = solver::Engine::reference;
+    else
+        throw py::value_error("unknown engine '" + engine + "': it is buchberger or f4");
+    if (token != nullptr)
+        options.cancel = [token] { return token->cancelled(); };
+    const std::string file = inputFile(order, names, lines);
+    Computed computed;
+    if (order == "lex")
+        computed = computeUnder<lexC>(solver::OrderKind::lex, file, options);
+    else if (order == "grlex")
+        computed = computeUnder<grlexC>(solver::OrderKind::grlex, file, options);
+    else if (order == "grevlex")
+        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, file, options);
+    else
+        throw py::value_error("unknown monomial order '" + order +
+                              "': it is lex, grlex or grevlex (block orders are not supported yet)");
+    return py::make_tuple(computed.cancelled, computed.names, computed.lines, computed.terms,
+                          computed.warnings);
+}
+
+}  // namespace
+}  // namespace groebner::python
+
+PYBIND11_MODULE(_groebner, module) {
+    using namespace groebner::python;
+    module.doc() = "The reduced Groebner basis engine; use the groebner package.";
+    py::class_<CancelToken>(module, "CancelToken",
+                            "A request to stop a computation, from any thread.")
+        .def(py::init<>())
+        .def("cancel", &CancelToken::cancel, "Asks the computation that holds the token to stop.")
+        .def_property_readonly("cancelled", &CancelToken::cancelled);
+    module.def("compute", &compute, py::arg("order"), py::arg("names"), py::arg("lines"),
+               py::arg("modulus"), py::arg("threads"), py::arg("probabilistic"),
+               py::arg("engine"), py::arg("token"),
+               "(cancelled, names, lines, terms, warnings) for the input the command line "
+               "would read; ValueError with its diagnostic for a bad input.");
+}

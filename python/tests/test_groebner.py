@@ -1,0 +1,203 @@
+"""The Python module against SymPy's groebner and against the command line.
+
+Run by scripts/python-test.sh with the module installed on PYTHONPATH and
+GROEBNER_BINARY naming the program built from the same sources.
+"""
+
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import pytest
+import sympy
+
+import groebner
+
+x, y, z, w = sympy.symbols("x y z w")
+
+# Systems of SymPy's own Groebner tests (its polys test suite), with the
+# generators in the order given.
+SYMPY_SYSTEMS = [
+    ([x**2 + 2*x*y**2, x*y + 2*y**3 - 1], (x, y), "lex"),
+    ([2*x**2*y + y**2, 2*x**3 + x*y - 1], (y, x), "lex"),
+    ([x - z**2, y - z**3], (x, y, z), "lex"),
+    ([x**3 - 2*x*y, x**2*y + x - 2*y**2], (x, y), "grlex"),
+    ([-x**2 + y, -x**3 + z], (x, y, z), "lex"),
+    ([-x**2 + y, -x**3 + z], (x, y, z), "grlex"),
+    ([-x**2 + z, -x**3 + y], (x, y, z), "lex"),
+    ([x - y**2, -y**3 + z], (x, y, z), "grlex"),
+    ([-y**2 + z, x - y**3], (x, y, z), "lex"),
+    ([y - z**2, x - z**3], (x, y, z), "grlex"),
+    ([4*x**2*y**2 + 4*x*y + 1, x**2 + y**2 - 1], (x, y), "lex"),
+    ([x**2 + 1, y**4*x + x**3], (x, y), "lex"),
+    ([x**2 + 1, y**4*x + x**3, x*y*z**3], (x, y, z), "grevlex"),
+    ([x**3 - 1, x**2 - 1], (x,), "lex"),
+    ([x**2 + y**2 - 1, x*y - 2], (x, y), "lex"),
+    ([3*x**2 + y*z - 5*x - 1, 2*x + 3*x*y + y**2, x - 3*y + x*z - 2*z**2], (x, y, z), "lex"),
+]
+
+
+def sympy_basis(F, gens, order, modulus=None):
+    """SymPy's reduced basis, sorted ascending as the program writes it."""
+    options = {"order": order}
+    if modulus is not None:
+        options["modulus"] = modulus
+    return list(reversed(sympy.groebner(F, *gens, **options).polys))
+
+
+def random_system(rng, gens):
+    """Two or three polynomials of degree at most 2 with small coefficients."""
+    monomials = [sympy.Integer(1)] + list(gens) + [a * b for a in gens for b in gens]
+    F = []
+    for _ in range(rng.randint(2, 3)):
+        terms = rng.sample(monomials, rng.randint(2, 4))
+        F.append(rng.choice([-1, 1]) * rng.randint(1, 5) * terms[0]
+                 + sum(rng.randint(-9, 9) * t for t in terms[1:]))
+    return F
+
+
+@pytest.mark.parametrize("F, gens, order", SYMPY_SYSTEMS)
+def test_sympy_systems_agree(F, gens, order):
+    expected = sympy_basis(F, gens, order)
+    assert groebner.groebner(F, *gens, order=order) == expected
+    # The generators as one sequence, and Polys for expressions, as SymPy takes them.
+    polys = [sympy.Poly(f, *gens) for f in F]
+    assert groebner.groebner(polys, list(gens), order=order) == expected
+
+
+def test_random_systems_agree_over_q_and_modulo_a_prime():
+    rng = random.Random(20260101)
+    for case in range(36):
+        gens = (x, y, z)
+        F = random_system(rng, gens)
+        order = ("lex", "grlex", "grevlex")[case % 3]
+        modulus = None if case % 2 == 0 else 32003
+        ours = groebner.groebner(F, *gens, order=order, modulus=modulus)
+        assert ours == sympy_basis(F, gens, order, modulus), (F, order, modulus)
+
+
+def input_file(order, names, lines):
+    return "%s\n%d\n%s%d\n%s" % (order, len(names), "".join(n + "\n" for n in names),
+                                 len(lines), "".join(l + "\n" for l in lines))
+
+
+def run_program(text, *options):
+    """The program on the file `input` holding text, its basis on standard output."""
+    binary = os.environ.get("GROEBNER_BINARY")
+    if not binary:
+        pytest.skip("GROEBNER_BINARY names no program")
+    with tempfile.TemporaryDirectory() as scratch:
+        with open(os.path.join(scratch, "input"), "w", encoding="utf-8") as file:
+            file.write(text)
+        return subprocess.run([binary, "-q", *options, "input", "-"], cwd=scratch,
+                              capture_output=True, check=False)
+
+
+# Lines in the program's syntax, with fractions and an undeclared name.
+PROGRAM_SYSTEMS = [
+    ("lex", ["x", "y", "z"], ["x^2 +y +z -1", "x +y^2 +z -1", "x +y +z^2 -1"], ()),
+    ("grevlex", ["a", "b"], ["3/4a^2*b -b +1/6", "a*b^2 -2a", "7"], ()),
+    ("grlex", ["x", "y"], ["x^3y -2x*y", "x^2y +x -2y^2"], ("--modulus", "101")),
+    ("grevlex", [], ["u^2 -v", "u*v -1"], ()),
+]
+
+
+@pytest.mark.parametrize("order, names, lines, options", PROGRAM_SYSTEMS)
+def test_the_command_line_and_the_module_agree_byte_for_byte(order, names, lines, options):
+    ran = run_program(input_file(order, names, lines), *options)
+    assert ran.returncode == 0, ran.stderr
+    modulus = int(options[1]) if options else None
+    ours = groebner.groebner(lines, *names, order=order, modulus=modulus, as_strings=True)
+    assert "".join(line + "\n" for line in ours).encode() == ran.stdout
+
+
+@pytest.mark.parametrize("lines", [
+    ["x^2 +y +", "x"],
+    ["x +1.5y"],
+    ["x^2 -y/3"],
+    ["2/0x +1"],
+    ["x*(y +1)"],
+])
+def test_errors_are_the_command_lines_diagnostics(lines):
+    ran = run_program(input_file("lex", ["x", "y"], lines))
+    assert ran.returncode == 1
+    with pytest.raises(ValueError) as raised:
+        groebner.groebner(lines, "x", "y")
+    assert str(raised.value) + "\n" == ran.stderr.decode()
+
+
+def test_bad_arguments_raise_value_error():
+    for arguments in [{"order": "revlex"}, {"order": [("grevlex", 1), ("lex", 1)]},
+                      {"modulus": 8}, {"modulus": 1}, {"threads": 0}, {"engine": "f5"}]:
+        with pytest.raises(ValueError):
+            groebner.groebner(["x*y -1"], "x", "y", **arguments)
+    with pytest.raises(ValueError):
+        groebner.groebner([x * y - 1.5], x, y)  # floating-point coefficients
+    with pytest.raises(ValueError):
+        groebner.groebner([x * y - z], x, y)  # z is neither a generator nor a number
+
+
+def cyclic(n):
+    X = sympy.symbols("c0:%d" % n)
+    F = [sum(sympy.prod([X[(s + j) % n] for j in range(k)]) for s in range(n))
+         for k in range(1, n)]
+    return F + [sympy.prod(X) - 1], X
+
+
+def test_a_computation_cancelled_from_another_thread_stops():
+    F, X = cyclic(7)  # seconds of work
+    for engine in ("f4", "buchberger"):
+        token = groebner.CancelToken()
+        threading.Timer(0.2, token.cancel).start()
+        with pytest.raises(groebner.Cancelled):
+            groebner.groebner(F, *X, order="grevlex", engine=engine, cancel=token)
+
+
+def test_the_gil_is_released_while_computing():
+    F, X = cyclic(6)
+    done = threading.Event()
+    rounds = 0
+
+    def compute():
+        groebner.groebner(F, *X, order="grevlex", engine="buchberger", threads=1)
+        done.set()
+
+    worker = threading.Thread(target=compute)
+    worker.start()
+    while not done.is_set():
+        rounds += 1
+    worker.join()
+    assert rounds > 1000
+
+
+def test_ctrl_c_stops_a_computation():
+    # An interpreter started in the background inherits SIGINT ignored; the
+    # child puts back the handler that an interactive one has.
+    script = ("import signal, sympy, groebner\n"
+              "signal.signal(signal.SIGINT, signal.default_int_handler)\n"
+              "X = sympy.symbols('c0:7')\n"
+              "F = [sum(sympy.prod([X[(s + j) % 7] for j in range(k)]) for s in range(7))"
+              " for k in range(1, 7)] + [sympy.prod(X) - 1]\n"
+              "print('started', flush=True)\n"
+              "groebner.groebner(F, *X, order='grevlex', engine='buchberger')\n")
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    try:
+        assert child.stdout.readline() == b"started\n"
+        time.sleep(0.5)
+        child.send_signal(signal.SIGINT)
+        _, err = child.communicate(timeout=120)
+    finally:
+        child.kill()
+    assert child.returncode != 0
+    assert b"KeyboardInterrupt" in err
+
+
+def test_strings_without_sympy_objects_and_generators():
+    assert groebner.groebner(["x*y -1", "y^2 -x"], as_strings=True) == ["y^3 -1", "x -y^2"]
+    assert groebner.groebner([], "x") == []

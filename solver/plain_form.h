@@ -1,0 +1,93 @@
+#pragma once
+// The passage between the library's plain polynomials (exponent vectors and
+// decimal coefficients, solver/solver.h) and the polynomials the engines and
+// the text form work on.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/monom.h"
+#include "algebra/polynom.h"
+#include "solver/solver.h"
+
+namespace groebner::solver {
+
+// A decimal coefficient read: numerator and denominator (1 for an integer).
+struct Fraction {
+    GMPint numerator;
+    GMPint denominator;
+};
+
+// Reads "-12", "3/4", "+5"; the denominator is positive. Throws InvalidInput
+// naming `where` for anything else, a zero denominator included.
+Fraction readFraction(const std::string& text, const std::string& where);
+
+// The monomial of an exponent vector; throws InvalidInput naming `where` when
+// its total degree exceeds the largest supported.
+Monom monomialOf(const std::vector<std::uint32_t>& exponents, const std::string& where);
+
+// "polynomial 2, term 1", counting from 1, for the errors.
+std::string termPlace(std::size_t polynomial, std::size_t term);
+
+// The polynomial with integer coefficients that a plain one with fractions is
+// a multiple of: multiplied by the least common multiple of its denominators,
+// which leaves the ideal over Q as it is. With a modulus, a denominator that
+// it divides is an error (it has no inverse there). Exponent vectors have
+// `variables` entries.
+template <class Order>
+Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t index,
+                                         std::size_t variables, std::uint32_t modulus) {
+    std::vector<Fraction> coefficients;
+    coefficients.reserve(plain.size());
+    GMPint scale;
+    scale = 1;
+    for (std::size_t t = 0; t < plain.size(); ++t) {
+        const std::string where = termPlace(index, t);
+        if (plain[t].exponents.size() != variables)
+            throw InvalidInput(where + ": " + std::to_string(plain[t].exponents.size()) +
+                               " exponents for " + std::to_string(variables) + " variables");
+        coefficients.push_back(readFraction(plain[t].coefficient, where));
+        const GMPint& denominator = coefficients.back().denominator;
+        if (modulus != 0 && denominator.residue(modulus) == 0) {
+            std::string message = where + ": the denominator ";
+            appendDecimal(message, denominator);
+            throw InvalidInput(message + " has no inverse modulo " + std::to_string(modulus));
+        }
+        if (denominator != 1L) {
+            scale = scale / gcd(scale, denominator);
+            scale *= denominator;
+        }
+    }
+    Polynom<GMPint, Order> polynomial;
+    const bool fractions = scale != 1L;
+    for (std::size_t t = 0; t < plain.size(); ++t) {
+        Fraction& c = coefficients[t];
+        if (fractions)
+            c.numerator *= scale / c.denominator;
+        polynomial.addNom(monomialOf(plain[t].exponents, termPlace(index, t)), c.numerator);
+    }
+    return polynomial;
+}
+
+// The plain form of a polynomial in `variables` variables, terms from the
+// greatest down.
+template <class Order>
+Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, std::size_t variables) {
+    Polynomial plain;
+    const auto& terms = polynomial.getTerms();
+    plain.reserve(terms.size());
+    for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+        Term entry;
+        entry.exponents.assign(variables, 0);
+        for (const auto& [variable, exponent] : term->first.getExponents())
+            entry.exponents[variable] = exponent;
+        appendDecimal(entry.coefficient, term->second);
+        plain.push_back(std::move(entry));
+    }
+    return plain;
+}
+
+}  // namespace groebner::solver

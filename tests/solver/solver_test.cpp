@@ -1,0 +1,148 @@
+// The library's interface: plain polynomials in and out, its errors, and a
+// computation stopped through the cancellation callback, from another thread.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "solver/solver.h"
+
+namespace groebner::solver {
+namespace {
+
+System systemOf(std::size_t variables, OrderKind kind, std::vector<Polynomial> polynomials) {
+    System system;
+    system.variables = variables;
+    system.order = {{kind, variables}};
+    system.polynomials = std::move(polynomials);
+    return system;
+}
+
+// cyclic-n: the sums of the products of k cyclically consecutive variables,
+// k = 1 .. n-1, and x1 ... xn - 1. Long enough at n = 7 that a cancellation
+// comes in the middle of it.
+System cyclic(std::size_t n) {
+    std::vector<Polynomial> polynomials;
+    for (std::size_t k = 1; k < n; ++k) {
+        Polynomial sum;
+        for (std::size_t start = 0; start < n; ++start) {
+            Term term{std::vector<std::uint32_t>(n, 0), "1"};
+            for (std::size_t j = 0; j < k; ++j)
+                term.exponents[(start + j) % n] = 1;
+            sum.push_back(term);
+        }
+        polynomials.push_back(sum);
+    }
+    polynomials.push_back({{std::vector<std::uint32_t>(n, 1), "1"},
+                           {std::vector<std::uint32_t>(n, 0), "-1"}});
+    return systemOf(n, OrderKind::grevlex, polynomials);
+}
+
+TEST(Library, FractionsAreClearedAndTheBasisComesPrimitiveAndSorted) {
+    // x^2 - y/3 and x*y - 1 under grevlex: the command line writes
+    // "y^2 -3x", "x*y -1", "3x^2 -y".
+    const System system = systemOf(2, OrderKind::grevlex,
+                                   {{{{2, 0}, "1"}, {{0, 1}, "-1/3"}}, {{{1, 1}, "1"}, {{0, 0}, "-1"}}});
+    const std::vector<Polynomial> expected{{{{0, 2}, "1"}, {{1, 0}, "-3"}},
+                                           {{{1, 1}, "1"}, {{0, 0}, "-1"}},
+                                           {{{2, 0}, "3"}, {{0, 1}, "-1"}}};
+    for (const Engine engine : {Engine::modular, Engine::reference}) {
+        Options options;
+        options.engine = engine;
+        const Result result = reducedBasis(system, options);
+        EXPECT_EQ(result.outcome, Outcome::basis);
+        EXPECT_EQ(result.basis, expected);
+    }
+    // Over Z/7 the basis is monic, coefficients 0 .. 6, and the same from both engines.
+    Options modulo;
+    modulo.modulus = 7;
+    const Result modular = reducedBasis(system, modulo);
+    modulo.engine = Engine::reference;
+    EXPECT_EQ(modular.basis, reducedBasis(system, modulo).basis);
+    EXPECT_EQ(modular.basis.front(), (Polynomial{{{0, 2}, "1"}, {{1, 0}, "4"}}));
+}
+
+TEST(Library, InvalidInputIsRefusedWithItsPlace) {
+    const Polynomial good{{{1, 0}, "1"}};
+    const struct {
+        System system;
+        std::optional<std::uint32_t> modulus;
+        const char* message;
+    } cases[] = {
+        {systemOf(2, OrderKind::lex, {good, {{{1}, "1"}}}), {},
+         "polynomial 2, term 1: 1 exponents for 2 variables"},
+        {systemOf(2, OrderKind::lex, {{{{0, 1}, "1.5"}}}), {},
+         "polynomial 1, term 1: the coefficient \"1.5\" is not a decimal integer or fraction"},
+        {systemOf(2, OrderKind::lex, {{{{0, 1}, "3/"}}}), {},
+         "polynomial 1, term 1: the coefficient \"3/\" is not a decimal integer or fraction"},
+        {systemOf(2, OrderKind::lex, {good, {{{0, 1}, "1"}, {{0, 0}, "2/0"}}}), {},
+         "polynomial 2, term 2: the denominator is 0"},
+        {systemOf(2, OrderKind::lex, {{{{0, 1}, "1/14"}}}), 7,
+         "polynomial 1, term 1: the denominator 14 has no inverse modulo 7"},
+        {systemOf(2, OrderKind::lex, {{{{2147483647u, 1}, "1"}}}), {},
+         "polynomial 1, term 1: the total degree of the monomial is larger than 2147483647"},
+        {systemOf(2, OrderKind::lex, {good}), 8, "the modulus 8 is not a prime from 2 to 2147483647"},
+    };
+    for (const auto& c : cases) {
+        Options options;
+        options.modulus = c.modulus;
+        try {
+            reducedBasis(c.system, options);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const InvalidInput& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    System blocks = systemOf(2, OrderKind::lex, {good});
+    blocks.order = {{OrderKind::grevlex, 1}, {OrderKind::lex, 1}};
+    EXPECT_THROW(reducedBasis(blocks, {}), InvalidInput);
+    blocks.order = {{OrderKind::lex, 3}};
+    EXPECT_THROW(reducedBasis(blocks, {}), InvalidInput);
+}
+
+// Two computations at once in one process give what each gives alone.
+TEST(Library, ComputationsRunSideBySide) {
+    const System system = cyclic(5);
+    const Result alone = reducedBasis(system, {});
+    Result first, second;
+    std::thread other([&] { first = reducedBasis(system, {}); });
+    Options reference;
+    reference.engine = Engine::reference;
+    second = reducedBasis(system, reference);
+    other.join();
+    EXPECT_EQ(first.basis, alone.basis);
+    EXPECT_EQ(second.basis, alone.basis);
+    EXPECT_EQ(alone.basis.size(), 20u);
+}
+
+// The callback asked to stop from another thread a fifth of a second into a
+// computation of many seconds: the library gives the cancelled outcome.
+TEST(Library, ACancelledComputationStops) {
+    const System system = cyclic(7);
+    for (const Engine engine : {Engine::modular, Engine::reference}) {
+        std::atomic<bool> stop{false};
+        Options options;
+        options.engine = engine;
+        options.threads = 2;
+        options.cancel = [&] { return stop.load(); };
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stop = true;
+        });
+        const Result result = reducedBasis(system, options);
+        canceller.join();
+        EXPECT_EQ(result.outcome, Outcome::cancelled);
+        EXPECT_TRUE(result.basis.empty());
+    }
+    // A callback that never asks changes nothing.
+    Options patient;
+    patient.cancel = [] { return false; };
+    EXPECT_EQ(reducedBasis(cyclic(4), patient).basis, reducedBasis(cyclic(4), {}).basis);
+}
+
+}  // namespace
+}  // namespace groebner::solver
