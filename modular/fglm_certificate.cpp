@@ -80,7 +80,7 @@ private:
 // when substituting g_k for every x_k and taking the remainder by f leaves
 // 0: that remainder is its normal form by L (no term of it is divisible by a
 // leading monomial x_k or y^deg f), unique since L is a Gröbner basis. The
-// products of the g_k modulo f are shared between the inputs.
+// products of the g_k modulo f are computed once for all the inputs.
 class ShapeArithmetic {
 public:
     // Nothing when L does not have that form.
@@ -124,6 +124,49 @@ public:
         return shape;
     }
 
+    // Computes the products that the inputs' terms need, those of one degree
+    // at a time on the threads, each from one of the degree below.
+    void prepare(const std::vector<IntegerPolynomial>& inputs, unsigned threads) {
+        const unsigned last = variables_ - 1;
+        std::vector<std::vector<std::vector<std::uint32_t>>> byDegree;
+        for (const auto& polynomial : inputs)
+            for (std::size_t k = 0; k < polynomial.termCount(); ++k) {
+                const std::uint32_t* exponents = polynomial.exponents.data() + k * variables_;
+                std::vector<std::uint32_t> monomial(exponents, exponents + last);
+                for (;;) {  // the monomial and those it is computed from
+                    if (!products_.emplace(monomial, std::make_unique<RationalPolynomial>())
+                             .second)
+                        break;
+                    const std::size_t degree = totalDegree(monomial.data(), last);
+                    if (byDegree.size() <= degree)
+                        byDegree.resize(degree + 1);
+                    byDegree[degree].push_back(monomial);
+                    if (degree == 0)
+                        break;
+                    --*std::find_if(monomial.begin(), monomial.end(),
+                                    [](std::uint32_t e) { return e != 0; });
+                }
+            }
+        for (const auto& level : byDegree)
+            parallelFor(level.size(), threads, [&](std::size_t index, unsigned) {
+                const auto& monomial = level[index];
+                fmpq_poly_struct* value = product(monomial);
+                const auto first = std::find_if(monomial.begin(), monomial.end(),
+                                                [](std::uint32_t e) { return e != 0; });
+                if (first == monomial.end()) {
+                    fmpq_poly_one(value);
+                    return true;
+                }
+                std::vector<std::uint32_t> lower = monomial;
+                --lower[first - monomial.begin()];
+                fmpq_poly_mul(value, product(lower), g_[first - monomial.begin()].get());
+                fmpq_poly_rem(value, value, f_.get());
+                return true;
+            });
+    }
+
+    // After prepare() for a set of inputs holding this one; several threads
+    // may call it at once.
     bool vanishes(const IntegerPolynomial& polynomial) {
         const unsigned last = variables_ - 1;
         RationalPolynomial sum, term;
@@ -143,23 +186,10 @@ public:
 private:
     explicit ShapeArithmetic(unsigned variables) : variables_(variables), g_(variables) {}
 
-    // The product of g_k^(m_k) over the other variables, modulo f.
-    fmpq_poly_struct* product(const std::vector<std::uint32_t>& monomial) {
-        auto found = products_.find(monomial);
-        if (found != products_.end())
-            return found->second->get();
-        auto value = std::make_unique<RationalPolynomial>();
-        const auto first = std::find_if(monomial.begin(), monomial.end(),
-                                        [](std::uint32_t e) { return e != 0; });
-        if (first == monomial.end()) {
-            fmpq_poly_one(value->get());
-        } else {
-            std::vector<std::uint32_t> lower = monomial;
-            --lower[first - monomial.begin()];
-            fmpq_poly_mul(value->get(), product(lower), g_[first - monomial.begin()].get());
-            fmpq_poly_rem(value->get(), value->get(), f_.get());
-        }
-        return products_.emplace(monomial, std::move(value)).first->second->get();
+    // The product of g_k^(m_k) over the other variables, modulo f: its
+    // place, made by prepare().
+    fmpq_poly_struct* product(const std::vector<std::uint32_t>& monomial) const {
+        return products_.at(monomial)->get();
     }
 
     unsigned variables_;
@@ -222,8 +252,9 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         // one, so I = J. This replaces (a): reducing the few small inputs by
         // L costs far less than reducing L's large elements by B.
         if (auto shape = ShapeArithmetic::of(candidate, variables)) {
-            report.proven = std::all_of(inputs.begin(), inputs.end(), [&](const auto& p) {
-                return p.isZero() || shape->vanishes(p);
+            shape->prepare(inputs, threads);
+            report.proven = parallelFor(inputs.size(), threads, [&](std::size_t index, unsigned) {
+                return inputs[index].isZero() || shape->vanishes(inputs[index]);
             });
             if (!report.proven)
                 report.refusal = "an input polynomial does not reduce to 0 by the candidate";
