@@ -1,10 +1,15 @@
 #include "modular/fglm_certificate.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
+
+#include <flint/fmpq_poly.h>
 
 #include "f4/fglm_staircase.h"
 #include "modular/exact_reducer.h"
+#include "modular/flint_number.h"
 #include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
@@ -57,6 +62,143 @@ bool reduceAllToZero(const FlintRing& ring, const std::vector<FlintPolynomial>& 
         return zero;
     });
 }
+
+class RationalPolynomial {
+public:
+    RationalPolynomial() { fmpq_poly_init(value_); }
+    ~RationalPolynomial() { fmpq_poly_clear(value_); }
+    RationalPolynomial(const RationalPolynomial&) = delete;
+    RationalPolynomial& operator=(const RationalPolynomial&) = delete;
+    fmpq_poly_struct* get() { return value_; }
+
+private:
+    fmpq_poly_t value_;
+};
+
+// Univariate arithmetic for a candidate L of the form
+//   c_k·x_k + (terms in the last variable y alone), one for every other
+//   variable x_k, and f(y);
+// then x_k ≡ g_k(y) modulo <L>, and a polynomial reduces to 0 by L exactly
+// when substituting g_k for every x_k and taking the remainder by f leaves
+// 0: that remainder is its normal form by L (no term of it is divisible by a
+// leading monomial x_k or y^deg f), unique since L is a Gröbner basis. The
+// products of the g_k modulo f are computed once for all the inputs.
+class ShapeArithmetic {
+public:
+    // Nothing when L does not have that form.
+    static std::unique_ptr<ShapeArithmetic> of(const std::vector<IntegerPolynomial>& candidate,
+                                               unsigned variables) {
+        if (variables == 0 || candidate.size() != variables)
+            return nullptr;
+        auto shape = std::unique_ptr<ShapeArithmetic>(new ShapeArithmetic(variables));
+        const unsigned last = variables - 1;
+        std::vector<bool> seen(variables, false);
+        for (const auto& element : candidate) {
+            const std::uint32_t* leading = element.exponents.data();
+            unsigned variable = last;  // whose element this is
+            for (unsigned v = 0; v < last; ++v)
+                if (leading[v] != 0)
+                    variable = v;
+            if (variable != last) {
+                for (unsigned v = 0; v < variables; ++v)
+                    if (leading[v] != (v == variable ? 1u : 0u))
+                        return nullptr;
+            }
+            if (seen[variable])
+                return nullptr;
+            seen[variable] = true;
+            RationalPolynomial& target = variable == last ? shape->f_ : shape->g_[variable];
+            Fmpz coefficient;
+            for (std::size_t term = variable == last ? 0 : 1; term < element.termCount(); ++term) {
+                const std::uint32_t* exponents = element.exponents.data() + term * variables;
+                for (unsigned v = 0; v < last; ++v)
+                    if (exponents[v] != 0)
+                        return nullptr;
+                fmpz_set_mpz(coefficient.get(), element.coefficients[term].get_mpz_t());
+                fmpq_poly_set_coeff_fmpz(target.get(), exponents[last], coefficient.get());
+            }
+            if (variable != last) {  // g = -(the rest) / c
+                fmpz_set_mpz(coefficient.get(), element.coefficients.front().get_mpz_t());
+                fmpz_neg(coefficient.get(), coefficient.get());
+                fmpq_poly_scalar_div_fmpz(target.get(), target.get(), coefficient.get());
+            }
+        }
+        return shape;
+    }
+
+    // Computes the products that the inputs' terms need, those of one degree
+    // at a time on the threads, each from one of the degree below.
+    void prepare(const std::vector<IntegerPolynomial>& inputs, unsigned threads) {
+        const unsigned last = variables_ - 1;
+        std::vector<std::vector<std::vector<std::uint32_t>>> byDegree;
+        for (const auto& polynomial : inputs)
+            for (std::size_t k = 0; k < polynomial.termCount(); ++k) {
+                const std::uint32_t* exponents = polynomial.exponents.data() + k * variables_;
+                std::vector<std::uint32_t> monomial(exponents, exponents + last);
+                for (;;) {  // the monomial and those it is computed from
+                    if (!products_.emplace(monomial, std::make_unique<RationalPolynomial>())
+                             .second)
+                        break;
+                    const std::size_t degree = totalDegree(monomial.data(), last);
+                    if (byDegree.size() <= degree)
+                        byDegree.resize(degree + 1);
+                    byDegree[degree].push_back(monomial);
+                    if (degree == 0)
+                        break;
+                    --*std::find_if(monomial.begin(), monomial.end(),
+                                    [](std::uint32_t e) { return e != 0; });
+                }
+            }
+        for (const auto& level : byDegree)
+            parallelFor(level.size(), threads, [&](std::size_t index, unsigned) {
+                const auto& monomial = level[index];
+                fmpq_poly_struct* value = product(monomial);
+                const auto first = std::find_if(monomial.begin(), monomial.end(),
+                                                [](std::uint32_t e) { return e != 0; });
+                if (first == monomial.end()) {
+                    fmpq_poly_one(value);
+                    return true;
+                }
+                std::vector<std::uint32_t> lower = monomial;
+                --lower[first - monomial.begin()];
+                fmpq_poly_mul(value, product(lower), g_[first - monomial.begin()].get());
+                fmpq_poly_rem(value, value, f_.get());
+                return true;
+            });
+    }
+
+    // After prepare() for a set of inputs holding this one; several threads
+    // may call it at once.
+    bool vanishes(const IntegerPolynomial& polynomial) {
+        const unsigned last = variables_ - 1;
+        RationalPolynomial sum, term;
+        Fmpz coefficient;
+        for (std::size_t k = 0; k < polynomial.termCount(); ++k) {
+            const std::uint32_t* exponents = polynomial.exponents.data() + k * variables_;
+            fmpq_poly_shift_left(term.get(), product({exponents, exponents + last}),
+                                 exponents[last]);
+            fmpz_set_mpz(coefficient.get(), polynomial.coefficients[k].get_mpz_t());
+            fmpq_poly_scalar_mul_fmpz(term.get(), term.get(), coefficient.get());
+            fmpq_poly_add(sum.get(), sum.get(), term.get());
+        }
+        fmpq_poly_rem(sum.get(), sum.get(), f_.get());
+        return fmpq_poly_is_zero(sum.get());
+    }
+
+private:
+    explicit ShapeArithmetic(unsigned variables) : variables_(variables), g_(variables) {}
+
+    // The product of g_k^(m_k) over the other variables, modulo f: its
+    // place, made by prepare().
+    fmpq_poly_struct* product(const std::vector<std::uint32_t>& monomial) const {
+        return products_.at(monomial)->get();
+    }
+
+    unsigned variables_;
+    std::vector<RationalPolynomial> g_;  // for every variable but the last
+    RationalPolynomial f_;
+    std::map<std::vector<std::uint32_t>, std::unique_ptr<RationalPolynomial>> products_;
+};
 
 }  // namespace
 
@@ -112,6 +254,15 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         // finite dimension D (B proven gives dim Q[x]/I = D): it is one to
         // one, so I = J. This replaces (a): reducing the few small inputs by
         // L costs far less than reducing L's large elements by B.
+        if (auto shape = ShapeArithmetic::of(candidate, variables)) {
+            shape->prepare(inputs, threads);
+            report.proven = parallelFor(inputs.size(), threads, [&](std::size_t index, unsigned) {
+                return inputs[index].isZero() || shape->vanishes(inputs[index]);
+            });
+            if (!report.proven)
+                report.refusal = "an input polynomial does not reduce to 0 by the candidate";
+            return report;
+        }
         const FlintRing ring(variables, target);
         std::vector<FlintPolynomial> basis, polynomials;
         for (std::size_t k = 0; k < candidate.size(); ++k) {

@@ -129,7 +129,8 @@ TEST(ChangeOfOrderRoute, LeavesOtherIdealsAndOrdersToTheDirectRoute) {
 
 // I = <x^2 - x, y> (the points (0,0) and (1,0)), D = 2, under lex, where the
 // leading monomials of the basis are coprime; and I = <x^2 - x, x*y, y^2 - y>
-// (the points (0,0), (1,0) and (0,1)), D = 3, where they are not.
+// (the points (0,0), (1,0) and (0,1)), D = 3, where they are not; and one in
+// shape position, where the inputs are checked by univariate arithmetic.
 TEST(ChangeOfOrderCertificate, RefusesWrongCandidates) {
     const auto lex = [](const std::vector<std::string>& texts) {
         return system<lexC>(2, texts).polynomials;
@@ -162,6 +163,15 @@ TEST(ChangeOfOrderCertificate, RefusesWrongCandidates) {
              {"the basis", lex({"y^2 - y", "x*y", "x^2 - x"}), true},
              {"a wrong coefficient", lex({"y^2 - y", "x*y", "x^2 - 2*x"}), false},
              {"another ideal of as many points", lex({"y^2 - y", "x*y - y", "x^2 - x"}), false},
+         }},
+        // Shape position: the points (y(y+1)/2, y) for y = 1, 2, 3.
+        {{"2*x - y^2 - y", "y^3 - 6*y^2 + 11*y - 6"},
+         3,
+         {
+             {"the basis", lex({"y^3 - 6*y^2 + 11*y - 6", "2*x - y^2 - y"}), true},
+             {"a wrong coefficient", lex({"y^3 - 6*y^2 + 11*y - 6", "2*x - y^2 + y"}), false},
+             {"another ideal of as many points", lex({"y^3 - 6*y^2 + 11*y - 6", "x - y"}),
+              false},
          }},
     };
     for (const Ideal& ideal : ideals) {
