@@ -119,9 +119,9 @@ def test_the_command_line_and_the_module_agree_byte_for_byte(order, names, lines
 @pytest.mark.parametrize("lines", [
     ["x^2 +y +", "x"],
     ["x +1.5y"],
-    ["x^2 -y/3"],
+    ["x y"],
     ["2/0x +1"],
-    ["x*(y +1)"],
+    ["2x + 3y = 5"],
 ])
 def test_errors_are_the_command_lines_diagnostics(lines):
     ran = run_program(input_file("lex", ["x", "y"], lines))
