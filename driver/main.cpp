@@ -95,13 +95,14 @@ int runProgram(const Options& options) {
             };
             const std::unique_ptr<Progress> progress = progressFor(options);
             LineReader input(openInput(options.inputPath));
-            const Run run = readOrder(input);
+            const OrderLine order = readOrder(input);
             VarDump vars;
             if (options.modulus)
                 vars.requireDenominatorsPrimeTo(*options.modulus);
             readVariableNames(input, vars);
+            order.checkVariables(vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
-            run(input, vars, context);
+            order.run(input, vars, context);
         }
         if (options.verbose)
             reportStatistics(statistics);

@@ -121,7 +121,7 @@ TEST(MonomialTable, OrdersAgreeWithTheReferenceComparators) {
 // Total degree first, then the smaller exponent of the last variable t is
 // the greater, then lex on the others.
 TEST(MonomialTable, HomogenizedGrlexOrder) {
-    MonomialTable<std::uint16_t> table(3, MonomialOrder::grlexHomogenized);
+    MonomialTable<std::uint16_t> table(3, MonomialOrder::grlex.homogenized(2));
     const auto m = [&](Exponents e) { return table.fromExponents(e.data()); };
     const std::vector<Exponents> ascending{
         {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 2}, {0, 1, 1},
