@@ -23,6 +23,7 @@
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
 #include "driver/memory_use.h"
+#include "driver/option_error.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/replace_file.h"
@@ -107,6 +108,11 @@ int runProgram(const Options& options) {
         if (options.verbose)
             reportStatistics(statistics);
         return 0;
+    } catch (const OptionError& error) {
+        report(std::string("groebner: ") + error.what() + " (see groebner --help)\n");
+        return usageErrorStatus;
+    } catch (const OptionTextError& error) {
+        report(formatDiagnostic(error.option(), error));
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {

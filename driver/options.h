@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace groebner {
 
@@ -19,6 +20,10 @@ struct Options {
     bool verbose = false;
     bool quiet = false;
     bool progress = false;  // even when standard error is not a terminal
+    // --eliminate: the names of the variables to eliminate, distinct.
+    std::vector<std::string> eliminate;
+    // --saturate: the polynomial to saturate by, as written.
+    std::optional<std::string> saturate;
 
     bool operator==(const Options&) const = default;
 };
