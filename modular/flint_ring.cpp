@@ -15,11 +15,12 @@ constexpr unsigned noVariable = UINT32_MAX;
 
 // The weights that make FLINT's lex on (weights, exponents) compare as the
 // order: total degree first if the order does; then per block, a lex block
-// its exponents one by one, a grlex block its degree, and a grevlex block
-// over x_1 .. x_m its degree D and then D - e_m, D - e_(m-1), ..., D - e_2
-// (the larger, the smaller that exponent), which fix e_1 too. Lex blocks
-// after the last graded block need no weights: the engine's exponents follow
-// the weights in their own sequence, and all before them are fixed by then.
+// its exponents one by one, a grlex block its degree and then its exponents
+// but the last, and a grevlex block over x_1 .. x_m its degree D and then
+// D - e_m, D - e_(m-1), ..., D - e_2 (the larger, the smaller that exponent).
+// The weights of each block fix all its exponents. The engine's exponents
+// follow the weights in their own sequence, so single exponents after the
+// last sum need no weights.
 FlintRing::FlintRing(unsigned variables, f4::MonomialOrder order) : variables_(variables) {
     ordering_t ordering = ORD_LEX;
     if (order.isPlain()) {
@@ -31,24 +32,29 @@ FlintRing::FlintRing(unsigned variables, f4::MonomialOrder order) : variables_(v
     } else {
         if (order.degreeFirst())
             weights_.push_back({0, variables, noVariable});
-        std::size_t decisive = weights_.size();  // up to the last graded block's
+        std::size_t decisive = weights_.size();  // up to the last sum of several
         unsigned first = 0;
         for (const auto& block : order.blocks(variables)) {
             const unsigned end = std::min(variables, first + block.count);
-            if (block.kind == f4::MonomialOrder::Kind::lex) {
-                for (unsigned v = first; v < end; ++v)
-                    weights_.push_back({v, v + 1, noVariable});
-            } else {
+            if (block.kind != f4::MonomialOrder::Kind::lex) {
                 weights_.push_back({first, end, noVariable});
-                if (block.kind == f4::MonomialOrder::Kind::grevlex)
-                    for (unsigned v = end; v-- > first + 1;)
-                        weights_.push_back({first, end, v});
                 decisive = weights_.size();
+            }
+            if (block.kind == f4::MonomialOrder::Kind::grevlex) {
+                for (unsigned v = end; v-- > first + 1;)
+                    weights_.push_back({first, end, v});
+                decisive = weights_.size();
+            } else {
+                // Lex, or grlex after the degree: the exponents in sequence
+                // (the last of a grlex block is fixed by the degree).
+                const unsigned last = block.kind == f4::MonomialOrder::Kind::lex ? end : end - 1;
+                for (unsigned v = first; v < last; ++v)
+                    weights_.push_back({v, v + 1, noVariable});
             }
             first = end;
         }
-        // A lex block after the last graded one is compared by the
-        // exponents themselves.
+        // The single exponents after the last sum are compared as well by
+        // the engine's exponents themselves, all before them being fixed.
         weights_.resize(decisive);
     }
     // FLINT wants at least one variable; an unused one changes nothing.
