@@ -5,6 +5,7 @@
 //   status           the expected exit status, 0 when absent
 //   stderr           the expected standard error, empty when absent
 //   previous-output  a file or directory that stands as "output" before the run
+//   arguments        options given before the operands, one per line
 // The program runs in a fresh directory of its own, which afterwards must hold
 // nothing but "input" and "output": no temporary file is left behind.
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,13 @@ TEST_P(EndToEnd, MatchesTheCaseFolder) {
         fs::copy(folder / "previous-output", work / "output", fs::copy_options::recursive);
     const auto outputBefore = snapshot(work / "output");
 
-    const Outcome outcome = runProgramIn(work);
+    Invocation invocation;
+    if (given("arguments")) {
+        std::istringstream lines(contentOf(folder / "arguments"));
+        for (std::string line; std::getline(lines, line);)
+            invocation.arguments.push_back(line);
+    }
+    const Outcome outcome = runProgramIn(work, invocation);
 
     EXPECT_EQ(outcome.status, given("status") ? std::stoi(contentOf(folder / "status")) : 0);
     EXPECT_EQ(outcome.err, given("stderr") ? contentOf(folder / "stderr") : "");
