@@ -38,6 +38,8 @@ std::vector<Polynom<GMPint, Order>> eliminationBasis(
             oldIndex.push_back(v);
         }
     const auto removed = static_cast<unsigned>(oldIndex.size());
+    if (removed == 0)
+        return computeBasis<Order>(polynomials, variables, options, progress, statistics);
     for (unsigned v = 0; v < variables; ++v)
         if (!eliminated[v]) {
             newIndex[v] = static_cast<std::uint32_t>(oldIndex.size());

@@ -11,13 +11,15 @@
 namespace groebner::algebra_test {
 
 // A random partition of the variables into blocks of random kinds; now and
-// then one of the plain orders, and now and then homogenized (total degree
-// first, the last variable outside the blocks).
-inline MonomialOrder randomOrder(std::mt19937& random, unsigned variables) {
+// then one of the plain orders, and now and then, if `homogenized`, an order
+// for a homogenized system (total degree first, the last variable outside the
+// blocks).
+inline MonomialOrder randomOrder(std::mt19937& random, unsigned variables,
+                                 bool mayBeHomogenized = true) {
     const auto kind = [&] { return static_cast<MonomialOrder::Kind>(random() % 3); };
     if (random() % 5 == 0)
         return MonomialOrder(kind());
-    const bool homogenized = variables > 1 && random() % 4 == 0;
+    const bool homogenized = mayBeHomogenized && variables > 1 && random() % 4 == 0;
     const unsigned blocked = homogenized ? variables - 1 : variables;
     std::vector<MonomialOrder::Block> blocks;
     for (unsigned first = 0; first < blocked;) {
