@@ -171,8 +171,8 @@ private:
         std::vector<std::size_t> positions(dimension);
         std::iota(positions.begin(), positions.end(), 0);
         std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-            return order.compare(unsorted.data() + a * variables,
-                                    unsorted.data() + b * variables, variables) < 0;
+            return order.compare(unsorted.data() + a * variables, unsorted.data() + b * variables,
+                                 variables) < 0;
         });
         standard.reserve(unsorted.size());
         for (std::size_t s : positions)
@@ -206,7 +206,7 @@ private:
         std::iota(rank.begin(), rank.end(), 0);
         std::sort(rank.begin(), rank.end(), [&](std::uint32_t a, std::uint32_t b) {
             return order.compare(border.data() + std::size_t{a} * n,
-                                    border.data() + std::size_t{b} * n, n) < 0;
+                                 border.data() + std::size_t{b} * n, n) < 0;
         });
         std::vector<std::uint32_t> position(count);
         std::vector<std::uint32_t> sorted;

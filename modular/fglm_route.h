@@ -13,7 +13,7 @@
 
 namespace groebner::modular {
 
-// The reduced basis of the ideal under system.order (lex or grlex),
+// The reduced basis of the ideal under system.order (any but grevlex),
 // primitive, ascending by leading monomial. Nothing when the direct route
 // should run instead: a grevlex request, an ideal that is not zero-dimensional,
 // a quotient too large for dense linear algebra, or a grevlex basis or lift
