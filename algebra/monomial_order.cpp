@@ -24,9 +24,12 @@ MonomialOrder MonomialOrder::ofBlocks(std::vector<Block> blocks) {
     for (const Block& block : blocks)
         if (block.count == 0)
             throw std::invalid_argument("an empty block of a monomial order");
-    // Adjacent lex blocks are one lex block.
+    // A block of one variable compares its exponent whatever its kind, as
+    // lex does; adjacent lex blocks are one lex block.
     std::vector<Block> merged;
-    for (const Block& block : blocks) {
+    for (Block block : blocks) {
+        if (block.count == 1)
+            block.kind = Kind::lex;
         if (!merged.empty() && merged.back().kind == Kind::lex && block.kind == Kind::lex)
             merged.back().count += block.count;
         else

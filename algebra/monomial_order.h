@@ -31,7 +31,8 @@ public:
     constexpr explicit MonomialOrder(Kind kind) : kind_(kind) {}
 
     // The blocks in sequence, from variable 0 on; every count at least 1. A
-    // single block is the plain order of its kind.
+    // block of one variable is lex, adjacent lex blocks merge, and a single
+    // block is the plain order of its kind.
     static MonomialOrder ofBlocks(std::vector<Block> blocks);
 
     // The order for the system homogenized by a new smallest variable t:

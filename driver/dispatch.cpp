@@ -31,8 +31,9 @@ OrderLine readOrder(LineReader& input) {
         {"grlex", MonomialOrder::Kind::grlex},
         {"grevlex", MonomialOrder::Kind::grevlex},
     }};
-    // Only the start of the line is kept: enough to know the order, and to echo.
-    constexpr std::size_t keptBytes = 1024;
+    // Only the start of the line is kept: enough to know the order, a block
+    // order of many thousands of blocks among it, and to echo.
+    constexpr std::size_t keptBytes = std::size_t{1} << 20;
     const std::string_view named = "lex, grlex or grevlex, or blocks such as grevlex(2),lex(3)";
     if (!input.next(keptBytes))
         throw InputError("the file is empty: its first line names the order, " +

@@ -56,8 +56,10 @@ TEST(MonomialOrder, WorkedPairsUnderBlockOrders) {
 }
 
 TEST(MonomialOrder, NormalFormsRestrictionAndHomogenization) {
-    // Adjacent lex blocks are lex; a single block is its plain order.
+    // Adjacent lex blocks are lex, and so is a block of one variable; a
+    // single block is its plain order.
     EXPECT_EQ(blocks({{Kind::lex, 2}, {Kind::lex, 3}}), MonomialOrder::lex);
+    EXPECT_EQ(blocks({{Kind::grevlex, 1}, {Kind::lex, 3}}), MonomialOrder::lex);
     EXPECT_EQ(blocks({{Kind::grevlex, 5}}), MonomialOrder::grevlex);
     EXPECT_FALSE(blocks({{Kind::grevlex, 2}, {Kind::grevlex, 3}}).isPlain());
     EXPECT_EQ(blocks({{Kind::grevlex, 2}, {Kind::lex, 3}}).name(), "grevlex(2),lex(3)");
@@ -65,9 +67,9 @@ TEST(MonomialOrder, NormalFormsRestrictionAndHomogenization) {
 
     // Each block keeps its remaining variables; an emptied block goes.
     const MonomialOrder order = blocks({{Kind::grevlex, 2}, {Kind::grlex, 1}, {Kind::lex, 2}});
-    EXPECT_EQ(order.restricted({false, true, true, true, true}).name(),
-              "grevlex(1),grlex(1),lex(2)");
-    EXPECT_EQ(order.restricted({false, false, true, false, true}).name(), "grlex(1),lex(1)");
+    EXPECT_EQ(order.restricted({false, true, true, true, true}), MonomialOrder::lex);
+    EXPECT_EQ(order.restricted({true, true, false, true, true}).name(), "grevlex(2),lex(2)");
+    EXPECT_EQ(order.restricted({true, true, true, true, false}).name(), "grevlex(2),lex(2)");
     EXPECT_EQ(order.restricted({false, false, false, true, true}), MonomialOrder::lex);
     EXPECT_EQ(MonomialOrder::grlex.restricted({true, false}), MonomialOrder::grlex);
 

@@ -43,7 +43,7 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
         {"grlex(2),lex(2)", {"x", "y", "z", "w"}, {"x*y -z^2", "y*w -x", "x^2*z -w^3"},
          {"y", "w"}, nullptr},
         {"grevlex(3)", {"x", "y", "z"}, {"x*y^2 -x*z", "x^2*z -x*y"}, {}, "x"},
-        {"grevlex(1),lex(2)", {"x", "y", "z"}, {"x^2*y -x*y*z", "x*z^2 -y^3*x"}, {}, "x*y"},
+        {"grevlex(2),lex(1)", {"x", "y", "z"}, {"x^2*y -x*y*z", "x*z^2 -y^3*x"}, {}, "x*y"},
         {"lex(3)", {"x", "y", "z"}, {"x*y -y", "x*z^2 -z^2 +y"}, {}, "x -1"},
         {"grlex(2),grevlex(1)", {"x", "y", "z"}, {"x^2*y -y*z^2", "y^2 -x*z*y"}, {"z"}, "y"},
     };

@@ -170,7 +170,8 @@ TEST(BlockOrderLine, ReadsTheBlocksOrPointsAtTheFault) {
         const char* message;
     } const rows[] = {
         {"grevlex(2),lex(3)", "grevlex(2),lex(3)", 0, ""},
-        {"grevlex(2),   grlex(1),lex(4)", "grevlex(2),grlex(1),lex(4)", 0, ""},
+        {"grevlex(2),   grlex(2),lex(4)", "grevlex(2),grlex(2),lex(4)", 0, ""},
+        {"grevlex(2),grlex(1),lex(4)", "grevlex(2),lex(5)", 0, ""},
         {"lex(2),lex(3)", "lex", 0, ""},
         {"grlex(7)", "grlex", 0, ""},
         {"grevlex(2) ,lex(3)", nullptr, 11, "expected ',' and the next block"},
