@@ -1,8 +1,12 @@
 #pragma once
-// The three monomial orders, as comparators that answer "is a strictly smaller
-// than b?". Variable 0 is the greatest variable in each of them.
+// The reference engine's comparators, which answer "is a strictly smaller
+// than b?" on sparse monomials: fast forms of the three plain orders, and
+// blockC for any other MonomialOrder. Variable 0 is the greatest in each.
+
+#include <utility>
 
 #include "algebra/monom.h"
+#include "algebra/monomial_order.h"
 
 namespace groebner {
 
@@ -86,5 +90,42 @@ struct grevlexC {
         return detail::grevlexTieBreak(a, b);
     }
 };
+
+// Whether a < b under the order: its definition, on the dense exponents.
+bool lessUnder(const MonomialOrder& order, const Monom& a, const Monom& b);
+
+// An order chosen at run time, for the containers of the reference engine,
+// which want a stateless comparator: it reads the order held for its slot.
+// That is set once, before the first polynomial is built, and read only
+// afterwards. Slot 0 holds line 1's order when it is not one of the three
+// above; slot 1 the elimination order of --eliminate and --saturate.
+template <int Slot>
+struct runtimeC {
+    static void use(MonomialOrder order) { held() = std::move(order); }
+    static const MonomialOrder& order() { return held(); }
+    bool operator()(const Monom& a, const Monom& b) const { return lessUnder(held(), a, b); }
+
+private:
+    static MonomialOrder& held() {
+        static MonomialOrder order = MonomialOrder::grevlex;
+        return order;
+    }
+};
+using blockC = runtimeC<0>;
+using eliminationC = runtimeC<1>;
+
+// The MonomialOrder that a comparator of the reference engine is a fast form of.
+template <class Order>
+MonomialOrder monomialOrderOf();  // no default: an unnamed order does not link
+template <>
+inline MonomialOrder monomialOrderOf<lexC>() { return MonomialOrder::lex; }
+template <>
+inline MonomialOrder monomialOrderOf<grlexC>() { return MonomialOrder::grlex; }
+template <>
+inline MonomialOrder monomialOrderOf<grevlexC>() { return MonomialOrder::grevlex; }
+template <>
+inline MonomialOrder monomialOrderOf<blockC>() { return blockC::order(); }
+template <>
+inline MonomialOrder monomialOrderOf<eliminationC>() { return eliminationC::order(); }
 
 }  // namespace groebner

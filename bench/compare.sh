@@ -13,18 +13,23 @@
 #              q-discriminating  the twenty systems of the targets over Q
 #              q-large    katsura-9, eco-10, eco-11, noon-8 and cyclic-7 in grevlex
 #              lex-targets  the lex systems of the change-of-order targets
+#              elimination  the implicitization, elimination and saturation
+#                         problems of bench/elimination (each with its options)
 #              all        every input (the default)
 #   OPTION   passed to groebner, e.g. --modulus 2147483647 --engine f4
 #   -t       time limit of one run in seconds (default 60); a run over it
 #            is not repeated
 #   -n       runs per input (default 3); the median time is shown
 #   --peer singular  also time Singular's std (option(redSB), option(redTail);
-#            lp, Dp, dp for lex, grlex, grevlex) over Q, or over Z/P when
+#            lp, Dp, dp for lex, grlex, grevlex; eliminate or sat from elim.lib
+#            and then std for an input with --eliminate or --saturate) over Q, or over Z/P when
 #            --modulus P is among the options; show ours/Singular per input and
 #            the geometric mean; check that both bases hold the same
 #            polynomials up to constant factors. Singular is installed from
 #            Debian when missing; it serves for measurement only.
 # Without a peer, basis sizes over Q are checked against expected-sizes.tsv.
+# An input FILE.in with a file FILE.options beside it runs with those options
+# too (one argument per line), on both sides.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 inputs_dir=$root/bench/inputs
@@ -67,11 +72,16 @@ declare -A sets=(
     [lex-targets]="katsura-4.lex katsura-5.lex katsura-6.lex eco-6.lex eco-7.lex noon-4.lex
         noon-5.lex cyclic-5.lex cyclic-6.lex reimer-4.lex rose.lex redeco-7.lex trinks.lex
         hairer-1.lex caprasse.lex f633.lex fee-1.lex"
+    [elimination]="enneper.grevlex steiner.grevlex plane-curve-6.grevlex plane-curve-8.grevlex
+        space-curve-5.grevlex surface-4.grevlex katsura-6-minus-2.grevlex
+        katsura-7-minus-1.grevlex katsura-8-minus-3.grevlex cyclic-6-minus-1.grevlex
+        cyclic-5-times-x1.grevlex katsura-5-times-u0.grevlex hcyclic-5-by-h.grevlex"
 )
 files=()
 add_input() {
     if [[ -f $1 ]]; then files+=("$1")
     elif [[ -f $inputs_dir/$1.in ]]; then files+=("$inputs_dir/$1.in")
+    elif [[ -f $root/bench/elimination/$1.in ]]; then files+=("$root/bench/elimination/$1.in")
     elif [[ -n ${sets[$1]:-} ]]; then for name in ${sets[$1]}; do add_input "$name"; done
     elif [[ $1 == all ]]; then files+=("$inputs_dir"/*.in)
     elif compgen -G "$inputs_dir/$1.*.in" >/dev/null; then files+=("$inputs_dir/$1".*.in)
@@ -135,7 +145,9 @@ for file in "${files[@]}"; do
     work=$scratch/ours
     rm -rf "$work"; mkdir -p "$work"
     cp "$file" "$work/input"
-    timed "$work" "$ours" "${ours_options[@]}"
+    extra=()
+    [[ -f ${file%.in}.options ]] && mapfile -t extra <"${file%.in}.options"
+    timed "$work" "$ours" "${ours_options[@]}" "${extra[@]}"
     size=-; check=ok
     [[ $status -eq 0 && -f $work/output ]] && size=$(grep -c '' "$work/output" || true)
     [[ $status -ne 0 && $status -ne 124 ]] && check="exit $status: $(head -c 60 "$work/.stderr")"
@@ -143,7 +155,7 @@ for file in "${files[@]}"; do
     ours_seconds=$seconds ours_peak=$peak
     if [[ $peer != singular ]]; then
         known=-
-        [[ $modulus == 0 ]] && known=$(known_size "$base.in")
+        [[ $modulus == 0 && ${#extra[@]} -eq 0 ]] && known=$(known_size "$base.in")
         [[ $check == ok && -n $known && $known != - && $size != "$known" ]] && check="WRONG SIZE"
         printf '%-14s %-8s %6s %9s %8s %6s  %s\n' "$system" "$order" "$size" "$ours_seconds" \
             "$ours_peak" "${known:--}" "$check"
@@ -151,7 +163,7 @@ for file in "${files[@]}"; do
     fi
     theirs=$scratch/theirs
     rm -rf "$theirs"; mkdir -p "$theirs"
-    python3 "$peer_tool" script "$file" "$modulus" >"$theirs/std.sing"
+    python3 "$peer_tool" script "$file" "$modulus" "${extra[@]}" >"$theirs/std.sing"
     timed "$theirs" Singular -q --no-rc std.sing
     peer_size=-; ratio=-
     if [[ $status -eq 0 ]]; then

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The Singular side of bench/compare.sh, for measurement only.
 
-  singular_peer.py script INPUT MODULUS   a Singular script, on standard output,
-      that computes the reduced basis of INPUT's ideal with std (redSB, redTail)
-      over Q (MODULUS 0) or Z/MODULUS and prints one element a line
+  singular_peer.py script INPUT MODULUS [OPTION...]   a Singular script, on
+      standard output, that computes the reduced basis of INPUT's ideal with std
+      (redSB, redTail) over Q (MODULUS 0) or Z/MODULUS and prints one element a
+      line; with --eliminate NAMES, Singular's eliminate and then the reduced
+      basis in the ring of the other variables under the induced order; with
+      --saturate POLY, sat from elim.lib and then the reduced basis
   singular_peer.py invariants INPUT MODULUS   a Singular script that computes
       std of INPUT's ideal under dp, whatever INPUT's order, and prints the
       lines "dimension: D", "degree: M" and "solutions: V" from dim, mult and
@@ -111,20 +114,69 @@ def singular_term(coefficient, monomial):
     return "*".join([str(coefficient)] + factors)
 
 
-def ring_and_ideal(path, modulus, ordering=None):
+def blocks_of(order, count):
+    """Our order line as (Singular ordering, variable count) blocks."""
+    if "(" not in order:
+        return [(ORDERINGS[order], count)]
+    return [(ORDERINGS[kind], int(n)) for kind, n in re.findall(r"(\w+)\((\d+)\)", order)]
+
+
+def singular_ordering(blocks):
+    if len(blocks) == 1:
+        return blocks[0][0]
+    return "(" + ",".join(f"{kind}({n})" for kind, n in blocks) + ")"
+
+
+def singular_polynomial(terms):
+    return "".join(("+" if c > 0 and k else "") + singular_term(c, m)
+                   for k, (c, m) in enumerate(terms)) or "0"
+
+
+def script(path, modulus, options=()):
     order, names, polynomials = read_input(path)
-    generators = ",\n".join(
-        "".join(("+" if c > 0 and k else "") + singular_term(c, m) for k, (c, m) in enumerate(p))
-        or "0" for p in polynomials)
-    return (f"ring r = {modulus}, (x(1..{max(len(names), 1)})), "
-            f"{ordering or ORDERINGS[order]};\n"
+    options = list(options)
+    eliminated = []
+    saturate = None
+    while options:
+        if options[0] == "--eliminate":
+            eliminated = [names.index(name) for name in options[1].split(",")]
+        elif options[0] == "--saturate":
+            saturate = parse_ours(options[1], names)
+        else:
+            raise SystemExit(f"unknown option {options[0]}")
+        options = options[2:]
+    blocks = blocks_of(order, len(names))
+    generators = ",\n".join(singular_polynomial(p) for p in polynomials)
+    text = (f"ring r = {modulus}, (x(1..{max(len(names), 1)})), {singular_ordering(blocks)};\n"
+            f"short = 0;\noption(redSB);\noption(redTail);\nideal i = {generators};\n")
+    if saturate is not None:
+        text = 'LIB "elim.lib";\n' + text + (
+            f"ideal g = std(sat(i, {singular_polynomial(saturate)})[1]);\n")
+    elif eliminated:
+        # The induced order: each block keeps its other variables.
+        kept, induced, first = [], [], 0
+        for kind, n in blocks:
+            inside = [v for v in range(first, first + n) if v not in eliminated]
+            kept += inside
+            if inside:
+                induced.append((kind, len(inside)))
+            first += n
+        product = "*".join(f"x({v + 1})" for v in eliminated)
+        text += (f"ideal e = eliminate(i, {product});\n"
+                 f"ring s = {modulus}, ({','.join(f'x({v + 1})' for v in kept)}), "
+                 f"{singular_ordering(induced)};\nshort = 0;\noption(redSB);\noption(redTail);\n"
+                 "ideal g = std(imap(r, e));\n")
+    else:
+        text += "ideal g = std(i);\n"
+    return text + "int k;\nfor (k = 1; k <= size(g); k++) { print(g[k]); }\nquit;\n"
+
+
+def ring_and_ideal(path, modulus, ordering):
+    """INPUT's ring under a Singular ordering, and its ideal as i."""
+    _, names, polynomials = read_input(path)
+    generators = ",\n".join(singular_polynomial(p) for p in polynomials)
+    return (f"ring r = {modulus}, (x(1..{max(len(names), 1)})), {ordering};\n"
             f"short = 0;\nideal i = {generators};\n")
-
-
-def script(path, modulus):
-    return (ring_and_ideal(path, modulus) + "option(redSB);\noption(redTail);\n"
-            "ideal g = std(i);\n"
-            "int k;\nfor (k = 1; k <= size(g); k++) { print(g[k]); }\nquit;\n")
 
 
 def invariants(path, modulus):
@@ -185,8 +237,8 @@ def same(path, modulus, ours, theirs):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "script":
-        sys.stdout.write(script(argv[2], int(argv[3])))
+    if len(argv) >= 4 and argv[1] == "script":
+        sys.stdout.write(script(argv[2], int(argv[3]), argv[4:]))
         return 0
     if len(argv) == 4 and argv[1] == "invariants":
         sys.stdout.write(invariants(argv[2], int(argv[3])))

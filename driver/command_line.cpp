@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,26 @@ OutputFormat formatNamed(const std::string& name) {
     if (const auto format = outputFormatNamed(name))
         return *format;
     throw UsageError("--format: unknown format '" + name + "': it is " + outputFormatNames);
+}
+
+// Distinct names separated by commas; whether they are declared is known only
+// once the input's header is read.
+std::vector<std::string> eliminatedNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string name = text.substr(start, comma - start);
+        if (name.empty())
+            throw UsageError("--eliminate: '" + text +
+                             "' holds an empty name: it is names separated by commas");
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            throw UsageError("--eliminate: '" + name + "' is named twice");
+        names.push_back(std::move(name));
+        if (comma == text.size())
+            return names;
+        start = comma + 1;
+    }
 }
 
 unsigned threadCount(const std::string& text) {
@@ -186,6 +207,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         ->type_name("N");
     app.add_option("--seed", seed, "Seed of the modular engine's random primes (default: entropy)")
         ->type_name("N");
+    std::string eliminate;
+    app.add_option("--eliminate", eliminate,
+                   "The basis of the ideal's elements free of these variables (a,b,...)")
+        ->type_name("NAMES");
+    std::string saturate;
+    app.add_option("--saturate", saturate, "The basis of the saturation by this polynomial")
+        ->type_name("POLY");
 
     CommandLine result;
     try {
@@ -215,6 +243,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             throw UsageError("--solve finds solutions over Q, not with --modulus");
         if (app.count("--seed") != 0)
             options.seed = primeSeed(seed);
+        if (app.count("--eliminate") != 0)
+            options.eliminate = eliminatedNames(eliminate);
+        if (app.count("--saturate") != 0)
+            options.saturate = saturate;
         result.run = options;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();

@@ -6,32 +6,81 @@
 
 #include "algebra/orders.h"
 #include "driver/run.h"
+#include "text/header.h"
+#include "text/input_error.h"
 #include "text/utf8.h"
 
 namespace groebner {
 
-Run readOrder(LineReader& input) {
-    static constexpr std::array<std::pair<std::string_view, Run>, 3> orders{{
-        {"lex", &run<lexC>},
-        {"grlex", &run<grlexC>},
-        {"grevlex", &run<grevlexC>},
+namespace {
+
+Run plainRun(MonomialOrder::Kind kind) {
+    switch (kind) {
+    case MonomialOrder::Kind::lex: return &run<lexC>;
+    case MonomialOrder::Kind::grlex: return &run<grlexC>;
+    case MonomialOrder::Kind::grevlex: break;
+    }
+    return &run<grevlexC>;
+}
+
+}  // namespace
+
+OrderLine readOrder(LineReader& input) {
+    static constexpr std::array<std::pair<std::string_view, MonomialOrder::Kind>, 3> orders{{
+        {"lex", MonomialOrder::Kind::lex},
+        {"grlex", MonomialOrder::Kind::grlex},
+        {"grevlex", MonomialOrder::Kind::grevlex},
     }};
-    // Only the start of the line is kept: enough to know the order, and to echo.
-    constexpr std::size_t keptBytes = 1024;
+    // Only the start of the line is kept: enough to know the order, a block
+    // order of many thousands of blocks among it, and to echo.
+    constexpr std::size_t keptBytes = std::size_t{1} << 20;
+    const std::string_view named = "lex, grlex or grevlex, or blocks such as grevlex(2),lex(3)";
     if (!input.next(keptBytes))
-        throw InputError(
-            "the file is empty: its first line names the order, lex, grlex or grevlex");
-    for (const auto& [name, runUnder] : orders) {
-        if (!input.cut() && input.text() == name)
-            return runUnder;
+        throw InputError("the file is empty: its first line names the order, " +
+                         std::string(named));
+    OrderLine line;
+    for (const auto& [name, kind] : orders) {
+        if (!input.cut() && input.text() == name) {
+            line.run = plainRun(kind);
+            return line;
+        }
+    }
+    if (!input.cut() && input.text().find('(') != std::string::npos) {
+        std::vector<MonomialOrder::Block> blocks;
+        try {
+            blocks = parseBlockOrder(input.text());
+        } catch (const TextError& error) {
+            input.fail(error.column(), error.what());
+        }
+        for (const auto& block : blocks)
+            line.blockVariables += block.count;
+        line.text = input.text();
+        const MonomialOrder order = MonomialOrder::ofBlocks(std::move(blocks));
+        if (order.isPlain()) {
+            line.run = plainRun(order.plainKind());
+        } else {
+            blockC::use(order);
+            line.run = &run<blockC>;
+        }
+        return line;
     }
     // A short line is quoted, so that a blank at its end shows; the echo
     // below the message shows a long one.
     constexpr std::size_t quotedBytes = 16;
     const std::string quoted =
         input.text().size() <= quotedBytes ? " \"" + shownText(input.text()) + "\"" : "";
-    input.fail(1, "unknown monomial order" + quoted +
-                      ": the first line names the order, lex, grlex or grevlex");
+    input.fail(1, "unknown monomial order" + quoted + ": the first line names the order, " +
+                      std::string(named));
+}
+
+void OrderLine::checkVariables(const VarDump& vars) const {
+    if (blockVariables == 0 || blockVariables == vars.getSize())
+        return;
+    throw InputError(1, 1, text,
+                     "the blocks of the order cover " + std::to_string(blockVariables) +
+                         (blockVariables == 1 ? " variable" : " variables") + ", but " +
+                         std::to_string(vars.getSize()) +
+                         (vars.getSize() == 1 ? " is declared" : " are declared"));
 }
 
 }  // namespace groebner

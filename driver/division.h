@@ -40,7 +40,7 @@ public:
                 imageDivisors_.addPolynom(reduceModulo(divisor));
             return;
         }
-        ring_ = std::make_unique<modular::FlintRing>(variables, monomialOrderOf<Order>);
+        ring_ = std::make_unique<modular::FlintRing>(variables, monomialOrderOf<Order>());
         for (const auto& element : exactForm(divisors).polynomials)
             flintDivisors_.emplace_back(*ring_, element);
         degrees_.assign(flintDivisors_.size(), 0);

@@ -26,6 +26,7 @@
 #include "driver/gmp_memory.h"
 #include "driver/interrupt.h"
 #include "driver/memory_use.h"
+#include "driver/option_error.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/question_file.h"
@@ -116,13 +117,14 @@ int runProgram(const Options& options) {
             };
             const std::unique_ptr<Progress> progress = progressFor(options);
             LineReader input(openInput(options.inputPath));
-            const Run run = readOrder(input);
+            const OrderLine order = readOrder(input);
             VarDump vars;
             if (options.modulus)
                 vars.requireDenominatorsPrimeTo(*options.modulus);
             readVariableNames(input, vars);
+            order.checkVariables(vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
-            run(input, vars, context);
+            order.run(input, vars, context);
             written = context.polynomialsWritten;
             status = context.exitStatus;
         }
@@ -138,6 +140,11 @@ int runProgram(const Options& options) {
     } catch (const Interrupted&) {
         report("groebner: interrupted; nothing written\n");
         return interruptedStatus;
+    } catch (const OptionError& error) {
+        report(std::string("groebner: ") + error.what() + " (see groebner --help)\n");
+        return usageErrorStatus;
+    } catch (const OptionTextError& error) {
+        report(formatDiagnostic(error.option(), error));
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "text/output_format.h"
 
@@ -31,6 +32,10 @@ struct Options {
     bool solve = false;     // write the solutions instead of the basis
     bool complex = false;   // with solve: all complex solutions
     unsigned digits = 15;   // with solve: significant digits of each coordinate
+    // --eliminate: the names of the variables to eliminate, distinct.
+    std::vector<std::string> eliminate;
+    // --saturate: the polynomial to saturate by, as written.
+    std::optional<std::string> saturate;
 
     bool operator==(const Options&) const = default;
 };

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <type_traits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -13,7 +14,9 @@
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "driver/elimination.h"
 #include "driver/interrupt.h"
+#include "driver/option_error.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/questions.h"
@@ -22,8 +25,10 @@
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 #include "text/header.h"
+#include "text/input_error.h"
 #include "text/line_reader.h"
 #include "text/output_format.h"
+#include "text/utf8.h"
 #include "text/var_dump.h"
 #include "text/warning.h"
 
@@ -44,18 +49,29 @@ struct RunContext {
 // A run stopped by SIGINT: nothing is written.
 struct Interrupted {};
 
-template <class Order>
-constexpr solver::OrderKind orderKindOf = std::is_same_v<Order, lexC>     ? solver::OrderKind::lex
-                                          : std::is_same_v<Order, grlexC> ? solver::OrderKind::grlex
-                                                                          : solver::OrderKind::grevlex;
+// The library's name of a plain order's kind.
+inline solver::OrderKind solverKind(MonomialOrder::Kind kind) {
+    switch (kind) {
+    case MonomialOrder::Kind::lex: return solver::OrderKind::lex;
+    case MonomialOrder::Kind::grlex: return solver::OrderKind::grlex;
+    case MonomialOrder::Kind::grevlex: break;
+    }
+    return solver::OrderKind::grevlex;
+}
 
 // The reduced basis from the library, in the text form's polynomials.
+// The library takes the three plain orders; a block order goes to the
+// engines' route directly.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPint, Order>>& polynomials,
                                                  std::size_t variables, RunContext& context) {
+    const MonomialOrder order = monomialOrderOf<Order>();
+    if (!order.isPlain())
+        return computeBasis<Order>(polynomials, static_cast<unsigned>(variables), context.options,
+                                   context.progress, context.statistics);
     solver::System system;
     system.variables = variables;
-    system.order = {{orderKindOf<Order>, variables}};
+    system.order = {{solverKind(order.plainKind()), variables}};
     system.polynomials.reserve(polynomials.size());
     for (const auto& polynomial : polynomials)
         system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
@@ -84,15 +100,54 @@ std::int64_t largestCoefficientBits(const std::vector<Polynom<GMPint, Order>>& b
     return static_cast<std::int64_t>(bits);
 }
 
+// The declared variables that --eliminate names, by index.
+inline std::vector<bool> eliminatedVariables(const VarDump& vars, const Options& options) {
+    std::vector<bool> eliminated(vars.getSize(), false);
+    for (const std::string& name : options.eliminate) {
+        unsigned index = 0;
+        while (index < vars.getSize() && vars.getVar(index) != name)
+            ++index;
+        if (index == vars.getSize())
+            throw OptionError("--eliminate: '" + name + "' is not a declared variable");
+        eliminated[index] = true;
+    }
+    if (!options.eliminate.empty() &&
+        std::find(eliminated.begin(), eliminated.end(), false) == eliminated.end())
+        throw OptionError("--eliminate names every variable: at least one must be kept");
+    return eliminated;
+}
+
+// The polynomial of --saturate, in the declared variables.
+template <class Order>
+Polynom<GMPint, Order> saturatingFactor(VarDump& vars, const std::string& text, Syntax syntax) {
+    try {
+        auto polynomial = readPolynomialLine<GMPint, Order>(text, vars, syntax);
+        if (!vars.newNames().empty()) {
+            const VarDump::NewName& name = vars.newNames().front();
+            throw TextError(name.column, "`" + shownText(vars.getVar(name.index)) +
+                                             "` is not a declared variable");
+        }
+        return polynomial;
+    } catch (const TextError& error) {
+        throw OptionTextError("--saturate", InputError(1, error.column(), text, error.what()));
+    }
+}
+
 // The input stands at the polynomial count. The output is written only once
 // the basis is complete, so a failure leaves a previous output file as it was.
 template <class Order>
 void run(LineReader& input, VarDump& vars, RunContext& context) {
     Statistics& statistics = context.statistics;
-    const auto polynomials =
-        readPolynomials<Order>(input, vars, context.warn, syntaxOf(context.options));
+    const Options& options = context.options;
+    std::vector<bool> eliminated = eliminatedVariables(vars, options);
+    std::optional<Polynom<GMPint, Order>> factor;
+    if (options.saturate)
+        factor = saturatingFactor<Order>(vars, *options.saturate, syntaxOf(options));
+    auto polynomials = readPolynomials<Order>(input, vars, context.warn, syntaxOf(options));
     input.close();
     requireWritableNames(context.options.format, vars);  // before the work it would waste
+    requireWritableOrder(context.options.format,
+                         orderNames(monomialOrderOf<Order>(), vars.getSize()));
     statistics.seconds("reading time", secondsSince(context.readingStarted));
     if (asksAQuestion(context.options)) {
         context.exitStatus = answerQuestion(polynomials, vars, context.options,
@@ -105,7 +160,18 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
         return;
     }
 
-    const auto basis = libraryBasis<Order>(polynomials, vars.getSize(), context);
+    const auto variables = static_cast<unsigned>(vars.getSize());
+    std::vector<Polynom<GMPint, Order>> basis;
+    if (options.eliminate.empty() && !factor) {
+        basis = libraryBasis<Order>(polynomials, variables, context);
+    } else {
+        eliminated.resize(variables, false);  // names the polynomial lines added are kept
+        if (factor) {
+            polynomials.push_back(saturatingPolynomial(*factor, variables));
+            eliminated.push_back(true);
+        }
+        basis = eliminationBasis(polynomials, eliminated, options, context.progress, statistics);
+    }
     context.progress.finish();
     std::int64_t terms = 0;
     for (const auto& polynomial : basis)
@@ -118,7 +184,8 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     statistics.seconds("writing time", 0);
     statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
     const auto writingStarted = std::chrono::steady_clock::now();
-    const OutputRing ring{orderNames(Order{}), context.options.modulus.value_or(0),
+    const OutputRing ring{orderNames(monomialOrderOf<Order>(), vars.getSize()),
+                          context.options.modulus.value_or(0),
                           context.options.verbose ? &statistics : nullptr};
     writeOutput(context.options.outputPath, [&](std::FILE* output) {
         writeBasis(output, context.options.format, vars, basis, ring);

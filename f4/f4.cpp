@@ -266,11 +266,12 @@ private:
 
     void addElement(Element element, std::uint32_t sugar) {
         leads_.push_back(element.monomials[0]);
-        // Under lex the tails outgrow the leading terms, and selecting by
-        // the lcm's degree alone drowns the run in high-degree reducers: the
-        // sugar keeps track of the degrees the tails reach.
-        sugars_.push_back(system_.order == MonomialOrder::lex ? sugar
-                                                              : table_.degree(element.monomials[0]));
+        // Under an order that is not graded (lex, most block orders) the
+        // tails outgrow the leading terms, and selecting by the lcm's degree
+        // alone drowns the run in high-degree reducers: the sugar keeps track
+        // of the degrees the tails reach.
+        sugars_.push_back(!system_.order.isGraded() ? sugar
+                                                    : table_.degree(element.monomials[0]));
         basis_.push_back(std::move(element));
         redundant_.push_back(0);
         const auto start = Clock::now();

@@ -172,8 +172,8 @@ private:
         std::vector<std::size_t> positions(dimension);
         std::iota(positions.begin(), positions.end(), 0);
         std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-            return compareMonomials(order, unsorted.data() + a * variables,
-                                    unsorted.data() + b * variables, variables) < 0;
+            return order.compare(unsorted.data() + a * variables, unsorted.data() + b * variables,
+                                 variables) < 0;
         });
         standard.reserve(unsorted.size());
         for (std::size_t s : positions)
@@ -206,8 +206,8 @@ private:
         std::vector<std::uint32_t> rank(count);
         std::iota(rank.begin(), rank.end(), 0);
         std::sort(rank.begin(), rank.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return compareMonomials(order, border.data() + std::size_t{a} * n,
-                                    border.data() + std::size_t{b} * n, n) < 0;
+            return order.compare(border.data() + std::size_t{a} * n,
+                                 border.data() + std::size_t{b} * n, n) < 0;
         });
         std::vector<std::uint32_t> position(count);
         std::vector<std::uint32_t> sorted;
@@ -430,7 +430,7 @@ private:
         MonomialOrder order;
         unsigned variables;
         bool operator()(const Exponents& a, const Exponents& b) const {
-            return compareMonomials(order, a.data(), b.data(), variables) < 0;
+            return order.compare(a.data(), b.data(), variables) < 0;
         }
     };
 

@@ -7,24 +7,6 @@ namespace groebner::f4 {
 
 namespace {
 
-std::uint64_t degree(const std::uint32_t* m, unsigned variables) {
-    std::uint64_t sum = 0;
-    for (unsigned v = 0; v < variables; ++v)
-        sum += m[v];
-    return sum;
-}
-
-int compareInteger(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-// The first variable, from `first` up to `end`, whose exponents differ
-// decides; the larger exponent makes the greater monomial.
-int compareLex(const std::uint32_t* a, const std::uint32_t* b, unsigned first, unsigned end) {
-    for (unsigned v = first; v < end; ++v)
-        if (a[v] != b[v])
-            return compareInteger(a[v], b[v]);
-    return 0;
-}
-
 // The standard monomials are a down-set: every divisor of a standard monomial
 // is standard. So they are walked variable by variable, exponent 0, 1, 2, ...
 // of variable `level` on top of a fixed prefix, until a generator divides the
@@ -100,34 +82,6 @@ private:
 };
 
 }  // namespace
-
-int compareMonomials(MonomialOrder order, const std::uint32_t* a, const std::uint32_t* b,
-                     unsigned variables) {
-    switch (order) {
-    case MonomialOrder::lex:
-        return compareLex(a, b, 0, variables);
-    case MonomialOrder::grlex:
-        if (int byDegree = compareInteger(degree(a, variables), degree(b, variables)))
-            return byDegree;
-        return compareLex(a, b, 0, variables);
-    case MonomialOrder::grevlex:
-        if (int byDegree = compareInteger(degree(a, variables), degree(b, variables)))
-            return byDegree;
-        for (unsigned v = variables; v-- > 0;)
-            if (a[v] != b[v])
-                return compareInteger(b[v], a[v]);
-        return 0;
-    case MonomialOrder::grlexHomogenized:
-        if (int byDegree = compareInteger(degree(a, variables), degree(b, variables)))
-            return byDegree;
-        if (variables == 0)
-            return 0;
-        if (a[variables - 1] != b[variables - 1])
-            return compareInteger(b[variables - 1], a[variables - 1]);
-        return compareLex(a, b, 0, variables - 1);
-    }
-    throw std::invalid_argument("unknown monomial order");
-}
 
 bool isZeroDimensional(unsigned variables, const std::vector<Exponents>& generators) {
     std::vector<bool> purePower(variables, false);

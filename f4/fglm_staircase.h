@@ -16,11 +16,6 @@ namespace groebner::f4 {
 // One monomial: entry v is the exponent of variable v.
 using Exponents = std::vector<std::uint32_t>;
 
-// Negative, zero or positive as a is smaller than, equal to or greater than b
-// under the order; both point at `variables` exponents.
-int compareMonomials(MonomialOrder order, const std::uint32_t* a, const std::uint32_t* b,
-                     unsigned variables);
-
 // Does every variable have a pure power among the generators? Exactly then
 // finitely many monomials are standard.
 bool isZeroDimensional(unsigned variables, const std::vector<Exponents>& generators);

@@ -10,17 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "algebra/monomial_order.h"
+
 namespace groebner::f4 {
 
-enum class MonomialOrder {
-    lex,
-    grlex,
-    grevlex,
-    // For homogeneous systems whose last variable t homogenizes a grlex
-    // request: total degree first, then the smaller exponent of t makes the
-    // greater monomial, then lex on the other variables.
-    grlexHomogenized,
-};
+using MonomialOrder = ::groebner::MonomialOrder;
 
 struct ModularPolynomial {
     std::vector<std::uint32_t> exponents;

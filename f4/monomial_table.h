@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "f4/modular_polynomial.h"
@@ -27,7 +28,12 @@ template <class Exponent>
 class MonomialTable {
 public:
     MonomialTable(unsigned variables, MonomialOrder order)
-        : variables_(variables), stride_(variables + 1), order_(order), scratch_(stride_) {
+        : variables_(variables),
+          stride_(variables + 1),
+          order_(std::move(order)),
+          plain_(order_.isPlain()),
+          kind_(order_.plainKind()),
+          scratch_(stride_) {
         // A fixed pseudo-random weight per variable: the hash of a product is
         // the sum of the hashes, so products are hashed without a pass.
         std::uint64_t state = 0x9e3779b97f4a7c15ull;
@@ -43,7 +49,7 @@ public:
     }
 
     unsigned variables() const { return variables_; }
-    MonomialOrder order() const { return order_; }
+    const MonomialOrder& order() const { return order_; }
     std::uint32_t size() const { return static_cast<std::uint32_t>(hashes_.size()); }
 
     const Exponent* exponents(std::uint32_t m) const { return &packed_[std::size_t{m} * stride_]; }
@@ -159,33 +165,26 @@ public:
     }
 
     // Negative, zero or positive as a is smaller than, equal to or greater
-    // than b under the run's order.
+    // than b under the run's order. The plain orders read the stored total
+    // degree instead of summing it; any other order is its definition on the
+    // packed exponents.
     int compare(std::uint32_t a, std::uint32_t b) const {
         const Exponent* x = exponents(a);
         const Exponent* y = exponents(b);
+        if (!plain_)
+            return order_.compare(x + 1, y + 1, variables_);
         const auto sign = [](Exponent p, Exponent q) { return p < q ? -1 : 1; };
-        if (order_ != MonomialOrder::lex && x[0] != y[0])
+        if (kind_ != MonomialOrder::Kind::lex && x[0] != y[0])
             return sign(x[0], y[0]);
-        switch (order_) {
-        case MonomialOrder::lex:
-        case MonomialOrder::grlex:
-            for (unsigned v = 1; v < stride_; ++v)
-                if (x[v] != y[v])
-                    return sign(x[v], y[v]);
-            return 0;
-        case MonomialOrder::grevlex:
+        if (kind_ == MonomialOrder::Kind::grevlex) {
             for (unsigned v = variables_; v >= 1; --v)
                 if (x[v] != y[v])
                     return -sign(x[v], y[v]);
             return 0;
-        case MonomialOrder::grlexHomogenized:
-            if (variables_ > 0 && x[variables_] != y[variables_])
-                return -sign(x[variables_], y[variables_]);
-            for (unsigned v = 1; v < variables_; ++v)
-                if (x[v] != y[v])
-                    return sign(x[v], y[v]);
-            return 0;
         }
+        for (unsigned v = 1; v < stride_; ++v)
+            if (x[v] != y[v])
+                return sign(x[v], y[v]);
         return 0;
     }
 
@@ -284,6 +283,8 @@ private:
     unsigned variables_;
     unsigned stride_;
     MonomialOrder order_;
+    bool plain_;
+    MonomialOrder::Kind kind_;
     unsigned maskBits_ = 1;
     std::vector<std::uint32_t> weights_;
     std::vector<Exponent> packed_;

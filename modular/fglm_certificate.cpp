@@ -27,11 +27,11 @@ bool sorted(const std::vector<IntegerPolynomial>& basis, unsigned variables,
     };
     for (std::size_t k = 0; k < basis.size(); ++k) {
         for (std::size_t term = 1; term < basis[k].termCount(); ++term)
-            if (compareMonomials(monomial(basis[k], term - 1), monomial(basis[k], term), variables,
-                                 order) <= 0)
+            if (order.compare(monomial(basis[k], term - 1), monomial(basis[k], term), variables) <=
+                0)
                 return false;
         if (k > 0 &&
-            compareMonomials(monomial(basis[k - 1], 0), monomial(basis[k], 0), variables, order) >= 0)
+            order.compare(monomial(basis[k - 1], 0), monomial(basis[k], 0), variables) >= 0)
             return false;
     }
     return true;

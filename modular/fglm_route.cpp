@@ -146,7 +146,7 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
 std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSystem& system,
                                                                  const PrimeBasis& grevlexPrimes,
                                                                  const ModularRun& run) {
-    if (system.order != f4::MonomialOrder::lex && system.order != f4::MonomialOrder::grlex)
+    if (system.order == f4::MonomialOrder::grevlex)
         return std::nullopt;
     const IntegerSystem grevlex = inOrder(system, f4::MonomialOrder::grevlex);
     if (!looksZeroDimensional(grevlex, run.seed)) {

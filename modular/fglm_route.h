@@ -13,9 +13,9 @@
 
 namespace groebner::modular {
 
-// The reduced basis of the ideal under system.order (lex or grlex),
+// The reduced basis of the ideal under system.order (any but grevlex),
 // primitive, ascending by leading monomial. Nothing when the direct route
-// should run instead: another order, an ideal that is not zero-dimensional,
+// should run instead: a grevlex request, an ideal that is not zero-dimensional,
 // a quotient too large for dense linear algebra, or a grevlex basis or lift
 // the modular engine gave up on; the statistics say which. `grevlexPrimes`
 // computes bases modulo primes for the grevlex system (and for nothing else,

@@ -2,27 +2,64 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace groebner::modular {
 
 namespace {
 
-ordering_t flintOrdering(f4::MonomialOrder order) {
-    switch (order) {
-    case f4::MonomialOrder::grlex: return ORD_DEGLEX;
-    case f4::MonomialOrder::grevlex: return ORD_DEGREVLEX;
-    case f4::MonomialOrder::lex:
-    case f4::MonomialOrder::grlexHomogenized: break;
-    }
-    return ORD_LEX;
-}
+constexpr unsigned noVariable = UINT32_MAX;
 
 }  // namespace
 
-FlintRing::FlintRing(unsigned variables, f4::MonomialOrder order)
-    : variables_(variables), degreeVariable_(order == f4::MonomialOrder::grlexHomogenized) {
+// The weights that make FLINT's lex on (weights, exponents) compare as the
+// order: total degree first if the order does; then per block, a lex block
+// its exponents one by one, a grlex block its degree and then its exponents
+// but the last, and a grevlex block over x_1 .. x_m its degree D and then
+// D - e_m, D - e_(m-1), ..., D - e_2 (the larger, the smaller that exponent).
+// The weights of each block fix all its exponents. The engine's exponents
+// follow the weights in their own sequence, so single exponents after the
+// last sum need no weights.
+FlintRing::FlintRing(unsigned variables, f4::MonomialOrder order) : variables_(variables) {
+    ordering_t ordering = ORD_LEX;
+    if (order.isPlain()) {
+        switch (order.plainKind()) {
+        case f4::MonomialOrder::Kind::lex: ordering = ORD_LEX; break;
+        case f4::MonomialOrder::Kind::grlex: ordering = ORD_DEGLEX; break;
+        case f4::MonomialOrder::Kind::grevlex: ordering = ORD_DEGREVLEX; break;
+        }
+    } else {
+        if (order.degreeFirst())
+            weights_.push_back({0, variables, noVariable});
+        std::size_t decisive = weights_.size();  // up to the last sum of several
+        unsigned first = 0;
+        for (const auto& block : order.blocks(variables)) {
+            const unsigned end = std::min(variables, first + block.count);
+            if (block.kind != f4::MonomialOrder::Kind::lex) {
+                weights_.push_back({first, end, noVariable});
+                decisive = weights_.size();
+            }
+            if (block.kind == f4::MonomialOrder::Kind::grevlex) {
+                for (unsigned v = end; v-- > first + 1;)
+                    weights_.push_back({first, end, v});
+                decisive = weights_.size();
+            } else {
+                // Lex, or grlex after the degree: the exponents in sequence
+                // (the last of a grlex block is fixed by the degree).
+                const unsigned last = block.kind == f4::MonomialOrder::Kind::lex ? end : end - 1;
+                for (unsigned v = first; v < last; ++v)
+                    weights_.push_back({v, v + 1, noVariable});
+            }
+            first = end;
+        }
+        // The single exponents after the last sum are compared as well by
+        // the engine's exponents themselves, all before them being fixed.
+        weights_.resize(decisive);
+    }
     // FLINT wants at least one variable; an unused one changes nothing.
-    const slong flintVariables = variables + (degreeVariable_ ? 1 : 0);
-    fmpz_mpoly_ctx_init(context_, flintVariables > 0 ? flintVariables : 1, flintOrdering(order));
+    const slong flintVariables = static_cast<slong>(variables + weights_.size());
+    fmpz_mpoly_ctx_init(context_, flintVariables > 0 ? flintVariables : 1, ordering);
 }
 
 FlintRing::~FlintRing() { fmpz_mpoly_ctx_clear(context_); }
@@ -44,22 +81,23 @@ void FlintRing::toFlint(fmpz_mpoly_t result, const IntegerPolynomial& polynomial
 }
 
 void FlintRing::flintExponents(ulong* result, const std::uint32_t* exponents) const {
-    const unsigned shift = degreeVariable_ ? 1 : 0;
-    ulong degree = 0;
-    for (unsigned v = 0; v < variables_; ++v) {
-        result[v + shift] = exponents[v];
-        if (v + 1 < variables_)
-            degree += exponents[v];
+    const std::size_t shift = weights_.size();
+    for (std::size_t w = 0; w < shift; ++w) {
+        ulong sum = 0;
+        for (unsigned v = weights_[w].first; v < weights_[w].end; ++v)
+            if (v != weights_[w].minus)
+                sum += exponents[v];
+        result[w] = sum;
     }
-    if (degreeVariable_)
-        result[0] = degree;
+    for (unsigned v = 0; v < variables_; ++v)
+        result[v + shift] = exponents[v];
 }
 
 void FlintRing::engineExponents(std::uint32_t* exponents, const fmpz_mpoly_t polynomial,
                                 slong term) const {
     std::vector<ulong> flintExponents(fmpz_mpoly_ctx_nvars(context_));
     fmpz_mpoly_get_term_exp_ui(flintExponents.data(), polynomial, term, context_);
-    const unsigned shift = degreeVariable_ ? 1 : 0;
+    const std::size_t shift = weights_.size();
     for (unsigned v = 0; v < variables_; ++v)
         exponents[v] = static_cast<std::uint32_t>(flintExponents[v + shift]);
 }

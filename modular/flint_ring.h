@@ -1,13 +1,17 @@
 #pragma once
 // The exact polynomial ring of FLINT (fmpz_mpoly) that mirrors one of the
 // engine's orders, for the exact reductions of the proof and the final
-// interreduction. lex, grlex and grevlex are FLINT's own orders. For
-// grlexHomogenized, which FLINT lacks, a new greatest variable s carries the
-// degree of the monomial outside t, under lex: x^a t^e becomes s^|a| x^a t^e.
-// That map is multiplicative and keeps divisibility both ways, and on
-// homogeneous polynomials lex on the images compares |a|, then a by lex, then
-// e: exactly grlexHomogenized. So reductions of homogeneous polynomials run
-// step for step as they would in the engine's order.
+// interreduction. The plain lex, grlex and grevlex are FLINT's own orders.
+// Any other order is mapped onto FLINT's lex: before the engine's variables
+// come weight variables, each a sum of some of the exponents, as many as the
+// order compares before the exponents themselves decide (see weightsOf).
+// x^a becomes w^(W a) x^a. That map is multiplicative, and it keeps
+// divisibility both ways since the x^a are among the image's exponents and W
+// has non-negative entries; lex on the images compares the weights in turn,
+// then the exponents, which is exactly the engine's order. So every reduction
+// runs step for step as it would in the engine's order, and the images of
+// products, quotients and lcms are the products, quotients and lcms of the
+// images.
 
 #include <flint/fmpz_mpoly.h>
 
@@ -41,7 +45,14 @@ private:
                          slong term) const;
 
     unsigned variables_;
-    bool degreeVariable_;  // the extra variable s of grlexHomogenized
+    // The weight variables, FLINT's first: each the sum of the exponents of
+    // the engine's variables [first, end), minus the one of `minus` (or none).
+    struct Weight {
+        unsigned first;
+        unsigned end;
+        unsigned minus;
+    };
+    std::vector<Weight> weights_;
     fmpz_mpoly_ctx_t context_;
 };
 

@@ -7,21 +7,11 @@
 
 namespace groebner::modular {
 
-f4::MonomialOrder homogenizedOrder(f4::MonomialOrder order) {
-    switch (order) {
-    case f4::MonomialOrder::lex: return f4::MonomialOrder::grlex;
-    case f4::MonomialOrder::grlex: return f4::MonomialOrder::grlexHomogenized;
-    case f4::MonomialOrder::grevlex:
-    case f4::MonomialOrder::grlexHomogenized: break;
-    }
-    return order;
-}
-
 IntegerSystem homogenize(const IntegerSystem& system) {
     IntegerSystem result;
     const unsigned variables = system.variables;
     result.variables = variables + 1;
-    result.order = homogenizedOrder(system.order);
+    result.order = system.order.homogenized(variables);
     for (const auto& polynomial : system.polynomials) {
         std::uint64_t degree = 0;
         for (std::size_t term = 0; term < polynomial.termCount(); ++term)
@@ -86,8 +76,7 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
     fmpz_clear(scale);
     std::sort(reduced.begin(), reduced.end(),
               [&](const IntegerPolynomial& a, const IntegerPolynomial& b) {
-                  return compareMonomials(a.exponents.data(), b.exponents.data(), variables,
-                                          order) < 0;
+                  return order.compare(a.exponents.data(), b.exponents.data(), variables) < 0;
               });
     return reduced;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Homogenization for the proof of an inhomogeneous input. A new variable t,
 // the smallest, makes every polynomial homogeneous; the order compares the
-// total degree first and then the requested order on the other variables:
-// grevlex becomes grevlex with t last, lex becomes grlex with t last, grlex
-// becomes grlexHomogenized. Under such an order the leading monomial of a
+// total degree first and then the requested order on the other variables
+// (MonomialOrder::homogenized: grevlex stays grevlex with t last, lex becomes
+// grlex with t last). Under such an order the leading monomial of a
 // homogeneous polynomial keeps its place when t is set to 1, so the reduced
 // basis of the homogenized ideal gives, after t = 1, a Gröbner basis of the
 // original ideal; dropping the elements whose leading monomial another's
@@ -14,8 +14,6 @@
 #include "modular/integer_polynomial.h"
 
 namespace groebner::modular {
-
-f4::MonomialOrder homogenizedOrder(f4::MonomialOrder order);
 
 // The system with one more variable, t, the last; terms sorted in the
 // homogenized order.

@@ -14,7 +14,7 @@ void sortTerms(IntegerPolynomial& polynomial, unsigned variables, f4::MonomialOr
         return polynomial.exponents.data() + term * variables;
     };
     std::sort(sequence.begin(), sequence.end(), [&](std::size_t a, std::size_t b) {
-        return compareMonomials(monomial(a), monomial(b), variables, order) > 0;
+        return order.compare(monomial(a), monomial(b), variables) > 0;
     });
     IntegerPolynomial sorted;
     for (std::size_t term : sequence) {

@@ -76,9 +76,10 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                                                            const ModularRun& run) {
     Report report(run);
     const unsigned threads = threadCount(run.threads);
-    // Homogenized for the proof; and for lex always, where F4 on the
-    // homogenized system (degree first) is much cheaper than lex directly.
-    const bool homogenized = (!run.probabilistic || system.order == f4::MonomialOrder::lex) &&
+    // Homogenized for the proof; and always for an order that is not graded
+    // (lex, block orders), where F4 on the homogenized system (degree first)
+    // is much cheaper than the order directly.
+    const bool homogenized = (!run.probabilistic || !system.order.isGraded()) &&
                              !isHomogeneous(system);
     const IntegerSystem prepared = homogenized ? homogenize(system) : system;
     report.text("modular engine", homogenized ? "homogenized for the proof" : "direct");

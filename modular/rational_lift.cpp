@@ -38,9 +38,8 @@ RationalLift::Element RationalLift::merge(Element& lifted,
         else if (fresh == freshCount)
             side = 1;
         else
-            side = compareMonomials(lifted.exponents.data() + old * variables_,
-                                    image.exponents.data() + fresh * variables_, variables_,
-                                    order_);
+            side = order_.compare(lifted.exponents.data() + old * variables_,
+                                  image.exponents.data() + fresh * variables_, variables_);
         const std::uint32_t* monomial = side >= 0 ? lifted.exponents.data() + old * variables_
                                                   : image.exponents.data() + fresh * variables_;
         merged.exponents.insert(merged.exponents.end(), monomial, monomial + variables_);

@@ -1,8 +1,8 @@
 #pragma once
 // Conversion between the driver's polynomials and the modular engine's exact
 // form. Only the variables that some polynomial uses get a place in the
-// exponent vectors: dropping unused variables changes no comparison under
-// lex, grlex or grevlex.
+// exponent vectors, under the order restricted to them: that changes no
+// comparison of monomials in those variables.
 
 #include <gmp.h>
 
@@ -69,7 +69,10 @@ ExactForm toExactForm(const std::vector<Polynom<GMPint, Order>>& polynomials,
     form.variableOf = std::move(usedVariables);
     const auto variables = static_cast<unsigned>(form.variableOf.size());
     form.system.variables = variables;
-    form.system.order = monomialOrderOf<Order>;
+    std::vector<bool> kept(form.variableOf.empty() ? 0 : form.variableOf.back() + 1, false);
+    for (const std::uint32_t variable : form.variableOf)
+        kept[variable] = true;
+    form.system.order = monomialOrderOf<Order>().restricted(kept);
     for (const auto& polynomial : polynomials) {
         if (polynomial.isNull())
             continue;

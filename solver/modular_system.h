@@ -15,24 +15,6 @@
 
 namespace groebner {
 
-// The engine's name of a driver order; a test may name its own orders.
-template <class Order>
-struct OrderName;  // no default: an unnamed order does not compile
-template <>
-struct OrderName<lexC> {
-    static constexpr f4::MonomialOrder value = f4::MonomialOrder::lex;
-};
-template <>
-struct OrderName<grlexC> {
-    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grlex;
-};
-template <>
-struct OrderName<grevlexC> {
-    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grevlex;
-};
-template <class Order>
-inline constexpr f4::MonomialOrder monomialOrderOf = OrderName<Order>::value;
-
 // The images over Z/prime of the polynomials in `variables` variables (every
 // variable index below it). Terms whose coefficient the prime divides vanish,
 // and a polynomial that vanishes entirely is left out.
@@ -41,7 +23,7 @@ f4::ModularSystem toModularSystem(const std::vector<Polynom<GMPint, Order>>& pol
                                   unsigned variables, std::uint32_t prime) {
     f4::ModularSystem system;
     system.variables = variables;
-    system.order = monomialOrderOf<Order>;
+    system.order = monomialOrderOf<Order>();
     system.prime = prime;
     for (const auto& polynomial : polynomials) {
         f4::ModularPolynomial image;

@@ -1,6 +1,9 @@
 #include "text/header.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <limits>
 #include <string>
 
@@ -67,6 +70,59 @@ std::string withCountHint(const std::string& message, std::string_view line, int
 }
 
 }  // namespace
+
+std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text) {
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    static constexpr std::pair<std::string_view, MonomialOrder::Kind> kinds[] = {
+        {"grevlex", MonomialOrder::Kind::grevlex},
+        {"grlex", MonomialOrder::Kind::grlex},
+        {"lex", MonomialOrder::Kind::lex},
+    };
+    const std::string_view expected = "expected a block, lex(N), grlex(N) or grevlex(N)";
+    std::vector<MonomialOrder::Block> blocks;
+    std::size_t p = 0;
+    for (;;) {
+        const std::size_t start = p;
+        while (p < text.size() && isLetter(text[p]))
+            ++p;
+        const std::string_view name = text.substr(start, p - start);
+        const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                       [&](const auto& known) { return known.first == name; });
+        if (name.empty())
+            throw TextError(start + 1, std::string(expected) + ", found " +
+                                           describeCharacterAt(text, start));
+        if (kind == std::end(kinds))
+            throw TextError(start + 1, "unknown order block \"" + shownText(name) +
+                                           "\": a block is lex(N), grlex(N) or grevlex(N)");
+        if (p >= text.size() || text[p] != '(')
+            throw TextError(p + 1, "expected '(' and the block's variable count after \"" +
+                                       std::string(name) + "\", found " +
+                                       describeCharacterAt(text, p));
+        const std::size_t digits = ++p;
+        std::uint64_t count = 0;
+        for (; p < text.size() && isDigit(text[p]); ++p) {
+            count = count * 10 + static_cast<std::uint64_t>(text[p] - '0');
+            if (count > maxCount)
+                throw TextError(digits + 1, "the block's variable count is larger than 2147483647");
+        }
+        if (p == digits)
+            throw TextError(p + 1, "expected the block's variable count, a positive integer, found " +
+                                       describeCharacterAt(text, p));
+        if (count == 0)
+            throw TextError(digits + 1, "a block covers at least one variable");
+        if (p >= text.size() || text[p] != ')')
+            throw TextError(p + 1, "expected ')' after the block's variable count, found " +
+                                       describeCharacterAt(text, p));
+        ++p;
+        blocks.push_back({kind->second, static_cast<unsigned>(count)});
+        if (p == text.size())
+            return blocks;
+        if (text[p] != ',')
+            throw TextError(p + 1, "expected ',' and the next block, or the end of the line, found " +
+                                       describeCharacterAt(text, p));
+        p = skipBlanks(text, p + 1);
+    }
+}
 
 int readCount(LineReader& input, std::string_view what, std::string_view hintForAName) {
     if (!input.skipBlankLines() || !input.next())

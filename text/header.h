@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
+#include "algebra/monomial_order.h"
 #include "algebra/polynom.h"
 #include "text/line_reader.h"
 #include "text/ordinary_notation.h"
@@ -15,6 +16,12 @@
 #include "text/warning.h"
 
 namespace groebner {
+
+// Reads line 1's block order, "grevlex(2),lex(3)": blocks separated by
+// commas, blanks allowed after a comma, each lex(N), grlex(N) or grevlex(N)
+// with 1 <= N <= 2147483647. Throws a TextError at the column of the first
+// fault.
+std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text);
 
 // Reads a count: a non-negative decimal integer that fits in a signed 32-bit
 // int, alone on its line but for blanks and tabs around it. Blank lines before

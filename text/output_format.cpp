@@ -148,6 +148,40 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+OrderNames orderNames(const MonomialOrder& order, unsigned variables) {
+    const auto index = [](MonomialOrder::Kind kind) { return static_cast<std::size_t>(kind); };
+    static constexpr std::array<std::string_view, 3> singular{"lp", "Dp", "dp"};
+    static constexpr std::array<std::string_view, 3> m2{"Lex", "GLex", "GRevLex"};
+    OrderNames names;
+    names.input = order.name();
+    if (order.isPlain()) {
+        names.singular = singular[index(order.plainKind())];
+        names.m2 = m2[index(order.plainKind())];
+        names.sympy = names.input;
+        return names;
+    }
+    // A product of blocks: Singular's (dp(2),lp(3)), Macaulay2's {GRevLex => 2, Lex => 3}.
+    names.singular = "(";
+    names.m2 = "{";
+    bool first = true;
+    for (const MonomialOrder::Block& block : order.blocks(variables)) {
+        const std::string count = std::to_string(block.count);
+        names.singular += (first ? "" : ",") + std::string(singular[index(block.kind)]) + "(" +
+                          count + ")";
+        names.m2 += (first ? "" : ", ") + std::string(m2[index(block.kind)]) + " => " + count;
+        first = false;
+    }
+    names.singular += ")";
+    names.m2 += "}";
+    return names;
+}
+
+void requireWritableOrder(OutputFormat format, const OrderNames& names) {
+    if (format == OutputFormat::sympy && names.sympy.empty())
+        throw std::runtime_error("--format sympy: SymPy's groebner takes lex, grlex or grevlex, "
+                                 "not the order " + names.input);
+}
+
 void requireWritableNames(OutputFormat format, const VarDump& vars) {
     if ((format == OutputFormat::singular) && vars.getSize() == 0)
         throw std::runtime_error("--format singular: a Singular ring needs a variable");

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "algebra/monomial_order.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/statistics.h"
@@ -27,14 +28,15 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view name);
 extern const char* const outputFormatNames;
 
 // The names of a monomial order in each language: as the first line of an
-// input file reads it, in Singular, in Macaulay2 and in SymPy. A new order
-// plugs in with one more overload.
+// input file reads it, in Singular, in Macaulay2 and in SymPy (empty: SymPy's
+// groebner has no name for it).
 struct OrderNames {
-    std::string_view input, singular, m2, sympy;
+    std::string input, singular, m2, sympy;
 };
-inline OrderNames orderNames(const lexC&) { return {"lex", "lp", "Lex", "lex"}; }
-inline OrderNames orderNames(const grlexC&) { return {"grlex", "Dp", "GLex", "grlex"}; }
-inline OrderNames orderNames(const grevlexC&) { return {"grevlex", "dp", "GRevLex", "grevlex"}; }
+OrderNames orderNames(const MonomialOrder& order, unsigned variables);
+
+// Throws a std::runtime_error when the format has no name for the order.
+void requireWritableOrder(OutputFormat format, const OrderNames& names);
 
 // The ring of the output besides the variables: its order, its coefficients
 // (Q, or Z/modulus) and, for JSON, the statistics of the run (or none).

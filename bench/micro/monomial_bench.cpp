@@ -63,7 +63,12 @@ void BM_MonomialProductLookup(benchmark::State& state) {
 BENCHMARK(BM_MonomialProductLookup);
 
 void BM_MonomialCompare(benchmark::State& state) {
-    const auto order = static_cast<MonomialOrder>(state.range(0));
+    static const MonomialOrder orders[] = {
+        MonomialOrder::lex, MonomialOrder::grlex, MonomialOrder::grevlex,
+        MonomialOrder::grlex.homogenized(variables - 1),
+        MonomialOrder::ofBlocks({{MonomialOrder::Kind::grevlex, variables / 2},
+                                 {MonomialOrder::Kind::grevlex, variables - variables / 2}})};
+    const MonomialOrder& order = orders[state.range(0)];
     const std::size_t count = 1 << 12;
     MonomialTable<std::uint8_t> table(variables, order);
     const std::vector<std::uint32_t> ids = fill(table, count, 3);
@@ -71,10 +76,11 @@ void BM_MonomialCompare(benchmark::State& state) {
         for (std::size_t m = 0; m + 1 < count; ++m)
             benchmark::DoNotOptimize(table.compare(ids[m], ids[m + 1]));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * (count - 1)));
-    static const char* const names[] = {"lex", "grlex", "grevlex", "grlexHomogenized"};
+    static const char* const names[] = {"lex", "grlex", "grevlex", "homogenized grlex",
+                                        "two grevlex blocks"};
     state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_MonomialCompare)->DenseRange(0, 3);
+BENCHMARK(BM_MonomialCompare)->DenseRange(0, 4);
 
 // Divisibility tests of random pairs: most are rejected by the masks alone.
 void BM_MonomialDivides(benchmark::State& state) {

@@ -144,7 +144,7 @@ Ending runWithFailure(const fs::path& input, const fs::path& output, long failAt
     allocationsBeforeFailure = failAt;
     try {
         LineReader reader(stream);
-        const Run run = readOrder(reader);
+        const Run run = readOrder(reader).run;
         VarDump vars;
         readVariableNames(reader, vars);
         Options options;

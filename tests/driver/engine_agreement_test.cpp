@@ -8,10 +8,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "driver/elimination.h"
 #include "solver/engine.h"
+#include "tests/algebra/random_orders.h"
 #include "tests/groebner/random_systems.h"
 #include "text/header.h"
 #include "text/line_reader.h"
@@ -78,6 +81,65 @@ void randomSystemsAgree(const char* orderName) {
 TEST(EnginesAgree, OnRandomSystemsUnderLex) { randomSystemsAgree<lexC>("lex"); }
 TEST(EnginesAgree, OnRandomSystemsUnderGrlex) { randomSystemsAgree<grlexC>("grlex"); }
 TEST(EnginesAgree, OnRandomSystemsUnderGrevlex) { randomSystemsAgree<grevlexC>("grevlex"); }
+
+// Random block orders on the random systems, as they are, with --eliminate
+// of a random proper subset of the variables, or with --saturate by a random
+// monomial or binomial; every fourth over Z/32003. Both engines, byte for
+// byte.
+TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating) {
+    std::mt19937 random(0x62313531u);
+    VarDump vars;
+    for (const char* name : {"a", "b", "c", "d"})
+        vars.addVar(name);
+    unsigned index = 0, modularRuns = 0;
+    for (const engine_test::System& system : engine_test::randomSystems()) {
+        const unsigned n = system.variables;
+        ++index;
+        const MonomialOrder order = algebra_test::randomOrder(random, n, false);
+        blockC::use(order);
+        std::vector<Polynom<GMPint, blockC>> input;
+        for (const auto& terms : system.polynomials)
+            input.push_back(engine_test::poly<blockC>(terms));
+        std::vector<bool> eliminated(n, false);
+        const unsigned mode = index % 3;
+        std::string label = "system " + std::to_string(index) + " under " + order.name();
+        if (mode == 1) {
+            for (unsigned v = 0; v + 1 < n; ++v)
+                eliminated[random() % n] = true;
+            eliminated[random() % n] = false;
+            label += ", eliminating";
+        } else if (mode == 2) {
+            std::vector<engine_test::Term> terms;
+            for (int k = 0; k < 1 + static_cast<int>(random() % 2); ++k) {
+                std::vector<std::uint32_t> exponents(n, 0);
+                ++exponents[random() % n];
+                ++exponents[random() % n];
+                terms.push_back({k == 0 ? 1L : -2L, exponents});
+            }
+            const auto factor = engine_test::poly<blockC>(terms);
+            input.push_back(saturatingPolynomial(factor, n));
+            eliminated.push_back(true);
+            label += ", saturating by " + vars.Polynomtostr(factor);
+        }
+        Options reference;
+        reference.engine = Engine::buchberger;
+        Options modular;
+        modular.threads = 1 + index % 3;
+        if (index % 8 == 6)
+            reference.modulus = modular.modulus = 32003;
+        const auto basis = [&](const Options& options, Statistics& statistics) {
+            if (mode == 0)
+                return computeBasis<blockC>(input, n, options, noProgress(), statistics);
+            return eliminationBasis(input, eliminated, options, noProgress(), statistics);
+        };
+        Statistics ignored, statistics;
+        EXPECT_EQ(written(vars, basis(modular, statistics)), written(vars, basis(reference, ignored)))
+            << label;
+        modularRuns += tookModularEngine(statistics);
+    }
+    EXPECT_GT(modularRuns, engine_test::systemCount / 3)
+        << "many systems must reach the modular engine";
+}
 
 template <class Order>
 void benchmarkAgrees(LineReader& reader, const std::string& name) {

@@ -66,15 +66,15 @@ TEST(Staircase, StopsAtTheLimit) {
 TEST(Staircase, ComparesUnderEachOrder) {
     // x*z^2 against y^3 (same degree) and against x^2 (lower degree).
     const std::uint32_t xz2[] = {1, 0, 2}, y3[] = {0, 3, 0}, x2[] = {2, 0, 0};
-    EXPECT_GT(compareMonomials(MonomialOrder::lex, xz2, y3, 3), 0);
-    EXPECT_GT(compareMonomials(MonomialOrder::grlex, xz2, y3, 3), 0);
-    EXPECT_LT(compareMonomials(MonomialOrder::grevlex, xz2, y3, 3), 0);
-    EXPECT_LT(compareMonomials(MonomialOrder::lex, xz2, x2, 3), 0);
-    EXPECT_GT(compareMonomials(MonomialOrder::grlex, xz2, x2, 3), 0);
-    EXPECT_GT(compareMonomials(MonomialOrder::grevlex, xz2, x2, 3), 0);
+    EXPECT_GT(MonomialOrder::lex.compare(xz2, y3, 3), 0);
+    EXPECT_GT(MonomialOrder::grlex.compare(xz2, y3, 3), 0);
+    EXPECT_LT(MonomialOrder::grevlex.compare(xz2, y3, 3), 0);
+    EXPECT_LT(MonomialOrder::lex.compare(xz2, x2, 3), 0);
+    EXPECT_GT(MonomialOrder::grlex.compare(xz2, x2, 3), 0);
+    EXPECT_GT(MonomialOrder::grevlex.compare(xz2, x2, 3), 0);
     // Homogenized grlex, z the homogenizing variable: a smaller power of z wins.
-    EXPECT_LT(compareMonomials(MonomialOrder::grlexHomogenized, xz2, y3, 3), 0);
-    EXPECT_EQ(compareMonomials(MonomialOrder::grevlex, y3, y3, 3), 0);
+    EXPECT_LT(MonomialOrder::grlex.homogenized(2).compare(xz2, y3, 3), 0);
+    EXPECT_EQ(MonomialOrder::grevlex.compare(y3, y3, 3), 0);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@
 namespace groebner::fglm_test {
 
 template <class Order>
-constexpr f4::MonomialOrder modularOrder() {
-    return monomialOrderOf<Order>;
+f4::MonomialOrder modularOrder() {
+    return monomialOrderOf<Order>();
 }
 
 // The polynomials as text (x, y, z, w, vN; see tests/algebra/test_support.h).

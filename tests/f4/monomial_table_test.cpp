@@ -11,6 +11,7 @@
 #include "algebra/monom.h"
 #include "algebra/orders.h"
 #include "f4/monomial_table.h"
+#include "tests/algebra/random_orders.h"
 #include "tests/groebner/engine_support.h"
 
 namespace groebner::f4 {
@@ -118,10 +119,35 @@ TEST(MonomialTable, OrdersAgreeWithTheReferenceComparators) {
     expectSameOrder<grevlexC>(MonomialOrder::grevlex);
 }
 
+// The packed key's comparison is a fast form of the order's definition, at
+// each exponent width.
+template <class Exponent>
+void expectTableFollowsTheDefinition(std::mt19937& random) {
+    for (int round = 0; round < 40; ++round) {
+        const unsigned n = 1 + random() % 6;
+        const MonomialOrder order = algebra_test::randomOrder(random, n);
+        MonomialTable<Exponent> table(n, order);
+        for (int pair = 0; pair < 100; ++pair) {
+            const Exponents a = algebra_test::randomExponentVector(random, n, 5);
+            const Exponents b = algebra_test::randomExponentVector(random, n, 5);
+            const int expected = order.compare(a.data(), b.data(), n);
+            const int sign = table.compare(table.fromExponents(a.data()), table.fromExponents(b.data()));
+            ASSERT_EQ((sign > 0) - (sign < 0), (expected > 0) - (expected < 0)) << order.name();
+        }
+    }
+}
+
+TEST(MonomialTable, ComparisonFollowsTheOrdersDefinition) {
+    std::mt19937 random(150);
+    expectTableFollowsTheDefinition<std::uint8_t>(random);
+    expectTableFollowsTheDefinition<std::uint16_t>(random);
+    expectTableFollowsTheDefinition<std::uint32_t>(random);
+}
+
 // Total degree first, then the smaller exponent of the last variable t is
 // the greater, then lex on the others.
 TEST(MonomialTable, HomogenizedGrlexOrder) {
-    MonomialTable<std::uint16_t> table(3, MonomialOrder::grlexHomogenized);
+    MonomialTable<std::uint16_t> table(3, MonomialOrder::grlex.homogenized(2));
     const auto m = [&](Exponents e) { return table.fromExponents(e.data()); };
     const std::vector<Exponents> ascending{
         {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 2}, {0, 1, 1},

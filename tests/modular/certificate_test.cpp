@@ -23,7 +23,7 @@ std::vector<std::uint32_t> leadingOf(const std::vector<IntegerPolynomial>& basis
 }
 
 // Cyclic-4 homogenized (the last equation's 1 made homogeneous by t) for a
-// request in the given order: grevlex, grlex (from lex) or grlexHomogenized
+// request in the given order: grevlex, grlex (from lex) or homogenized grlex
 // (from grlex), the last one proven in FLINT's ring with a degree variable.
 template <class Order>
 IntegerSystem cyclic4() {

@@ -19,32 +19,6 @@
 #include "modular/prime_runner.h"
 #include "tests/algebra/test_support.h"
 
-namespace groebner {
-
-// grlexHomogenized for the reference engine, t being variable T: total
-// degree, then the smaller exponent of t is the greater, then lex.
-template <std::uint32_t T>
-struct grlexHomogenizedC {
-    bool operator()(const Monom& a, const Monom& b) const {
-        if (a.getPower() != b.getPower())
-            return a.getPower() < b.getPower();
-        const auto exponent = [](const Monom& m) {
-            const auto found = m.getExponents().find(T);
-            return found == m.getExponents().end() ? 0u : found->second;
-        };
-        if (exponent(a) != exponent(b))
-            return exponent(a) > exponent(b);
-        return lexC()(a, b);
-    }
-};
-
-template <std::uint32_t T>
-struct OrderName<grlexHomogenizedC<T>> {
-    static constexpr f4::MonomialOrder value = f4::MonomialOrder::grlexHomogenized;
-};
-
-}  // namespace groebner
-
 namespace groebner::modular_test {
 
 using modular::IntegerPolynomial;
@@ -79,19 +53,14 @@ std::vector<IntegerPolynomial> referenceOf(const IntegerSystem& system) {
 
 // The reduced basis over Q by the reference engine, in the system's order.
 inline std::vector<IntegerPolynomial> referenceBasisOf(const IntegerSystem& system) {
-    switch (system.order) {
-    case f4::MonomialOrder::lex: return referenceOf<lexC>(system);
-    case f4::MonomialOrder::grlex: return referenceOf<grlexC>(system);
-    case f4::MonomialOrder::grevlex: return referenceOf<grevlexC>(system);
-    case f4::MonomialOrder::grlexHomogenized: break;
-    }
-    switch (system.variables) {
-    case 2: return referenceOf<grlexHomogenizedC<1>>(system);
-    case 3: return referenceOf<grlexHomogenizedC<2>>(system);
-    case 4: return referenceOf<grlexHomogenizedC<3>>(system);
-    case 5: return referenceOf<grlexHomogenizedC<4>>(system);
-    }
-    throw std::invalid_argument("homogenized grlex: 2 to 5 variables only");
+    if (system.order == f4::MonomialOrder::lex)
+        return referenceOf<lexC>(system);
+    if (system.order == f4::MonomialOrder::grlex)
+        return referenceOf<grlexC>(system);
+    if (system.order == f4::MonomialOrder::grevlex)
+        return referenceOf<grevlexC>(system);
+    blockC::use(system.order);
+    return referenceOf<blockC>(system);
 }
 
 // A basis over Q modulo p, made monic; the prime must not divide a leading

@@ -156,3 +156,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace groebner
+
+namespace groebner {
+namespace {
+
+// Line 1's block orders: what each line reads as, or the column and message
+// of its first fault.
+TEST(BlockOrderLine, ReadsTheBlocksOrPointsAtTheFault) {
+    struct Row {
+        const char* line;
+        const char* order;  // the name of what it reads as; nullptr for an error
+        std::size_t column;
+        const char* message;
+    } const rows[] = {
+        {"grevlex(2),lex(3)", "grevlex(2),lex(3)", 0, ""},
+        {"grevlex(2),   grlex(2),lex(4)", "grevlex(2),grlex(2),lex(4)", 0, ""},
+        {"grevlex(2),grlex(1),lex(4)", "grevlex(2),lex(5)", 0, ""},
+        {"lex(2),lex(3)", "lex", 0, ""},
+        {"grlex(7)", "grlex", 0, ""},
+        {"grevlex(2) ,lex(3)", nullptr, 11, "expected ',' and the next block"},
+        {"grevlex(2),lexx(3)", nullptr, 12, "unknown order block \"lexx\""},
+        {"grevlex(0)", nullptr, 9, "a block covers at least one variable"},
+        {"grevlex()", nullptr, 9, "expected the block's variable count"},
+        {"grevlex(2", nullptr, 10, "expected ')'"},
+        {"grevlex 2)", nullptr, 8, "expected '('"},
+        {"grevlex(2),", nullptr, 12, "expected a block"},
+        {"(2)", nullptr, 1, "expected a block"},
+        {"lex(2147483648)", nullptr, 5, "larger than 2147483647"},
+        {"lex(-1)", nullptr, 5, "expected the block's variable count"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        if (row.order != nullptr) {
+            EXPECT_EQ(MonomialOrder::ofBlocks(parseBlockOrder(row.line)).name(), row.order);
+            continue;
+        }
+        try {
+            parseBlockOrder(row.line);
+            ADD_FAILURE() << "no error";
+        } catch (const TextError& error) {
+            EXPECT_EQ(error.column(), row.column);
+            EXPECT_NE(std::string(error.what()).find(row.message), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace groebner
