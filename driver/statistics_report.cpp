@@ -34,6 +34,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         "threads",
         "total time",
         // The route.
+        "elimination order",
         "route",
         "inputs dropped as scaled copies",
         "exact route",
