@@ -14,6 +14,7 @@
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "driver/interrupt.h"
+#include "driver/library_system.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/questions.h"
@@ -41,24 +42,11 @@ struct RunContext {
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
-// A run stopped by SIGINT: nothing is written.
-struct Interrupted {};
-
-template <class Order>
-constexpr solver::OrderKind orderKindOf = std::is_same_v<Order, lexC>     ? solver::OrderKind::lex
-                                          : std::is_same_v<Order, grlexC> ? solver::OrderKind::grlex
-                                                                          : solver::OrderKind::grevlex;
-
 // The reduced basis from the library, in the text form's polynomials.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPint, Order>>& polynomials,
                                                  std::size_t variables, RunContext& context) {
-    solver::System system;
-    system.variables = variables;
-    system.order = {{orderKindOf<Order>, variables}};
-    system.polynomials.reserve(polynomials.size());
-    for (const auto& polynomial : polynomials)
-        system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
+    const solver::System system = librarySystem(polynomials, variables);
     solver::Result result;
     {
         const InterruptWatch watch;
@@ -100,7 +88,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
         return;
     }
     if (context.options.solve) {
-        solveAndWrite(inAllVariables(polynomials, vars.getSize()), vars, context.options,
+        solveAndWrite(librarySystem(polynomials, vars.getSize()), vars, context.options,
                       context.progress, statistics);
         return;
     }
