@@ -2,15 +2,13 @@
 // The questions about the ideal I of the input that a run may answer instead
 // of writing its basis: the invariants of Q[x]/I (--invariants), the normal
 // forms of the polynomials of a file (--reduce FILE), and whether a file holds
-// a Gröbner basis of I (--verify FILE).
+// a Gröbner basis of I (--verify FILE). The library answers them; this reads
+// the files and writes the answers.
 
 #include <gmpxx.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,16 +18,14 @@
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
-#include "driver/division.h"
-#include "driver/solver_options.h"
-#include "solver/modular_system.h"
+#include "driver/interrupt.h"
+#include "driver/library_system.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/question_file.h"
-#include "f4/f4.h"
-#include "groebner/groebner.h"
-#include "modular/parallel.h"
-#include "modular/prime_sequence.h"
+#include "driver/solver_options.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
 #include "text/var_dump.h"
 
 namespace groebner {
@@ -41,95 +37,18 @@ inline bool asksAQuestion(const Options& options) {
     return options.invariants || !options.reducePath.empty() || !options.verifyPath.empty();
 }
 
-// The same polynomials under another order.
-template <class Target, class Order>
-std::vector<Polynom<GMPint, Target>> underOrder(const std::vector<Polynom<GMPint, Order>>& polys) {
-    std::vector<Polynom<GMPint, Target>> result(polys.size());
-    for (std::size_t k = 0; k < polys.size(); ++k)
-        for (const auto& [monomial, coefficient] : polys[k].getTerms())
-            result[k].addNom(monomial, coefficient);
-    return result;
-}
-
-// The leading monomials of a basis as exponent vectors, `variables` entries each.
-template <class Order>
-std::vector<std::uint32_t> leadingExponents(const std::vector<Polynom<GMPint, Order>>& basis,
-                                            unsigned variables) {
-    std::vector<std::uint32_t> exponents;
-    for (const auto& element : basis) {
-        exponents.resize(exponents.size() + variables, 0);
-        for (const auto& [index, exponent] : element.leadingMonomial().getExponents())
-            exponents[exponents.size() - variables + index] = exponent;
+// The library's answer to a question, with SIGINT watched; Interrupted when
+// it came.
+template <class Ask>
+auto askLibrary(Ask&& ask) {
+    decltype(ask()) answer;
+    {
+        const InterruptWatch watch;
+        answer = ask();
     }
-    return exponents;
-}
-
-inline std::vector<std::uint32_t> leadingExponents(const std::vector<f4::ModularPolynomial>& basis,
-                                                   unsigned variables) {
-    std::vector<std::uint32_t> exponents;
-    for (const auto& element : basis)
-        exponents.insert(exponents.end(), element.exponents.begin(),
-                         element.exponents.begin() + variables);
-    return exponents;
-}
-
-// The leading monomials of the grevlex basis of the ideal modulo random
-// primes (from --seed, else the system's entropy), once two primes agree: all but finitely many primes
-// give those of I. The first two primes run at once on two threads when
-// there are two; on one thread F4 records its trace at the first prime and
-// replays it at the second, which costs a fraction of a run.
-inline std::vector<std::uint32_t> probableLeadingExponents(
-    const std::vector<Polynom<GMPint, grevlexC>>& polynomials, unsigned variables,
-    const Options& options, Progress& progress, Statistics& statistics) {
-    constexpr std::size_t mostPrimes = 8;
-    const std::uint64_t seed = options.seed ? *options.seed : modular::entropySeed();
-    statistics.text("seed of the primes", std::to_string(seed));
-    modular::PrimeSequence sequence(seed);
-    std::vector<std::uint32_t> primes;
-    for (std::size_t k = 0; k < mostPrimes; ++k)
-        primes.push_back(sequence.next());
-    std::vector<std::vector<std::uint32_t>> seen(mostPrimes);
-    f4::Trace trace;
-    const bool parallel = modular::threadCount(options.threads) >= 2;
-    // The progress and the statistics are those of the first prime alone.
-    const auto run = [&](std::size_t index) {
-        Progress quiet;
-        Statistics ignored;
-        Progress& shown = index == 0 ? progress : quiet;
-        Statistics& counted = index == 0 ? statistics : ignored;
-        if (options.engine == Engine::buchberger) {
-            seen[index] = leadingExponents(
-                referenceBasisModulo(polynomials, primes[index], shown, counted), variables);
-            return;
-        }
-        const f4::ModularSystem system = toModularSystem(polynomials, variables, primes[index]);
-        f4::RunHooks hooks;
-        hooks.progress = &shown;
-        hooks.statistics = &counted;
-        std::optional<std::vector<f4::ModularPolynomial>> basis;
-        if (!parallel && index == 1)
-            basis = f4::replayTrace(trace, system, hooks);
-        if (!basis) {
-            hooks.record = !parallel && index == 0 ? &trace : nullptr;
-            basis = f4::groebnerBasis(system, hooks);
-        }
-        seen[index] = leadingExponents(*basis, variables);
-    };
-    modular::parallelFor(2, parallel ? 2 : 1, [&](std::size_t index, unsigned) {
-        run(index);
-        return true;
-    });
-    for (std::size_t index = 1; index < mostPrimes; ++index) {
-        if (index >= 2)
-            run(index);
-        for (std::size_t earlier = 0; earlier < index; ++earlier)
-            if (seen[earlier] == seen[index]) {
-                statistics.set("primes", static_cast<std::int64_t>(index + 1));
-                return seen[index];
-            }
-    }
-    throw std::runtime_error("no two of " + std::to_string(mostPrimes) +
-                             " primes agree on the leading monomials");
+    if (answer.cancelled)
+        throw Interrupted{};
+    return answer;
 }
 
 // "1 +2t -t^3": a polynomial in t, ascending, in the input syntax.
@@ -196,60 +115,49 @@ inline void writeText(const std::string& path, const std::string& text) {
     writeOutput(path, [&](std::FILE* output) { std::fputs(text.c_str(), output); });
 }
 
-// The invariants come from the leading monomials of the grevlex basis,
-// whatever order the input names: proven from the proven basis; from primes
-// alone with --probabilistic; over Z/P exact.
+// The invariants from the leading monomials of the grevlex basis, whatever
+// order the input names: proven from the proven basis; from primes alone with
+// --probabilistic; over Z/P exact.
 template <class Order>
 void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
                       const Options& options, Progress& progress, Statistics& statistics) {
-    bool fromPrimes = options.probabilistic && !options.modulus;
-    std::vector<std::uint32_t> leading;
-    unsigned width = variables;
-    if (variables == 0) {
-        // The ring is the field: I is 0 or the unit ideal, whose invariants
-        // do not depend on the variables; with none, exponent vectors are
-        // empty and could not tell the two apart.
-        for (const auto& polynomial : polynomials)
-            if (!polynomial.isNull() &&
-                (!options.modulus || polynomial.leadingCoef().residue(*options.modulus) != 0))
-                width = 1;
-        leading.assign(width, 0);
-        fromPrimes = false;
-    } else {
-        const auto grevlex = underOrder<grevlexC>(polynomials);
-        // An input that is a Gröbner basis already (one polynomial, or
-        // pairwise coprime leading monomials) is proven at no cost; one that
-        // the modular engine leaves to the exact route (too many variables
-        // for F4's dense exponents, say) takes that route here too.
-        std::vector<std::uint32_t> used;
-        const modular::InputShape shape = inputShape(grevlex, used);
-        if (shape.polynomials <= 1 || shape.coprimeLeadingMonomials ||
-            (options.engine == Engine::f4 && modular::exactRouteReason(shape)))
-            fromPrimes = false;
-        if (fromPrimes) {
-            try {
-                leading = probableLeadingExponents(grevlex, variables, options, progress,
-                                                   statistics);
-            } catch (const std::overflow_error& error) {
-                // F4 packs exponents into machine words; the engine choice
-                // below takes the exact route then, and proves.
-                statistics.text("exact route", error.what());
-                fromPrimes = false;
-            }
+    const solver::Invariants answer = askLibrary([&] {
+        return solver::invariants(librarySystem(polynomials, variables),
+                                  solverOptions(options, progress, statistics));
+    });
+    HilbertInvariants invariants;
+    invariants.dimension = answer.dimension;
+    invariants.degree = mpz_class(answer.degree);
+    for (const auto& coefficient : answer.seriesNumerator)
+        invariants.numerator.emplace_back(coefficient);
+    for (const auto& coefficient : answer.hilbertPolynomial)
+        invariants.polynomial.emplace_back(coefficient);
+    writeText("-", invariantsText(invariants, answer.proven));
+}
+
+// A line of a question file as the library's plain polynomial, its
+// coefficients the line's own fractions.
+template <class Order>
+solver::Polynomial plainLine(const QuestionLine<Order>& line, std::size_t variables) {
+    solver::Polynomial plain = solver::plainPolynomial(line.polynomial, variables);
+    if (line.denominator != 1L)
+        for (auto& term : plain) {
+            mpq_class coefficient(mpz_class(term.coefficient),
+                                  mpz_class(line.denominator.get_mpz_t()));
+            coefficient.canonicalize();
+            term.coefficient = coefficient.get_str();
         }
-        if (!fromPrimes) {
-            Options proven = options;
-            proven.probabilistic = false;
-            leading = leadingExponents(
-                computeBasis<grevlexC>(grevlex, variables, proven, progress, statistics),
-                variables);
-        }
-    }
-    progress.finish();
-    const auto started = std::chrono::steady_clock::now();
-    const HilbertInvariants invariants = hilbertInvariants(leading, width);
-    statistics.seconds("hilbert series time", secondsSince(started));
-    writeText("-", invariantsText(invariants, !fromPrimes));
+    return plain;
+}
+
+template <class Order>
+std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines,
+                                           std::size_t variables) {
+    std::vector<solver::Polynomial> plain;
+    plain.reserve(lines.size());
+    for (const auto& line : lines)
+        plain.push_back(plainLine(line, variables));
+    return plain;
 }
 
 // The normal form of every polynomial of the file modulo the reduced basis
@@ -258,69 +166,45 @@ template <class Order>
 void answerReduce(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
                   const Options& options, Progress& progress, Statistics& statistics) {
     const auto lines = readQuestionFile<Order>(options.reducePath, vars, syntaxOf(options));
-    const auto variables = static_cast<unsigned>(vars.getSize());
-    const auto basis = computeBasis<Order>(polynomials, variables, options, progress, statistics);
-    progress.finish();
-    Division<Order> division(basis, variables, options.modulus);
+    const std::size_t variables = vars.getSize();
+    const solver::NormalForms answer = askLibrary([&] {
+        return solver::normalForms(librarySystem(polynomials, variables),
+                                   plainLines(lines, variables),
+                                   solverOptions(options, progress, statistics));
+    });
     std::string text;
-    for (const auto& line : lines)
-        text += vars.Polynomtostr(division.remainder(line.polynomial, line.denominator)) + '\n';
+    for (std::size_t k = 0; k < answer.forms.size(); ++k)
+        text += vars.Polynomtostr(solver::rationalPolynomial<Order>(answer.forms[k], k, variables)) +
+                '\n';
     writeText(options.outputPath, text);
 }
 
-// Whether the file holds a Gröbner basis of I under the input's order. The
-// reduced basis G of I is unique, so the file's H is one exactly when H lies
-// in I (every element reduces to 0 by G) and LM(H) generates LT(I) = <LM(G)>
-// (every LM(g) is a multiple of some LM(h)). G is always proven here: a
-// probable G could pass a wrong H. When H fails, the reason is sought among
-// the input polynomials and the S-polynomials of H, one of which does not
-// reduce to 0 by H by Buchberger's criterion.
+// Whether the file holds a Gröbner basis of I under the input's order; the
+// reduced basis, when it is one, is in normal form when the file's lines are
+// the lines the program writes for it.
 template <class Order>
 int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
                  const Options& options, Progress& progress, Statistics& statistics) {
-    auto lines = readQuestionFile<Order>(options.verifyPath, vars, syntaxOf(options));
+    const auto lines = readQuestionFile<Order>(options.verifyPath, vars, syntaxOf(options));
     const std::string name = displayName(options.verifyPath, "<stdin>");
-    const auto variables = static_cast<unsigned>(vars.getSize());
-    Options proven = options;
-    proven.probabilistic = false;
-    const auto basis = computeBasis<Order>(polynomials, variables, proven, progress, statistics);
-    progress.finish();
-
-    // Over Z/P the file's polynomials stand for their images.
-    std::vector<Polynom<GMPint, Order>> claimed;
-    std::vector<std::size_t> lineOf;
-    for (const auto& line : lines) {
-        auto element = line.polynomial;
-        if (options.modulus) {
-            const PrimeField field(*options.modulus);
-            element = residuesAsIntegers(reduceModulo(element));
-        }
-        if (element.isNull())
-            continue;
-        claimed.push_back(std::move(element));
-        lineOf.push_back(line.number);
-    }
+    const std::size_t variables = vars.getSize();
+    const solver::Verification answer = askLibrary([&] {
+        return solver::verify(librarySystem(polynomials, variables), plainLines(lines, variables),
+                              solverOptions(options, progress, statistics));
+    });
     const auto no = [&](const std::string& reason) {
         writeText("-", "no: " + name + " is not a Gröbner basis of the ideal: " + reason + '\n');
         return notABasisStatus;
     };
-
-    Division<Order> byBasis(basis, variables, options.modulus);
-    for (std::size_t k = 0; k < claimed.size(); ++k)
-        if (!byBasis.reducesToZero(claimed[k]))
-            return no("its line " + std::to_string(lineOf[k]) + " is not in the ideal");
-
-    bool leadingIdeal = true;
-    for (const auto& element : basis) {
-        bool multiple = false;
-        for (std::size_t k = 0; k < claimed.size() && !multiple; ++k)
-            multiple = element.leadingMonomial().divisible(claimed[k].leadingMonomial());
-        leadingIdeal = leadingIdeal && multiple;
-    }
-    if (leadingIdeal) {
-        bool normalForm = lines.size() == basis.size();
-        for (std::size_t k = 0; k < basis.size() && normalForm; ++k)
-            normalForm = lines[k].text == vars.Polynomtostr(basis[k]);
+    const auto line = [&](std::size_t position) { return std::to_string(lines[position].number); };
+    switch (answer.verdict) {
+    case solver::Verdict::reducedBasis:
+    case solver::Verdict::basis: {
+        bool normalForm = answer.verdict == solver::Verdict::reducedBasis;
+        for (std::size_t k = 0; k < answer.basis.size() && normalForm; ++k)
+            normalForm = lines[k].text ==
+                         vars.Polynomtostr(solver::integerPolynomial<Order>(answer.basis[k], k,
+                                                                            variables, 0));
         writeText("-", normalForm ? "yes: " + name +
                                         " is the reduced Gröbner basis of the ideal, in "
                                         "normal form\n"
@@ -329,20 +213,17 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
                                         "in normal form\n");
         return 0;
     }
-
-    Division<Order> byClaimed(claimed, variables, options.modulus);
-    for (std::size_t k = 0; k < polynomials.size(); ++k)
-        if (!byClaimed.reducesToZero(polynomials[k]))
-            return no("input polynomial " + std::to_string(k + 1) + " does not reduce to 0 by it");
-    for (std::size_t i = 0; i < claimed.size(); ++i)
-        for (std::size_t j = i + 1; j < claimed.size(); ++j) {
-            if (coprime(claimed[i].leadingMonomial(), claimed[j].leadingMonomial()))
-                continue;  // Buchberger's first criterion: reduces to 0
-            if (!byClaimed.reducesToZero(S(claimed[i], claimed[j])))
-                return no("the S-polynomial of its lines " + std::to_string(lineOf[i]) +
-                          " and " + std::to_string(lineOf[j]) + " does not reduce to 0 by it");
-        }
-    // Unreachable by Buchberger's criterion; kept as the plain statement.
+    case solver::Verdict::notInIdeal:
+        return no("its line " + line(answer.first) + " is not in the ideal");
+    case solver::Verdict::inputNotReduced:
+        return no("input polynomial " + std::to_string(answer.first + 1) +
+                  " does not reduce to 0 by it");
+    case solver::Verdict::sPolynomialNotReduced:
+        return no("the S-polynomial of its lines " + line(answer.first) + " and " +
+                  line(answer.second) + " does not reduce to 0 by it");
+    case solver::Verdict::leadingMonomialsShort:
+        break;
+    }
     return no("its leading monomials do not generate the leading ideal");
 }
 

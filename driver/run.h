@@ -17,6 +17,7 @@
 #include "driver/elimination.h"
 #include "driver/interrupt.h"
 #include "driver/option_error.h"
+#include "driver/library_system.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/questions.h"
@@ -46,19 +47,6 @@ struct RunContext {
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
-// A run stopped by SIGINT: nothing is written.
-struct Interrupted {};
-
-// The library's name of a plain order's kind.
-inline solver::OrderKind solverKind(MonomialOrder::Kind kind) {
-    switch (kind) {
-    case MonomialOrder::Kind::lex: return solver::OrderKind::lex;
-    case MonomialOrder::Kind::grlex: return solver::OrderKind::grlex;
-    case MonomialOrder::Kind::grevlex: break;
-    }
-    return solver::OrderKind::grevlex;
-}
-
 // The reduced basis from the library, in the text form's polynomials.
 // The library takes the three plain orders; a block order goes to the
 // engines' route directly.
@@ -69,12 +57,7 @@ std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPin
     if (!order.isPlain())
         return computeBasis<Order>(polynomials, static_cast<unsigned>(variables), context.options,
                                    context.progress, context.statistics);
-    solver::System system;
-    system.variables = variables;
-    system.order = {{solverKind(order.plainKind()), variables}};
-    system.polynomials.reserve(polynomials.size());
-    for (const auto& polynomial : polynomials)
-        system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
+    const solver::System system = librarySystem(polynomials, variables);
     solver::Result result;
     {
         const InterruptWatch watch;
@@ -155,7 +138,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
         return;
     }
     if (context.options.solve) {
-        solveAndWrite(inAllVariables(polynomials, vars.getSize()), vars, context.options,
+        solveAndWrite(librarySystem(polynomials, vars.getSize()), vars, context.options,
                       context.progress, statistics);
         return;
     }

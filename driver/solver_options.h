@@ -1,17 +1,10 @@
 #pragma once
-// The command line's options as the library layer takes them, and the route
-// under them for the questions and the solutions, which compute their bases
-// through the engines' route with these options.
+// The command line's options as the library layer takes them.
 
-#include <vector>
-
-#include "algebra/gmpint.h"
-#include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "driver/interrupt.h"
 #include "driver/options.h"
-#include "solver/engine.h"
 #include "solver/solver.h"
 
 namespace groebner {
@@ -29,15 +22,6 @@ inline solver::Options solverOptions(const Options& options, Progress& progress,
     asked.statistics = &statistics;
     asked.cancel = &InterruptWatch::interrupted;
     return asked;
-}
-
-template <class Order>
-std::vector<Polynom<GMPint, Order>> computeBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
-    const Options& options, Progress& progress, Statistics& statistics) {
-    return computeBasis<Order>(polynomials, variables,
-                               solverOptions(options, progress, statistics), progress,
-                               statistics);
 }
 
 }  // namespace groebner

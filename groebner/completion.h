@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "algebra/cancellation.h"
 #include "algebra/monom.h"
 #include "groebner/basis.h"
 #include "groebner/interreduction.h"
@@ -93,9 +94,11 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
             pairs.add(i, j, LCM(first, second));
         }
     };
-    for (unsigned i = 0; i + 1 < getSize(); ++i)
+    for (unsigned i = 0; i + 1 < getSize(); ++i) {
+        checkCancelled();  // a row of pairs: thousands of lcms on a long input
         for (unsigned l = i + 1; l < getSize(); ++l)
             addPair(i, l, polys[i].leadingMonomial(), polys[l].leadingMonomial());
+    }
 
     Polynombasis working(*this);
     while (!pairs.empty()) {
@@ -103,6 +106,7 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         const unsigned j = pairs.getfirstJ();
         const Monom lcm = pairs.getfirstM();
         pairs.removefirst();
+        checkCancelled();  // the criterion alone may look at many pairs in a row
         ++state.pairsDone;
         state.pairsPending = static_cast<std::size_t>(counts.formed) - state.pairsDone;
         state.basisSize = working.getSize();

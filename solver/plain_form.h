@@ -3,9 +3,12 @@
 // decimal coefficients, solver/solver.h) and the polynomials the engines and
 // the text form work on.
 
+#include <gmpxx.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -36,10 +39,11 @@ std::string termPlace(std::size_t polynomial, std::size_t term);
 // a multiple of: multiplied by the least common multiple of its denominators,
 // which leaves the ideal over Q as it is. With a modulus, a denominator that
 // it divides is an error (it has no inverse there). Exponent vectors have
-// `variables` entries.
+// `variables` entries. The multiplier goes to `multiplier` when one is given.
 template <class Order>
 Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t index,
-                                         std::size_t variables, std::uint32_t modulus) {
+                                         std::size_t variables, std::uint32_t modulus,
+                                         GMPint* multiplier = nullptr) {
     std::vector<Fraction> coefficients;
     coefficients.reserve(plain.size());
     GMPint scale;
@@ -69,13 +73,34 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
             c.numerator *= scale / c.denominator;
         polynomial.addNom(monomialOf(plain[t].exponents, termPlace(index, t)), c.numerator);
     }
+    if (multiplier != nullptr)
+        *multiplier = scale;
+    return polynomial;
+}
+
+// The polynomial with rational coefficients of a plain one.
+template <class Order>
+Polynom<mpq_class, Order> rationalPolynomial(const Polynomial& plain, std::size_t index,
+                                             std::size_t variables) {
+    Polynom<mpq_class, Order> polynomial;
+    for (std::size_t t = 0; t < plain.size(); ++t) {
+        const std::string where = termPlace(index, t);
+        if (plain[t].exponents.size() != variables)
+            throw InvalidInput(where + ": " + std::to_string(plain[t].exponents.size()) +
+                               " exponents for " + std::to_string(variables) + " variables");
+        const Fraction fraction = readFraction(plain[t].coefficient, where);
+        mpq_class coefficient(mpz_class(fraction.numerator.get_mpz_t()),
+                              mpz_class(fraction.denominator.get_mpz_t()));
+        coefficient.canonicalize();
+        polynomial.addNom(monomialOf(plain[t].exponents, where), coefficient);
+    }
     return polynomial;
 }
 
 // The plain form of a polynomial in `variables` variables, terms from the
-// greatest down.
-template <class Order>
-Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, std::size_t variables) {
+// greatest down; rational coefficients in lowest terms, as "n/d".
+template <class Coefficient, class Order>
+Polynomial plainPolynomial(const Polynom<Coefficient, Order>& polynomial, std::size_t variables) {
     Polynomial plain;
     const auto& terms = polynomial.getTerms();
     plain.reserve(terms.size());
@@ -84,7 +109,10 @@ Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, std::size_t
         entry.exponents.assign(variables, 0);
         for (const auto& [variable, exponent] : term->first.getExponents())
             entry.exponents[variable] = exponent;
-        appendDecimal(entry.coefficient, term->second);
+        if constexpr (std::is_same_v<Coefficient, mpq_class>)
+            entry.coefficient = term->second.get_str();
+        else
+            appendDecimal(entry.coefficient, term->second);
         plain.push_back(std::move(entry));
     }
     return plain;

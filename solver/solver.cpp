@@ -4,15 +4,19 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "algebra/cancellation.h"
 #include "algebra/modint.h"
 #include "algebra/orders.h"
 #include "solver/engine.h"
 #include "solver/plain_form.h"
+#include "solver/questions.h"
+#include "solve/solve.h"
 
 namespace groebner::solver {
 
@@ -132,50 +136,271 @@ void checkOptions(const System& system, const Options& options) {
                            " is more than " + std::to_string(mostThreads));
 }
 
+// The one mapping from the library's order to the engines' order types:
+// calls `compute` with an object of the type.
+template <class Compute>
+decltype(auto) underOrder(const System& system, Compute&& compute) {
+    switch (system.order[0].kind) {
+    case OrderKind::lex:
+        return compute(lexC{});
+    case OrderKind::grlex:
+        return compute(grlexC{});
+    case OrderKind::grevlex:
+        break;
+    }
+    return compute(grevlexC{});
+}
+
+// Runs `compute` with the caller's cancellation watched; false when it was
+// cancelled.
+template <class Compute>
+bool cancellable(const Options& options, Compute&& compute) {
+    Cancellation cancellation;
+    const CancellationScope scope(&cancellation);
+    const CancelWatch watch(options.cancel, cancellation);
+    try {
+        compute();
+    } catch (const Cancelled&) {
+        return false;
+    }
+    return true;
+}
+
+template <class Order>
+std::vector<Polynom<GMPint, Order>> integerPolynomials(const std::vector<Polynomial>& plain,
+                                                       std::size_t variables,
+                                                       std::uint32_t modulus) {
+    std::vector<Polynom<GMPint, Order>> polynomials;
+    polynomials.reserve(plain.size());
+    for (std::size_t k = 0; k < plain.size(); ++k)
+        polynomials.push_back(integerPolynomial<Order>(plain[k], k, variables, modulus));
+    return polynomials;
+}
+
+template <class Coefficient, class Order>
+std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient, Order>>& polynomials,
+                                         std::size_t variables) {
+    std::vector<Polynomial> plain;
+    plain.reserve(polynomials.size());
+    for (const auto& element : polynomials)
+        plain.push_back(plainPolynomial(element, variables));
+    return plain;
+}
+
+// The engines' progress and statistics: the caller's, or ones of the call's
+// own (a shared one would be written from two computations).
+struct Reports {
+    explicit Reports(const Options& options)
+        : progress(options.progress != nullptr ? *options.progress : silent),
+          statistics(options.statistics != nullptr ? *options.statistics : unused) {}
+    Progress silent;
+    Statistics unused;
+    Progress& progress;
+    Statistics& statistics;
+};
+
 template <class Order>
 std::vector<Polynomial> basisUnder(const System& system, const Options& options) {
-    std::vector<Polynom<GMPint, Order>> polynomials;
-    polynomials.reserve(system.polynomials.size());
-    for (std::size_t k = 0; k < system.polynomials.size(); ++k)
-        polynomials.push_back(integerPolynomial<Order>(system.polynomials[k], k, system.variables,
-                                                       options.modulus.value_or(0)));
-    Progress silent;  // one of its own: a shared one would be written from two computations
-    Statistics unused;
-    const auto basis = computeBasis<Order>(
-        polynomials, static_cast<unsigned>(system.variables), options,
-        options.progress != nullptr ? *options.progress : silent,
-        options.statistics != nullptr ? *options.statistics : unused);
-    std::vector<Polynomial> plain;
-    plain.reserve(basis.size());
-    for (const auto& element : basis)
-        plain.push_back(plainPolynomial(element, system.variables));
-    return plain;
+    const auto polynomials =
+        integerPolynomials<Order>(system.polynomials, system.variables, options.modulus.value_or(0));
+    Reports reports(options);
+    const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(system.variables),
+                                           options, reports.progress, reports.statistics);
+    return plainPolynomials(basis, system.variables);
+}
+
+std::vector<std::string> decimals(const std::vector<mpz_class>& numbers) {
+    std::vector<std::string> text;
+    for (const auto& number : numbers)
+        text.push_back(number.get_str());
+    return text;
+}
+
+std::vector<std::string> decimals(const std::vector<mpq_class>& numbers) {
+    std::vector<std::string> text;
+    for (const auto& number : numbers)
+        text.push_back(number.get_str());
+    return text;
+}
+
+std::string reasonOf(const Verification& verification) {
+    const auto place = [](std::size_t position) { return std::to_string(position + 1); };
+    switch (verification.verdict) {
+    case Verdict::reducedBasis:
+    case Verdict::basis:
+        return "";
+    case Verdict::notInIdeal:
+        return "claimed polynomial " + place(verification.first) + " is not in the ideal";
+    case Verdict::inputNotReduced:
+        return "polynomial " + place(verification.first) +
+               " of the system does not reduce to 0 by the claimed ones";
+    case Verdict::sPolynomialNotReduced:
+        return "the S-polynomial of claimed polynomials " + place(verification.first) + " and " +
+               place(verification.second) + " does not reduce to 0 by the claimed ones";
+    case Verdict::leadingMonomialsShort:
+        break;
+    }
+    return "the claimed leading monomials do not generate the leading ideal";
 }
 
 }  // namespace
 
 Result reducedBasis(const System& system, const Options& options) {
     checkOptions(system, options);
-    Cancellation cancellation;
-    const CancellationScope scope(&cancellation);
-    const CancelWatch watch(options.cancel, cancellation);
     Result result;
-    try {
-        switch (system.order[0].kind) {
-        case OrderKind::lex:
-            result.basis = basisUnder<lexC>(system, options);
-            break;
-        case OrderKind::grlex:
-            result.basis = basisUnder<grlexC>(system, options);
-            break;
-        case OrderKind::grevlex:
-            result.basis = basisUnder<grevlexC>(system, options);
-            break;
-        }
-    } catch (const Cancelled&) {
+    const bool finished = cancellable(options, [&] {
+        result.basis = underOrder(system, [&](auto order) {
+            return basisUnder<decltype(order)>(system, options);
+        });
+    });
+    if (!finished) {
         result.outcome = Outcome::cancelled;
         result.basis.clear();
     }
+    return result;
+}
+
+Invariants invariants(const System& system, const Options& options) {
+    checkOptions(system, options);
+    Invariants result;
+    result.cancelled = !cancellable(options, [&] {
+        const InvariantsAnswer answer = underOrder(system, [&](auto order) {
+            using Order = decltype(order);
+            Reports reports(options);
+            return invariantsOf<Order>(
+                integerPolynomials<Order>(system.polynomials, system.variables,
+                                          options.modulus.value_or(0)),
+                static_cast<unsigned>(system.variables), options, reports.progress,
+                reports.statistics);
+        });
+        result.dimension = answer.invariants.dimension;
+        result.degree = answer.invariants.degree.get_str();
+        if (answer.invariants.dimension <= 0)
+            result.solutions = result.degree;
+        result.seriesNumerator = decimals(answer.invariants.numerator);
+        result.hilbertPolynomial = decimals(answer.invariants.polynomial);
+        result.proven = answer.proven;
+    });
+    return result;
+}
+
+NormalForms normalForms(const System& system, const std::vector<Polynomial>& polynomials,
+                        const Options& options) {
+    checkOptions(system, options);
+    NormalForms result;
+    result.cancelled = !cancellable(options, [&] {
+        result.forms = underOrder(system, [&](auto order) {
+            using Order = decltype(order);
+            const std::uint32_t modulus = options.modulus.value_or(0);
+            std::vector<std::pair<Polynom<GMPint, Order>, GMPint>> dividends;
+            dividends.reserve(polynomials.size());
+            for (std::size_t k = 0; k < polynomials.size(); ++k) {
+                GMPint denominator;
+                auto polynomial =
+                    integerPolynomial<Order>(polynomials[k], k, system.variables, modulus, &denominator);
+                dividends.emplace_back(std::move(polynomial), denominator);
+            }
+            Reports reports(options);
+            return plainPolynomials(
+                normalFormsOf<Order>(
+                    integerPolynomials<Order>(system.polynomials, system.variables, modulus),
+                    dividends, static_cast<unsigned>(system.variables), options, reports.progress,
+                    reports.statistics),
+                system.variables);
+        });
+    });
+    if (result.cancelled)
+        result.forms.clear();
+    return result;
+}
+
+Verification verify(const System& system, const std::vector<Polynomial>& claimed,
+                    const Options& options) {
+    checkOptions(system, options);
+    Verification result;
+    result.cancelled = !cancellable(options, [&] {
+        underOrder(system, [&](auto order) {
+            using Order = decltype(order);
+            const std::uint32_t modulus = options.modulus.value_or(0);
+            Reports reports(options);
+            // A claimed polynomial with fractions is a multiple of its
+            // integer form, which alone can equal an element of the basis.
+            bool integers = true;
+            std::vector<Polynom<GMPint, Order>> claimedIntegers;
+            claimedIntegers.reserve(claimed.size());
+            for (std::size_t k = 0; k < claimed.size(); ++k) {
+                GMPint multiplier;
+                claimedIntegers.push_back(integerPolynomial<Order>(claimed[k], k, system.variables,
+                                                                   modulus, &multiplier));
+                integers = integers && multiplier == 1L;
+            }
+            const auto answer = verificationOf<Order>(
+                integerPolynomials<Order>(system.polynomials, system.variables, modulus),
+                claimedIntegers,
+                static_cast<unsigned>(system.variables), options, reports.progress,
+                reports.statistics);
+            result.verdict = answer.verdict == Verdict::reducedBasis && !integers ? Verdict::basis
+                                                                                 : answer.verdict;
+            result.first = answer.first;
+            result.second = answer.second;
+            result.basis = plainPolynomials(answer.basis, system.variables);
+        });
+    });
+    if (result.cancelled)
+        result.basis.clear();
+    else
+        result.reason = reasonOf(result);
+    return result;
+}
+
+Solutions solve(const System& system, const SolveOptions& solveOptions, const Options& options) {
+    checkOptions(system, options);
+    if (options.modulus)
+        throw InvalidInput("solutions are over Q: no modulus");
+    constexpr unsigned mostDigits = 100000;
+    if (solveOptions.digits < 1 || solveOptions.digits > mostDigits)
+        throw InvalidInput("digits: " + std::to_string(solveOptions.digits) + " is not from 1 to " +
+                           std::to_string(mostDigits));
+    Solutions result;
+    result.cancelled = !cancellable(options, [&] {
+        Reports reports(options);
+        const auto variables = static_cast<unsigned>(system.variables);
+        std::vector<std::uint32_t> all(variables);
+        std::iota(all.begin(), all.end(), 0U);
+        const auto input = underOrder(system, [&](auto order) {
+            using Order = decltype(order);
+            return toExactForm(integerPolynomials<Order>(system.polynomials, variables, 0), all)
+                .system.polynomials;
+        });
+        const solve::LexBasis lexBasis = [&](const std::vector<modular::IntegerPolynomial>& lexInput,
+                                             unsigned count) {
+            std::vector<std::uint32_t> indices(count);
+            std::iota(indices.begin(), indices.end(), 0U);
+            const auto basis = computeBasis<lexC>(fromExactForm<lexC>(lexInput, indices), count,
+                                                  options, reports.progress, reports.statistics);
+            return toExactForm(basis, std::move(indices)).system.polynomials;
+        };
+        solve::SolveRequest request;
+        request.digits = solveOptions.digits;
+        request.complex = solveOptions.complex;
+        request.names = solveOptions.names;
+        solve::Solutions solutions;
+        try {
+            solutions = solve::solve(input, variables, lexBasis, request);
+        } catch (const solve::InfinitelyManySolutions& error) {
+            throw InfinitelyManySolutions(error.what());
+        }
+        reports.progress.finish();
+        reports.statistics.text("solutions from", solutions.representation);
+        reports.statistics.set("solutions written",
+                               static_cast<std::int64_t>(solutions.certified.points.size()));
+        reports.statistics.set("root precision in bits", solutions.certified.precisionBits);
+        result.points = std::move(solutions.certified.points);
+        result.representation = std::move(solutions.representation);
+        result.precisionBits = solutions.certified.precisionBits;
+    });
+    if (result.cancelled)
+        result.points.clear();
     return result;
 }
 

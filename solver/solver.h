@@ -96,4 +96,98 @@ public:
 // runs out.
 Result reducedBasis(const System& system, const Options& options);
 
+// The invariants of Q[x]/I (over Z/p: of (Z/p)[x]/I) for the ideal I of the
+// system, from the leading monomials of its grevlex basis whatever order the
+// system names. Numbers in decimal, fractions as "n/d".
+struct Invariants {
+    bool cancelled = false;  // then nothing else is set
+    // The Krull dimension; -1 for the unit ideal.
+    int dimension = 0;
+    // The degree (multiplicity); for dimension 0 the number of solutions over
+    // the algebraic closure counted with multiplicity. 0 for the unit ideal.
+    std::string degree;
+    // The number of solutions when finitely many (the degree), else none.
+    std::optional<std::string> solutions;
+    // P(t), ascending, of the Hilbert series P(t)/(1 - t)^dimension; empty
+    // for the unit ideal.
+    std::vector<std::string> seriesNumerator;
+    // The Hilbert polynomial in s, ascending coefficients.
+    std::vector<std::string> hilbertPolynomial;
+    // Whether the leading monomials come from a proven basis; with
+    // Options::probabilistic over Q, from primes that agreed.
+    bool proven = true;
+};
+
+Invariants invariants(const System& system, const Options& options);
+
+// The normal forms of `polynomials` (terms as in System, coefficients
+// integers or fractions) modulo the ideal of the system, under its order:
+// the remainders on division by its reduced basis, coefficients in lowest
+// terms ("-3/4"), over Z/p residues 0 .. p-1.
+struct NormalForms {
+    bool cancelled = false;
+    std::vector<Polynomial> forms;
+};
+
+NormalForms normalForms(const System& system, const std::vector<Polynomial>& polynomials,
+                        const Options& options);
+
+enum class Verdict {
+    reducedBasis,           // the claimed polynomials are the reduced basis, in its order
+    basis,                  // a Gröbner basis, not that one
+    notInIdeal,             // claimed polynomial `first` is not in the ideal
+    inputNotReduced,        // system polynomial `first` does not reduce to 0 by the claim
+    sPolynomialNotReduced,  // the S-polynomial of claimed `first` and `second` does not
+    leadingMonomialsShort   // the leading monomials do not generate the leading ideal
+};
+
+// Whether the claimed polynomials are a Gröbner basis of the ideal of the
+// system under its order, always against a proven basis (Options::
+// probabilistic does not apply). Positions count from 0, zero polynomials
+// included; over Z/p the claimed polynomials stand for their images.
+struct Verification {
+    bool cancelled = false;
+    Verdict verdict = Verdict::basis;
+    std::size_t first = 0;
+    std::size_t second = 0;
+    // The reason in words when the claim is no basis ("claimed polynomial 2
+    // is not in the ideal", counting from 1); empty otherwise.
+    std::string reason;
+    // The reduced basis of the ideal, as reducedBasis gives it.
+    std::vector<Polynomial> basis;
+};
+
+Verification verify(const System& system, const std::vector<Polynomial>& claimed,
+                    const Options& options);
+
+// The certified solutions over Q of a system with finitely many: every
+// printed digit is certain.
+struct SolveOptions {
+    unsigned digits = 15;  // significant digits of each coordinate
+    bool complex = false;  // all complex solutions, not only the real ones
+    // The variables' names, for the description of the representation; by
+    // default x1, x2, ...
+    std::vector<std::string> names;
+};
+
+struct Solutions {
+    bool cancelled = false;
+    // One point each, a coordinate a variable in decimal: "1.5", "-2.25e-3",
+    // "0", complex ones also "1.5-2.25i". Sorted ascending (real part, then
+    // imaginary part, coordinate by coordinate).
+    std::vector<std::vector<std::string>> points;
+    std::string representation;  // which exact representation served, in words
+    long precisionBits = 0;      // of the last refinement
+};
+
+// A system whose solutions are not finitely many.
+class InfinitelyManySolutions : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws InfinitelyManySolutions, and InvalidInput over Z/p (solutions are
+// over Q) as for a bad system.
+Solutions solve(const System& system, const SolveOptions& solveOptions, const Options& options);
+
 }  // namespace groebner::solver

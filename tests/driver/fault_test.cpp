@@ -40,8 +40,15 @@ struct Ending {
 // takes a predictable time.
 class Started {
 public:
-    explicit Started(const fs::path& workDirectory, const std::function<void()>& prepare = {})
+    explicit Started(const fs::path& workDirectory, const std::function<void()>& prepare = {},
+                     std::vector<std::string> options = {})
         : errPath_(workDirectory.parent_path() / "stderr") {
+        std::vector<std::string> words{"groebner", "--engine", "buchberger"};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             const int out = open("/dev/null", O_WRONLY);
@@ -52,7 +59,7 @@ public:
             if (prepare)
                 prepare();
             signal(SIGINT, SIG_DFL);  // as from a terminal, even when the tests run in the background
-            execl(GROEBNER_BINARY, "groebner", "--engine", "buchberger", static_cast<char*>(nullptr));
+            execv(GROEBNER_BINARY, argv.data());
             _exit(127);
         }
     }
@@ -250,6 +257,24 @@ TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
         EXPECT_EQ(ending.err, "groebner: interrupted; nothing written\n");
     }
     expectOutputIntact(scratch);
+}
+
+// SIGINT stops the questions and the solutions through the cancellation too.
+TEST(Interrupt, DuringAQuestionStopsIt) {
+    const std::vector<std::vector<std::string>> questions{
+        {"--invariants"}, {"--reduce", "/dev/null"}, {"--verify", "/dev/null"}, {"--solve"}};
+    for (const auto& question : questions) {
+        SCOPED_TRACE(question[0]);
+        Scratch scratch;
+        prepareWork(scratch, longComputation(5000));
+        Started program(scratch.work(), {}, question);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(program.pid(), SIGINT);
+        const Ending ending = program.wait();
+        EXPECT_EQ(ending.status, 128 + SIGINT);
+        EXPECT_EQ(ending.err, "groebner: interrupted; nothing written\n");
+        expectOutputIntact(scratch);
+    }
 }
 
 // Waits up to a minute for the n-th temporary output file ("output.XXXXXX")

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +143,85 @@ TEST(Library, ACancelledComputationStops) {
     Options patient;
     patient.cancel = [] { return false; };
     EXPECT_EQ(reducedBasis(cyclic(4), patient).basis, reducedBasis(cyclic(4), {}).basis);
+}
+
+// The questions on x^2 - y, y^2 - 1 under grevlex: the command line answers
+// "dimension: 0", "degree: 4", series 1 +2t +t^2, polynomial 0; x^3 reduces
+// to x*y and y^3/2 to y/2.
+TEST(Library, TheQuestionsInPlainData) {
+    const System system =
+        systemOf(2, OrderKind::grevlex, {{{{2, 0}, "1"}, {{0, 1}, "-1"}}, {{{0, 2}, "1"}, {{0, 0}, "-1"}}});
+    const Invariants invariants = solver::invariants(system, {});
+    EXPECT_FALSE(invariants.cancelled);
+    EXPECT_EQ(invariants.dimension, 0);
+    EXPECT_EQ(invariants.degree, "4");
+    EXPECT_EQ(invariants.solutions, std::optional<std::string>("4"));
+    EXPECT_EQ(invariants.seriesNumerator, (std::vector<std::string>{"1", "2", "1"}));
+    EXPECT_TRUE(invariants.hilbertPolynomial.empty());  // degree-s parts vanish for large s
+    EXPECT_TRUE(invariants.proven);
+
+    const NormalForms forms =
+        normalForms(system, {{{{3, 0}, "1"}}, {{{0, 3}, "1/2"}}, {}}, {});
+    EXPECT_EQ(forms.forms, (std::vector<Polynomial>{{{{1, 1}, "1"}}, {{{0, 1}, "1/2"}}, {}}));
+
+    const std::vector<Polynomial> basis = reducedBasis(system, {}).basis;
+    struct Case {
+        std::vector<Polynomial> claimed;
+        Verdict verdict;
+        std::size_t first;
+    };
+    const Polynomial halfOfLast = {{{2, 0}, "1/2"}, {{0, 1}, "-1/2"}};
+    const std::vector<Case> cases{
+        {basis, Verdict::reducedBasis, 0},
+        {{basis[0], halfOfLast}, Verdict::basis, 0},
+        {{system.polynomials[0]}, Verdict::inputNotReduced, 1},
+        {{basis[0], {{{0, 1}, "1"}, {{0, 0}, "1"}}}, Verdict::notInIdeal, 1},
+    };
+    for (const Case& c : cases) {
+        const Verification verification = verify(system, c.claimed, {});
+        EXPECT_EQ(verification.verdict, c.verdict);
+        EXPECT_EQ(verification.first, c.first);
+        EXPECT_EQ(verification.basis, basis);
+        EXPECT_EQ(verification.reason.empty(), c.verdict == Verdict::reducedBasis ||
+                                                   c.verdict == Verdict::basis);
+    }
+
+    SolveOptions digits;
+    digits.digits = 5;
+    const System two = systemOf(1, OrderKind::lex, {{{{2}, "1"}, {{0}, "-2"}}});
+    EXPECT_EQ(solve(two, digits, {}).points,
+              (std::vector<std::vector<std::string>>{{"-1.4142"}, {"1.4142"}}));
+    digits.complex = true;
+    const System minusOne = systemOf(1, OrderKind::lex, {{{{2}, "1"}, {{0}, "1"}}});
+    EXPECT_EQ(solve(minusOne, digits, {}).points.size(), 2u);
+    EXPECT_THROW(solve(systemOf(2, OrderKind::lex, {{{{1, 1}, "1"}}}), {}, {}),
+                 InfinitelyManySolutions);
+    Options modulus;
+    modulus.modulus = 7;
+    EXPECT_THROW(solve(two, {}, modulus), InvalidInput);
+}
+
+// Every question stops on the cancellation as the basis does.
+TEST(Library, CancelledQuestionsStop) {
+    const System system = cyclic(7);
+    const auto cancelledAfter = [](const auto& ask) {
+        std::atomic<bool> stop{false};
+        Options options;
+        options.engine = Engine::reference;
+        options.cancel = [&] { return stop.load(); };
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stop = true;
+        });
+        const bool cancelled = ask(options);
+        canceller.join();
+        return cancelled;
+    };
+    EXPECT_TRUE(cancelledAfter([&](const Options& o) { return invariants(system, o).cancelled; }));
+    EXPECT_TRUE(cancelledAfter(
+        [&](const Options& o) { return normalForms(system, {system.polynomials[0]}, o).cancelled; }));
+    EXPECT_TRUE(cancelledAfter([&](const Options& o) { return verify(system, {}, o).cancelled; }));
+    EXPECT_TRUE(cancelledAfter([&](const Options& o) { return solve(system, {}, o).cancelled; }));
 }
 
 }  // namespace

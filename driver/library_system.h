@@ -1,0 +1,47 @@
+#pragma once
+// The passage from a run's polynomials to the library: the system under the
+// run's order as the library takes it, and the stop on SIGINT.
+
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
+
+namespace groebner {
+
+// A run stopped by SIGINT: nothing is written.
+struct Interrupted {};
+
+template <class Order>
+constexpr solver::OrderKind orderKindOf = std::is_same_v<Order, lexC>     ? solver::OrderKind::lex
+                                          : std::is_same_v<Order, grlexC> ? solver::OrderKind::grlex
+                                                                          : solver::OrderKind::grevlex;
+
+// The polynomials as the library's plain data, exponent vectors of
+// `variables` entries.
+template <class Coefficient, class Order>
+std::vector<solver::Polynomial> plainPolynomials(
+    const std::vector<Polynom<Coefficient, Order>>& polynomials, std::size_t variables) {
+    std::vector<solver::Polynomial> plain;
+    plain.reserve(polynomials.size());
+    for (const auto& polynomial : polynomials)
+        plain.push_back(solver::plainPolynomial(polynomial, variables));
+    return plain;
+}
+
+template <class Order>
+solver::System librarySystem(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                             std::size_t variables) {
+    solver::System system;
+    system.variables = variables;
+    system.order = {{orderKindOf<Order>, variables}};
+    system.polynomials = plainPolynomials(polynomials, variables);
+    return system;
+}
+
+}  // namespace groebner
