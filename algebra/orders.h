@@ -98,7 +98,8 @@ bool lessUnder(const MonomialOrder& order, const Monom& a, const Monom& b);
 // which want a stateless comparator: it reads the order held for its slot.
 // That is set once, before the first polynomial is built, and read only
 // afterwards. Slot 0 holds line 1's order when it is not one of the three
-// above; slot 1 the elimination order of --eliminate and --saturate.
+// above; slot 1 the elimination order of --eliminate and --saturate; slot 2
+// the order of the library's computation under way.
 template <int Slot>
 struct runtimeC {
     static void use(MonomialOrder order) { held() = std::move(order); }
@@ -113,6 +114,7 @@ private:
 };
 using blockC = runtimeC<0>;
 using eliminationC = runtimeC<1>;
+using libraryBlockC = runtimeC<2>;
 
 // The MonomialOrder that a comparator of the reference engine is a fast form of.
 template <class Order>
@@ -127,5 +129,7 @@ template <>
 inline MonomialOrder monomialOrderOf<blockC>() { return blockC::order(); }
 template <>
 inline MonomialOrder monomialOrderOf<eliminationC>() { return eliminationC::order(); }
+template <>
+inline MonomialOrder monomialOrderOf<libraryBlockC>() { return libraryBlockC::order(); }
 
 }  // namespace groebner

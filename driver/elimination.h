@@ -8,6 +8,7 @@
 // induced order and the run's order all compare alike. Saturation by f adds
 // a variable u and 1 - u·f, and eliminates u.
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -15,17 +16,21 @@
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
-#include "driver/solver_options.h"
+#include "algebra/statistics.h"
+#include "driver/library_system.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
 
 namespace groebner {
 
 // The reduced basis of the ideal of the polynomials (over `variables`
 // variables, indices below it) intersected with the ring of the variables v
-// with !eliminated[v]; at least one is kept.
-template <class Order>
+// with !eliminated[v]; at least one is kept. `reducedBasis` gives the reduced
+// basis of a plain system (the library's).
+template <class Order, class ReducedBasis>
 std::vector<Polynom<GMPint, Order>> eliminationBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, const std::vector<bool>& eliminated,
-    const Options& options, Progress& progress, Statistics& statistics) {
+    Statistics& statistics, ReducedBasis&& reducedBasis) {
     const auto variables = static_cast<unsigned>(eliminated.size());
     // The elimination order numbers the eliminated variables first, each
     // group in its own sequence.
@@ -38,49 +43,47 @@ std::vector<Polynom<GMPint, Order>> eliminationBasis(
             oldIndex.push_back(v);
         }
     const auto removed = static_cast<unsigned>(oldIndex.size());
-    if (removed == 0)
-        return computeBasis<Order>(polynomials, variables, options, progress, statistics);
     for (unsigned v = 0; v < variables; ++v)
         if (!eliminated[v]) {
             newIndex[v] = static_cast<std::uint32_t>(oldIndex.size());
             oldIndex.push_back(v);
             kept[v] = true;
         }
-    std::vector<MonomialOrder::Block> blocks{{MonomialOrder::Kind::grevlex, removed}};
+    std::vector<MonomialOrder::Block> blocks;
+    if (removed > 0)
+        blocks.push_back({MonomialOrder::Kind::grevlex, removed});
     for (const auto& block : monomialOrderOf<Order>().restricted(kept).blocks(variables - removed))
         blocks.push_back(block);
-    eliminationC::use(MonomialOrder::ofBlocks(std::move(blocks)));
-    statistics.text("elimination order", eliminationC::order().name());
+    const MonomialOrder order = MonomialOrder::ofBlocks(std::move(blocks));
+    if (removed > 0)
+        statistics.text("elimination order", order.name());
 
-    const auto renumbered = [](const Monom& monomial, const std::vector<std::uint32_t>& index) {
-        Monom result;
-        for (const auto& [variable, exponent] : monomial.getExponents())
-            if (exponent != 0)
-                result[index[variable]] = exponent;
-        return result;
+    const auto renumbered = [](solver::Polynomial polynomial,
+                               const std::vector<std::uint32_t>& index) {
+        for (solver::Term& term : polynomial) {
+            std::vector<std::uint32_t> exponents(term.exponents.size(), 0);
+            for (std::size_t v = 0; v < term.exponents.size(); ++v)
+                exponents[index[v]] = term.exponents[v];
+            term.exponents = std::move(exponents);
+        }
+        return polynomial;
     };
-    std::vector<Polynom<GMPint, eliminationC>> input;
-    input.reserve(polynomials.size());
-    for (const auto& polynomial : polynomials) {
-        Polynom<GMPint, eliminationC> image;
-        for (const auto& [monomial, coefficient] : polynomial.getTerms())
-            image.addNom(renumbered(monomial, newIndex), coefficient);
-        input.push_back(std::move(image));
-    }
-    const auto basis =
-        computeBasis<eliminationC>(input, variables, options, progress, statistics);
+    solver::System system;
+    system.variables = variables;
+    system.order = libraryOrder(order, variables);
+    for (const auto& polynomial : polynomials)
+        system.polynomials.push_back(
+            renumbered(solver::plainPolynomial(polynomial, variables), newIndex));
     std::vector<Polynom<GMPint, Order>> result;
-    for (const auto& element : basis) {
-        bool free = true;
-        for (const auto& [monomial, coefficient] : element.getTerms())
-            if (!monomial.getExponents().empty() && monomial.getExponents().begin()->first < removed)
-                free = false;
-        if (!free)
-            continue;
-        Polynom<GMPint, Order> polynomial;
-        for (const auto& [monomial, coefficient] : element.getTerms())
-            polynomial.addNom(renumbered(monomial, oldIndex), coefficient);
-        result.push_back(std::move(polynomial));
+    for (const solver::Polynomial& element : reducedBasis(system)) {
+        const bool free = std::all_of(element.begin(), element.end(), [&](const solver::Term& term) {
+            return std::all_of(term.exponents.begin(), term.exponents.begin() + removed,
+                               [](std::uint32_t exponent) { return exponent == 0; });
+        });
+        if (free)
+            // Back in the run's numbering: position k is the variable oldIndex[k].
+            result.push_back(solver::integerPolynomial<Order>(renumbered(element, oldIndex),
+                                                              result.size(), variables, 0));
     }
     return result;
 }

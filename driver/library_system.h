@@ -3,10 +3,10 @@
 // run's order as the library takes it, and the stop on SIGINT.
 
 #include <cstddef>
-#include <type_traits>
 #include <vector>
 
 #include "algebra/gmpint.h"
+#include "algebra/monomial_order.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "solver/plain_form.h"
@@ -17,10 +17,18 @@ namespace groebner {
 // A run stopped by SIGINT: nothing is written.
 struct Interrupted {};
 
-template <class Order>
-constexpr solver::OrderKind orderKindOf = std::is_same_v<Order, lexC>     ? solver::OrderKind::lex
-                                          : std::is_same_v<Order, grlexC> ? solver::OrderKind::grlex
-                                                                          : solver::OrderKind::grevlex;
+// An order as the library's blocks.
+inline solver::MonomialOrder libraryOrder(const MonomialOrder& order, std::size_t variables) {
+    solver::MonomialOrder blocks;
+    for (const MonomialOrder::Block& block : order.blocks(static_cast<unsigned>(variables))) {
+        const solver::OrderKind kind = block.kind == MonomialOrder::Kind::lex ? solver::OrderKind::lex
+                                       : block.kind == MonomialOrder::Kind::grlex
+                                           ? solver::OrderKind::grlex
+                                           : solver::OrderKind::grevlex;
+        blocks.push_back({kind, block.count});
+    }
+    return blocks;
+}
 
 // The polynomials as the library's plain data, exponent vectors of
 // `variables` entries.
@@ -39,7 +47,7 @@ solver::System librarySystem(const std::vector<Polynom<GMPint, Order>>& polynomi
                              std::size_t variables) {
     solver::System system;
     system.variables = variables;
-    system.order = {{orderKindOf<Order>, variables}};
+    system.order = libraryOrder(monomialOrderOf<Order>(), variables);
     system.polynomials = plainPolynomials(polynomials, variables);
     return system;
 }

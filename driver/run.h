@@ -47,17 +47,9 @@ struct RunContext {
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
-// The reduced basis from the library, in the text form's polynomials.
-// The library takes the three plain orders; a block order goes to the
-// engines' route directly.
-template <class Order>
-std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                                                 std::size_t variables, RunContext& context) {
-    const MonomialOrder order = monomialOrderOf<Order>();
-    if (!order.isPlain())
-        return computeBasis<Order>(polynomials, static_cast<unsigned>(variables), context.options,
-                                   context.progress, context.statistics);
-    const solver::System system = librarySystem(polynomials, variables);
+// The library's reduced basis of a plain system, SIGINT watched.
+inline std::vector<solver::Polynomial> libraryReducedBasis(const solver::System& system,
+                                                           RunContext& context) {
     solver::Result result;
     {
         const InterruptWatch watch;
@@ -66,10 +58,18 @@ std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPin
     }
     if (result.outcome == solver::Outcome::cancelled)
         throw Interrupted{};
+    return std::move(result.basis);
+}
+
+// The reduced basis from the library, in the text form's polynomials.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                                                 std::size_t variables, RunContext& context) {
+    const auto plain = libraryReducedBasis(librarySystem(polynomials, variables), context);
     std::vector<Polynom<GMPint, Order>> basis;
-    basis.reserve(result.basis.size());
-    for (std::size_t k = 0; k < result.basis.size(); ++k)
-        basis.push_back(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0));
+    basis.reserve(plain.size());
+    for (std::size_t k = 0; k < plain.size(); ++k)
+        basis.push_back(solver::integerPolynomial<Order>(plain[k], k, variables, 0));
     return basis;
 }
 
@@ -153,7 +153,10 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
             polynomials.push_back(saturatingPolynomial(*factor, variables));
             eliminated.push_back(true);
         }
-        basis = eliminationBasis(polynomials, eliminated, options, context.progress, statistics);
+        basis = eliminationBasis(polynomials, eliminated, statistics,
+                                 [&](const solver::System& system) {
+                                     return libraryReducedBasis(system, context);
+                                 });
     }
     context.progress.finish();
     std::int64_t terms = 0;

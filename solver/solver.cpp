@@ -115,16 +115,27 @@ private:
     std::thread watcher_;
 };
 
+::groebner::MonomialOrder::Kind kindOf(OrderKind kind) {
+    switch (kind) {
+    case OrderKind::lex: return ::groebner::MonomialOrder::Kind::lex;
+    case OrderKind::grlex: return ::groebner::MonomialOrder::Kind::grlex;
+    case OrderKind::grevlex: break;
+    }
+    return ::groebner::MonomialOrder::Kind::grevlex;
+}
+
 void checkOptions(const System& system, const Options& options) {
-    if (system.order.size() != 1)
-        throw InvalidInput(system.order.empty()
-                               ? "no monomial order: give one block, lex, grlex or grevlex"
-                               : "block orders are not supported yet: give one block, lex, "
-                                 "grlex or grevlex, over all the variables");
-    if (system.order[0].variables != system.variables)
-        throw InvalidInput("the order's block covers " +
-                           std::to_string(system.order[0].variables) + " variables, the system has " +
-                           std::to_string(system.variables));
+    if (system.order.empty())
+        throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
+    std::size_t covered = 0;
+    for (const OrderBlock& block : system.order) {
+        if (block.variables == 0 && system.variables > 0)
+            throw InvalidInput("a block of the order covers no variable");
+        covered += block.variables;
+    }
+    if (covered != system.variables)
+        throw InvalidInput("the order's blocks cover " + std::to_string(covered) +
+                           " variables, the system has " + std::to_string(system.variables));
     if (system.variables > Monom::maxPower)
         throw InvalidInput("too many variables: " + std::to_string(system.variables));
     if (options.modulus && !PrimeField::isSupported(*options.modulus))
@@ -138,14 +149,32 @@ void checkOptions(const System& system, const Options& options) {
 
 // The one mapping from the library's order to the engines' order types:
 // calls `compute` with an object of the type.
+// The three plain orders have comparators of their own; any other order is
+// held by libraryBlockC, one order at a time in the process, so such
+// computations take turns. Its slot is the library's own: it never changes
+// the order that a caller's polynomials under blockC or eliminationC are
+// held in.
 template <class Compute>
 decltype(auto) underOrder(const System& system, Compute&& compute) {
-    switch (system.order[0].kind) {
-    case OrderKind::lex:
+    ::groebner::MonomialOrder order(kindOf(system.order[0].kind));
+    if (system.order.size() > 1) {
+        std::vector<::groebner::MonomialOrder::Block> blocks;
+        for (const OrderBlock& block : system.order)
+            blocks.push_back({kindOf(block.kind), static_cast<unsigned>(block.variables)});
+        order = ::groebner::MonomialOrder::ofBlocks(std::move(blocks));
+    }
+    if (!order.isPlain()) {
+        static std::mutex blockOrderInUse;
+        const std::lock_guard<std::mutex> guard(blockOrderInUse);
+        libraryBlockC::use(order);
+        return compute(libraryBlockC{});
+    }
+    switch (order.plainKind()) {
+    case ::groebner::MonomialOrder::Kind::lex:
         return compute(lexC{});
-    case OrderKind::grlex:
+    case ::groebner::MonomialOrder::Kind::grlex:
         return compute(grlexC{});
-    case OrderKind::grevlex:
+    case ::groebner::MonomialOrder::Kind::grevlex:
         break;
     }
     return compute(grevlexC{});

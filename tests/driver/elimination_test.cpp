@@ -11,6 +11,7 @@
 
 #include "algebra/orders.h"
 #include "driver/elimination.h"
+#include "driver/solver_options.h"
 #include "solver/engine.h"
 #include "groebner/groebner.h"
 #include "text/header.h"
@@ -70,7 +71,11 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
         }
         Options options;
         Statistics ignored;
-        const auto result = eliminationBasis(system, eliminated, options, noProgress(), ignored);
+        const auto result =
+            eliminationBasis(system, eliminated, ignored, [&](const solver::System& plain) {
+                return solver::reducedBasis(plain, solverOptions(options, noProgress(), ignored))
+                    .basis;
+            });
         ASSERT_FALSE(result.empty());
 
         Polynombasis<GMPint, blockC> ideal;
@@ -98,7 +103,9 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
         }
         Options reference;
         reference.engine = Engine::buchberger;
-        EXPECT_EQ(computeBasis<blockC>(result, n, reference, noProgress(), ignored), result);
+        EXPECT_EQ(computeBasis<blockC>(result, n, solverOptions(reference, noProgress(), ignored),
+                                       noProgress(), ignored),
+                  result);
     }
 }
 

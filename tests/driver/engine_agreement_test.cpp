@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/elimination.h"
+#include "driver/solver_options.h"
 #include "solver/engine.h"
 #include "tests/algebra/random_orders.h"
 #include "tests/groebner/random_systems.h"
@@ -128,9 +129,13 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
         if (index % 8 == 6)
             reference.modulus = modular.modulus = 32003;
         const auto basis = [&](const Options& options, Statistics& statistics) {
+            const solver::Options asked = solverOptions(options, noProgress(), statistics);
             if (mode == 0)
-                return computeBasis<blockC>(input, n, options, noProgress(), statistics);
-            return eliminationBasis(input, eliminated, options, noProgress(), statistics);
+                return computeBasis<blockC>(input, n, asked, noProgress(), statistics);
+            return eliminationBasis(input, eliminated, statistics,
+                                    [&](const solver::System& system) {
+                                        return solver::reducedBasis(system, asked).basis;
+                                    });
         };
         Statistics ignored, statistics;
         EXPECT_EQ(written(vars, basis(modular, statistics)), written(vars, basis(reference, ignored)))

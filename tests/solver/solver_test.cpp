@@ -99,9 +99,11 @@ TEST(Library, InvalidInputIsRefusedWithItsPlace) {
         }
     }
     System blocks = systemOf(2, OrderKind::lex, {good});
-    blocks.order = {{OrderKind::grevlex, 1}, {OrderKind::lex, 1}};
+    blocks.order = {{OrderKind::grevlex, 1}, {OrderKind::lex, 2}};
     EXPECT_THROW(reducedBasis(blocks, {}), InvalidInput);
     blocks.order = {{OrderKind::lex, 3}};
+    EXPECT_THROW(reducedBasis(blocks, {}), InvalidInput);
+    blocks.order = {{OrderKind::lex, 2}, {OrderKind::lex, 0}};
     EXPECT_THROW(reducedBasis(blocks, {}), InvalidInput);
 }
 
