@@ -50,7 +50,32 @@ struct Computed {
     std::vector<std::string> lines;      // the basis as the command line writes it
     std::vector<std::vector<std::pair<std::vector<std::uint32_t>, std::string>>> terms;
     std::vector<std::string> warnings;   // as the command line prints them
+    py::object answer = py::none();      // of a question other than the basis
 };
+
+// What a call asks besides the basis: "basis", "invariants" or "solve", with
+// the digits and whether complex solutions too.
+struct Question {
+    std::string kind = "basis";
+    unsigned digits = 15;
+    bool complex = false;
+};
+
+// The library's call with the GIL released. The package runs each
+// computation on a thread of its own: FLINT's caches of this thread would
+// otherwise outlive it.
+template <class Ask>
+auto withoutTheGil(Ask&& ask) {
+    py::gil_scoped_release released;
+    try {
+        auto answer = ask();
+        flint_cleanup();
+        return answer;
+    } catch (...) {
+        flint_cleanup();
+        throw;
+    }
+}
 
 // The input file the command line would read for these names and lines.
 std::string inputFile(const std::string& order, const std::vector<std::string>& names,
@@ -65,7 +90,8 @@ std::string inputFile(const std::string& order, const std::vector<std::string>& 
 }
 
 template <class Order>
-Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::Options options) {
+Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::Options options,
+                      const Question& question) {
     Computed computed;
     VarDump vars;
     if (options.modulus)
@@ -94,22 +120,42 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
     system.order = {{kind, variables}};
     for (const auto& polynomial : polynomials)
         system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
-    solver::Result result;
-    {
-        // The package runs each computation on a thread of its own: FLINT's
-        // caches of this thread would otherwise outlive it.
-        py::gil_scoped_release released;
-        try {
-            result = solver::reducedBasis(system, options);
-        } catch (...) {
-            flint_cleanup();
-            throw;
-        }
-        flint_cleanup();
-    }
-    computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t v = 0; v < variables; ++v)
         computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
+    if (question.kind == "invariants") {
+        const auto answer = withoutTheGil([&] { return solver::invariants(system, options); });
+        computed.cancelled = answer.cancelled;
+        py::dict fields;
+        fields["dimension"] = answer.dimension;
+        fields["degree"] = answer.degree;
+        fields["solutions"] = answer.solutions ? py::object(py::str(*answer.solutions))
+                                               : py::object(py::none());
+        fields["series_numerator"] = answer.seriesNumerator;
+        fields["hilbert_polynomial"] = answer.hilbertPolynomial;
+        fields["proven"] = answer.proven;
+        computed.answer = fields;
+        return computed;
+    }
+    if (question.kind == "solve") {
+        solver::SolveOptions request;
+        request.digits = question.digits;
+        request.complex = question.complex;
+        request.names = computed.names;
+        solver::Solutions answer;
+        try {
+            answer = withoutTheGil([&] { return solver::solve(system, request, options); });
+        } catch (const solver::InfinitelyManySolutions& error) {
+            throw py::value_error(error.what());
+        } catch (const solver::InvalidInput& error) {
+            throw py::value_error(error.what());
+        }
+        computed.cancelled = answer.cancelled;
+        computed.answer = py::cast(answer.points);
+        return computed;
+    }
+    const solver::Result result =
+        withoutTheGil([&] { return solver::reducedBasis(system, options); });
+    computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t k = 0; k < result.basis.size(); ++k) {
         computed.lines.push_back(
             vars.Polynomtostr(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0)));
@@ -123,7 +169,10 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
 py::tuple compute(const std::string& order, const std::vector<std::string>& names,
                   const std::vector<std::string>& lines, std::optional<std::uint32_t> modulus,
                   unsigned threads, bool probabilistic, const std::string& engine,
-                  CancelToken* token) {
+                  const std::string& kind, unsigned digits, bool complex, CancelToken* token) {
+    const Question question{kind, digits, complex};
+    if (kind != "basis" && kind != "invariants" && kind != "solve")
+        throw py::value_error("unknown question '" + kind + "'");
     solver::Options options;
     options.modulus = modulus;
     options.threads = threads;
@@ -139,16 +188,16 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
     const std::string file = inputFile(order, names, lines);
     Computed computed;
     if (order == "lex")
-        computed = computeUnder<lexC>(solver::OrderKind::lex, file, options);
+        computed = computeUnder<lexC>(solver::OrderKind::lex, file, options, question);
     else if (order == "grlex")
-        computed = computeUnder<grlexC>(solver::OrderKind::grlex, file, options);
+        computed = computeUnder<grlexC>(solver::OrderKind::grlex, file, options, question);
     else if (order == "grevlex")
-        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, file, options);
+        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, file, options, question);
     else
         throw py::value_error("unknown monomial order '" + order +
                               "': it is lex, grlex or grevlex (block orders are not supported yet)");
     return py::make_tuple(computed.cancelled, computed.names, computed.lines, computed.terms,
-                          computed.warnings);
+                          computed.warnings, computed.answer);
 }
 
 }  // namespace
@@ -164,7 +213,8 @@ PYBIND11_MODULE(_groebner, module) {
         .def_property_readonly("cancelled", &CancelToken::cancelled);
     module.def("compute", &compute, py::arg("order"), py::arg("names"), py::arg("lines"),
                py::arg("modulus"), py::arg("threads"), py::arg("probabilistic"),
-               py::arg("engine"), py::arg("token"),
-               "(cancelled, names, lines, terms, warnings) for the input the command line "
+               py::arg("engine"), py::arg("question"), py::arg("digits"), py::arg("complex"),
+               py::arg("token"),
+               "(cancelled, names, lines, terms, warnings, answer) for the input the command line "
                "would read; ValueError with its diagnostic for a bad input.");
 }

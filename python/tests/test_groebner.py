@@ -201,3 +201,58 @@ def test_ctrl_c_stops_a_computation():
 def test_strings_without_sympy_objects_and_generators():
     assert groebner.groebner(["x*y -1", "y^2 -x"], as_strings=True) == ["y^3 -1", "x -y^2"]
     assert groebner.groebner([], "x") == []
+
+
+# Systems for the questions: zero-dimensional ones, one of positive dimension,
+# the unit ideal, and one over Z/p.
+QUESTION_SYSTEMS = [
+    (["x"], ["x^2 -2"], ()),
+    (["x", "y"], ["x^2 +y^2 -4", "x*y -1"], ()),
+    (["x", "y", "z"], ["x^2 +y +z -1", "x +y^2 +z -1", "x +y +z^2 -1"], ()),
+    (["x", "y"], ["x^2 -y^3"], ()),
+    (["x", "y"], ["x +1", "x"], ()),
+    (["x", "y"], ["x^3y -2x*y", "x^2y +x -2y^2"], ("--modulus", "101")),
+]
+
+
+@pytest.mark.parametrize("names, lines, options", QUESTION_SYSTEMS)
+def test_invariants_are_those_of_the_command_line(names, lines, options):
+    ran = run_program(input_file("grevlex", names, lines), "--invariants", *options)
+    assert ran.returncode == 0, ran.stderr
+    modulus = int(options[1]) if options else None
+    ours = groebner.invariants(lines, *names, modulus=modulus)
+    shown = ran.stdout.decode().splitlines()
+    solutions = "infinite" if ours["solutions"] is None else str(ours["solutions"])
+    assert shown[:3] == ["dimension: %d" % ours["dimension"], "degree: %d" % ours["degree"],
+                         "solutions: " + solutions]
+    assert ours["proven"] == ("proof: none" not in shown)
+    # P(1), the numerator's sum, is the degree.
+    if ours["dimension"] >= 0:
+        assert sum(ours["series_numerator"]) == ours["degree"]
+
+
+@pytest.mark.parametrize("complex_", [False, True])
+@pytest.mark.parametrize("names, lines, options", QUESTION_SYSTEMS[:3])
+def test_solutions_are_the_command_lines_byte_for_byte(names, lines, options, complex_):
+    asked = ("--solve", "--digits", "12") + (("--complex",) if complex_ else ())
+    ran = run_program(input_file("lex", names, lines), *asked)
+    assert ran.returncode == 0, ran.stderr
+    ours = groebner.solve(lines, *names, digits=12, complex=complex_)
+    assert "".join(" ".join(point) + "\n" for point in ours).encode() == ran.stdout
+
+
+def test_solutions_agree_with_sympy():
+    F = [x**2 + y**2 - 4, x*y - 1]
+    ours = sorted(tuple(float(c) for c in point) for point in groebner.solve(F, x, y))
+    theirs = sorted(tuple(float(s[g]) for g in (x, y))
+                    for s in sympy.solve(F, [x, y], dict=True))
+    assert len(ours) == len(theirs) == 4
+    for a, b in zip(ours, theirs):
+        assert a == pytest.approx(b, rel=1e-13)
+
+
+def test_questions_refuse_what_has_no_answer():
+    with pytest.raises(ValueError, match="infinitely many solutions"):
+        groebner.solve(["x^2 -y^3"], "x", "y")
+    with pytest.raises(ValueError):
+        groebner.solve(["x^2 -2"], "x", digits=0)
