@@ -19,7 +19,7 @@ import warnings
 
 from . import _groebner
 
-__all__ = ["groebner", "invariants", "solve", "CancelToken", "Cancelled"]
+__all__ = ["groebner", "invariants", "reduce", "verify", "solve", "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
 
@@ -145,8 +145,9 @@ def _run(arguments, cancel):
 
 
 def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, cancel,
-         digits=15, complex=False):
-    """(names, basis lines, basis terms, answer) of one call of the library."""
+         digits=15, complex=False, extra=()):
+    """(names, basis lines, basis terms, answer) of one call of the library;
+    `extra` the polynomials a question takes besides F."""
     if threads is None:
         threads = 0
     elif not isinstance(threads, int) or not 1 <= threads <= 4096:
@@ -156,11 +157,13 @@ def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, canc
         if not 2 <= modulus <= 2147483647:
             raise ValueError("modulus: %d is not a prime from 2 to 2147483647" % modulus)
     order = _order_name(order)
-    lines, names = _lines_and_names(F, gens)
+    extra = list(extra)
+    lines, names = _lines_and_names(list(F) + extra, gens)
+    lines, extra = lines[:len(lines) - len(extra)], lines[len(lines) - len(extra):]
     token = cancel if cancel is not None else CancelToken()
     stopped, names, basis, terms, notes, answer = _run(
         (order, names, lines, modulus, threads, bool(probabilistic), engine, question,
-         int(digits), bool(complex)), token)
+         extra, int(digits), bool(complex)), token)
     for note in notes:
         warnings.warn(note.rstrip("\n"), stacklevel=3)
     if stopped:
@@ -232,3 +235,41 @@ def solve(F, *gens, digits=15, complex=False, threads=None, engine="f4", cancel=
     answer = _ask("solve", F, gens, "lex", None, threads, False, engine, cancel,
                   digits=digits, complex=complex)[3]
     return [tuple(point) for point in answer]
+
+
+def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None,
+           as_strings=False):
+    """The normal forms of `polys` modulo the ideal that F generates, under
+    the order, as `groebner --reduce` writes them: the remainders on division
+    by the reduced basis. SymPy's reduced(f, G, *gens) divides by G as given
+    and gives quotients too; this gives the normal forms alone, which do not
+    depend on the generators chosen for the ideal. SymPy Polys over QQ (over
+    GF(modulus)), or the program's lines with as_strings=True or without
+    SymPy. A polynomial of polys the program would refuse raises ValueError
+    naming it as line k of "polys".
+    """
+    polys = list(polys)
+    names, _, _, (lines, terms) = _ask("reduce", F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys)
+    sympy = None if as_strings else _sympy()
+    if sympy is None:
+        return lines
+    symbols = [sympy.Symbol(n) for n in names]
+    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
+    return [sympy.Poly.from_dict({tuple(e): sympy.Rational(c) for e, c in form}, *symbols,
+                                 domain=domain)
+            if symbols else sympy.Poly(sympy.Rational(form[0][1]) if form else 0, domain=domain)
+            for form in terms]
+
+
+def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
+    """Whether G is a Groebner basis of the ideal that F generates under the
+    order, as `groebner --verify` decides it, always against a proven basis:
+    a dict with is_basis, reduced (G is the reduced basis, element for
+    element in its order), verdict ('reduced basis', 'basis', 'not in the
+    ideal', 'input not reduced', 'S-polynomial not reduced') and reason
+    (in words, empty for a basis; positions count from 1).
+    """
+    G = list(G)
+    answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G)[3]
+    return {key: answer[key] for key in ("is_basis", "reduced", "verdict", "reason")}

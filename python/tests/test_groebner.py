@@ -256,3 +256,44 @@ def test_questions_refuse_what_has_no_answer():
         groebner.solve(["x^2 -y^3"], "x", "y")
     with pytest.raises(ValueError):
         groebner.solve(["x^2 -2"], "x", digits=0)
+
+
+def test_normal_forms_are_the_command_lines_and_sympys():
+    F = ["x^2 +y^2 -4", "x*y -1"]
+    polys = ["x^3", "y^3/2 +x", "", "x^2*y +1/3"]
+    for order, options in [("grevlex", ()), ("lex", ()), ("grlex", ("--modulus", "101"))]:
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "polys")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write("".join(p + "\n" for p in polys))
+            ran = run_program(input_file(order, ["x", "y"], F), "--reduce", path, *options)
+        assert ran.returncode == 0, ran.stderr
+        modulus = int(options[1]) if options else None
+        ours = groebner.reduce(polys, F, "x", "y", order=order, modulus=modulus, as_strings=True)
+        assert "".join(line + "\n" for line in ours).encode() == ran.stdout
+    # SymPy's remainder on division by its own reduced basis is the normal form.
+    G = sympy.groebner([x**2 + y**2 - 4, x*y - 1], x, y, order="grevlex")
+    for p in [x**3, y**3 / 2 + x, x**2*y + sympy.Rational(1, 3)]:
+        ours = groebner.reduce([p], [x**2 + y**2 - 4, x*y - 1], x, y, order="grevlex")[0]
+        remainder = sympy.reduced(p, list(G.exprs), x, y, order="grevlex", domain="QQ")[1]
+        assert ours == sympy.Poly(remainder, x, y, domain="QQ")
+
+
+def test_verification_is_the_command_lines():
+    F = ["x^2 +y^2 -4", "x*y -1"]
+    basis = groebner.groebner(F, "x", "y", order="grevlex", as_strings=True)
+    cases = [(basis, "yes", True), (list(reversed(basis)), "yes", False),
+             (F, "no", False), (basis[:1] + ["x +1"], "no", False)]
+    for G, word, reduced in cases:
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "claim")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write("".join(g + "\n" for g in G))
+            ran = run_program(input_file("grevlex", ["x", "y"], F), "--verify", path)
+        ours = groebner.verify(G, F, "x", "y", order="grevlex")
+        assert ran.stdout.decode().startswith(word + ":")
+        assert ours["is_basis"] == (word == "yes")
+        assert ours["reduced"] == reduced
+        assert (ours["reason"] == "") == ours["is_basis"]
+    with pytest.raises(ValueError, match="polys:1:"):
+        groebner.reduce(["x +"], F, "x", "y")
