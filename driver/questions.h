@@ -135,28 +135,15 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
     writeText("-", invariantsText(invariants, answer.proven));
 }
 
-// A line of a question file as the library's plain polynomial, its
-// coefficients the line's own fractions.
-template <class Order>
-solver::Polynomial plainLine(const QuestionLine<Order>& line, std::size_t variables) {
-    solver::Polynomial plain = solver::plainPolynomial(line.polynomial, variables);
-    if (line.denominator != 1L)
-        for (auto& term : plain) {
-            mpq_class coefficient(mpz_class(term.coefficient),
-                                  mpz_class(line.denominator.get_mpz_t()));
-            coefficient.canonicalize();
-            term.coefficient = coefficient.get_str();
-        }
-    return plain;
-}
-
+// The lines of a question file as the library's plain polynomials, their
+// coefficients the lines' own fractions.
 template <class Order>
 std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines,
                                            std::size_t variables) {
     std::vector<solver::Polynomial> plain;
     plain.reserve(lines.size());
     for (const auto& line : lines)
-        plain.push_back(plainLine(line, variables));
+        plain.push_back(solver::plainPolynomial(line.polynomial, line.denominator, variables));
     return plain;
 }
 

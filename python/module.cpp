@@ -24,6 +24,7 @@
 #include "text/header.h"
 #include "text/input_error.h"
 #include "text/line_reader.h"
+#include "text/ordinary_notation.h"
 #include "text/var_dump.h"
 
 namespace py = pybind11;
@@ -50,7 +51,33 @@ struct Computed {
     std::vector<std::string> lines;      // the basis as the command line writes it
     std::vector<std::vector<std::pair<std::vector<std::uint32_t>, std::string>>> terms;
     std::vector<std::string> warnings;   // as the command line prints them
+    py::object answer = py::none();      // of a question other than the basis
 };
+
+// What a call asks besides the basis: "basis", "invariants", "solve" (with
+// the digits and whether complex solutions too), "reduce" or "verify".
+struct Question {
+    std::string kind = "basis";  // or "reduce", "verify" with `extra`
+    std::vector<std::string> extra;  // the polynomials to reduce, or the claimed basis
+    unsigned digits = 15;
+    bool complex = false;
+};
+
+// The library's call with the GIL released. The package runs each
+// computation on a thread of its own: FLINT's caches of this thread would
+// otherwise outlive it.
+template <class Ask>
+auto withoutTheGil(Ask&& ask) {
+    py::gil_scoped_release released;
+    try {
+        auto answer = ask();
+        flint_cleanup();
+        return answer;
+    } catch (...) {
+        flint_cleanup();
+        throw;
+    }
+}
 
 // The input file the command line would read for these names and lines.
 std::string inputFile(const std::string& order, const std::vector<std::string>& names,
@@ -65,7 +92,8 @@ std::string inputFile(const std::string& order, const std::vector<std::string>& 
 }
 
 template <class Order>
-Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::Options options) {
+Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::Options options,
+                      const Question& question) {
     Computed computed;
     VarDump vars;
     if (options.modulus)
@@ -94,22 +122,109 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
     system.order = {{kind, variables}};
     for (const auto& polynomial : polynomials)
         system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
-    solver::Result result;
-    {
-        // The package runs each computation on a thread of its own: FLINT's
-        // caches of this thread would otherwise outlive it.
-        py::gil_scoped_release released;
-        try {
-            result = solver::reducedBasis(system, options);
-        } catch (...) {
-            flint_cleanup();
-            throw;
-        }
-        flint_cleanup();
-    }
-    computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t v = 0; v < variables; ++v)
         computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
+    if (question.kind == "reduce" || question.kind == "verify") {
+        // The extra lines over the same variables, named as a file "polys"
+        // in the diagnostics.
+        std::vector<solver::Polynomial> extra;
+        for (std::size_t k = 0; k < question.extra.size(); ++k) {
+            GMPint denominator;
+            try {
+                const auto polynomial = readPolynomialLine<GMPint, Order>(
+                    question.extra[k], vars, Syntax::ordinary, &denominator);
+                extra.push_back(solver::plainPolynomial(polynomial, denominator, variables));
+            } catch (const TextError& error) {
+                std::string message = formatDiagnostic(
+                    "polys", InputError(k + 1, error.column(), question.extra[k], error.what()));
+                if (!message.empty() && message.back() == '\n')
+                    message.pop_back();
+                throw py::value_error(message);
+            }
+        }
+        // Names met in the extra lines come after those of the system.
+        system.variables = vars.getSize();
+        system.order = {{kind, system.variables}};
+        for (auto& polynomial : system.polynomials)
+            for (auto& term : polynomial)
+                term.exponents.resize(system.variables, 0);
+        for (auto& polynomial : extra)
+            for (auto& term : polynomial)
+                term.exponents.resize(system.variables, 0);
+        computed.names.clear();
+        for (std::size_t v = 0; v < system.variables; ++v)
+            computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
+        const std::size_t all = system.variables;
+        const auto linesOf = [&](const std::vector<solver::Polynomial>& polynomials) {
+            std::vector<std::string> lines;
+            for (std::size_t k = 0; k < polynomials.size(); ++k)
+                lines.push_back(
+                    vars.Polynomtostr(solver::rationalPolynomial<Order>(polynomials[k], k, all)));
+            return lines;
+        };
+        if (question.kind == "reduce") {
+            const auto answer =
+                withoutTheGil([&] { return solver::normalForms(system, extra, options); });
+            computed.cancelled = answer.cancelled;
+            std::vector<std::vector<std::pair<std::vector<std::uint32_t>, std::string>>> terms;
+            for (const auto& form : answer.forms) {
+                auto& entry = terms.emplace_back();
+                for (const auto& term : form)
+                    entry.emplace_back(term.exponents, term.coefficient);
+            }
+            computed.answer = py::make_tuple(linesOf(answer.forms), terms);
+            return computed;
+        }
+        const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
+        computed.cancelled = answer.cancelled;
+        static const char* const verdicts[] = {"reduced basis",         "basis",
+                                               "not in the ideal",      "input not reduced",
+                                               "S-polynomial not reduced",
+                                               "leading monomials short"};
+        py::dict fields;
+        fields["verdict"] = verdicts[static_cast<int>(answer.verdict)];
+        fields["is_basis"] = answer.verdict == solver::Verdict::reducedBasis ||
+                             answer.verdict == solver::Verdict::basis;
+        fields["reduced"] = answer.verdict == solver::Verdict::reducedBasis;
+        fields["reason"] = answer.reason;
+        fields["basis"] = linesOf(answer.basis);
+        computed.answer = fields;
+        return computed;
+    }
+    if (question.kind == "invariants") {
+        const auto answer = withoutTheGil([&] { return solver::invariants(system, options); });
+        computed.cancelled = answer.cancelled;
+        py::dict fields;
+        fields["dimension"] = answer.dimension;
+        fields["degree"] = answer.degree;
+        fields["solutions"] = answer.solutions ? py::object(py::str(*answer.solutions))
+                                               : py::object(py::none());
+        fields["series_numerator"] = answer.seriesNumerator;
+        fields["hilbert_polynomial"] = answer.hilbertPolynomial;
+        fields["proven"] = answer.proven;
+        computed.answer = fields;
+        return computed;
+    }
+    if (question.kind == "solve") {
+        solver::SolveOptions request;
+        request.digits = question.digits;
+        request.complex = question.complex;
+        request.names = computed.names;
+        solver::Solutions answer;
+        try {
+            answer = withoutTheGil([&] { return solver::solve(system, request, options); });
+        } catch (const solver::InfinitelyManySolutions& error) {
+            throw py::value_error(error.what());
+        } catch (const solver::InvalidInput& error) {
+            throw py::value_error(error.what());
+        }
+        computed.cancelled = answer.cancelled;
+        computed.answer = py::cast(answer.points);
+        return computed;
+    }
+    const solver::Result result =
+        withoutTheGil([&] { return solver::reducedBasis(system, options); });
+    computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t k = 0; k < result.basis.size(); ++k) {
         computed.lines.push_back(
             vars.Polynomtostr(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0)));
@@ -123,7 +238,12 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
 py::tuple compute(const std::string& order, const std::vector<std::string>& names,
                   const std::vector<std::string>& lines, std::optional<std::uint32_t> modulus,
                   unsigned threads, bool probabilistic, const std::string& engine,
-                  CancelToken* token) {
+                  const std::string& kind, const std::vector<std::string>& extra,
+                  unsigned digits, bool complex, CancelToken* token) {
+    const Question question{kind, extra, digits, complex};
+    if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
+        kind != "verify")
+        throw py::value_error("unknown question '" + kind + "'");
     solver::Options options;
     options.modulus = modulus;
     options.threads = threads;
@@ -139,16 +259,16 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
     const std::string file = inputFile(order, names, lines);
     Computed computed;
     if (order == "lex")
-        computed = computeUnder<lexC>(solver::OrderKind::lex, file, options);
+        computed = computeUnder<lexC>(solver::OrderKind::lex, file, options, question);
     else if (order == "grlex")
-        computed = computeUnder<grlexC>(solver::OrderKind::grlex, file, options);
+        computed = computeUnder<grlexC>(solver::OrderKind::grlex, file, options, question);
     else if (order == "grevlex")
-        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, file, options);
+        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, file, options, question);
     else
         throw py::value_error("unknown monomial order '" + order +
                               "': it is lex, grlex or grevlex (block orders are not supported yet)");
     return py::make_tuple(computed.cancelled, computed.names, computed.lines, computed.terms,
-                          computed.warnings);
+                          computed.warnings, computed.answer);
 }
 
 }  // namespace
@@ -164,7 +284,8 @@ PYBIND11_MODULE(_groebner, module) {
         .def_property_readonly("cancelled", &CancelToken::cancelled);
     module.def("compute", &compute, py::arg("order"), py::arg("names"), py::arg("lines"),
                py::arg("modulus"), py::arg("threads"), py::arg("probabilistic"),
-               py::arg("engine"), py::arg("token"),
-               "(cancelled, names, lines, terms, warnings) for the input the command line "
+               py::arg("engine"), py::arg("question"), py::arg("extra"), py::arg("digits"), py::arg("complex"),
+               py::arg("token"),
+               "(cancelled, names, lines, terms, warnings, answer) for the input the command line "
                "would read; ValueError with its diagnostic for a bad input.");
 }

@@ -118,4 +118,19 @@ Polynomial plainPolynomial(const Polynom<Coefficient, Order>& polynomial, std::s
     return plain;
 }
 
+// The plain form of polynomial/denominator, coefficients in lowest terms.
+template <class Order>
+Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, const GMPint& denominator,
+                           std::size_t variables) {
+    Polynomial plain = plainPolynomial(polynomial, variables);
+    if (denominator != 1L)
+        for (auto& term : plain) {
+            mpq_class coefficient(mpz_class(term.coefficient),
+                                  mpz_class(denominator.get_mpz_t()));
+            coefficient.canonicalize();
+            term.coefficient = coefficient.get_str();
+        }
+    return plain;
+}
+
 }  // namespace groebner::solver

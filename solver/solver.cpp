@@ -238,14 +238,8 @@ std::vector<Polynomial> basisUnder(const System& system, const Options& options)
     return plainPolynomials(basis, system.variables);
 }
 
-std::vector<std::string> decimals(const std::vector<mpz_class>& numbers) {
-    std::vector<std::string> text;
-    for (const auto& number : numbers)
-        text.push_back(number.get_str());
-    return text;
-}
-
-std::vector<std::string> decimals(const std::vector<mpq_class>& numbers) {
+template <class Number>
+std::vector<std::string> decimals(const std::vector<Number>& numbers) {
     std::vector<std::string> text;
     for (const auto& number : numbers)
         text.push_back(number.get_str());

@@ -114,7 +114,9 @@ struct Invariants {
     // P(t), ascending, of the Hilbert series P(t)/(1 - t)^dimension; empty
     // for the unit ideal.
     std::vector<std::string> seriesNumerator;
-    // The Hilbert polynomial in s, ascending coefficients.
+    // The Hilbert polynomial in s, ascending coefficients: for large s the
+    // dimension of the degree-s part of the leading ideal's quotient; empty
+    // when that is 0.
     std::vector<std::string> hilbertPolynomial;
     // Whether the leading monomials come from a proven basis; with
     // Options::probabilistic over Q, from primes that agreed.

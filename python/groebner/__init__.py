@@ -13,12 +13,13 @@ as the command line writes it: a list of SymPy Polys when SymPy is present,
 else of strings.
 """
 
+import fractions
 import threading
 import warnings
 
 from . import _groebner
 
-__all__ = ["groebner", "CancelToken", "Cancelled"]
+__all__ = ["groebner", "invariants", "reduce", "verify", "solve", "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
 
@@ -143,6 +144,33 @@ def _run(arguments, cancel):
     return outcome["value"]
 
 
+def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, cancel,
+         digits=15, complex=False, extra=()):
+    """(names, basis lines, basis terms, answer) of one call of the library;
+    `extra` the polynomials a question takes besides F."""
+    if threads is None:
+        threads = 0
+    elif not isinstance(threads, int) or not 1 <= threads <= 4096:
+        raise ValueError("threads: %r is not a number of threads from 1 to 4096" % (threads,))
+    if modulus is not None:
+        modulus = int(modulus)
+        if not 2 <= modulus <= 2147483647:
+            raise ValueError("modulus: %d is not a prime from 2 to 2147483647" % modulus)
+    order = _order_name(order)
+    extra = list(extra)
+    lines, names = _lines_and_names(list(F) + extra, gens)
+    lines, extra = lines[:len(lines) - len(extra)], lines[len(lines) - len(extra):]
+    token = cancel if cancel is not None else CancelToken()
+    stopped, names, basis, terms, notes, answer = _run(
+        (order, names, lines, modulus, threads, bool(probabilistic), engine, question,
+         extra, int(digits), bool(complex)), token)
+    for note in notes:
+        warnings.warn(note.rstrip("\n"), stacklevel=3)
+    if stopped:
+        raise Cancelled("the computation was cancelled")
+    return names, basis, terms, answer
+
+
 def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
              engine="f4", cancel=None, as_strings=False):
     """The reduced Groebner basis of the ideal that F generates.
@@ -159,23 +187,8 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
     An input the command line would refuse raises ValueError with the
     diagnostic it would print for the equivalent input file.
     """
-    if threads is None:
-        threads = 0
-    elif not isinstance(threads, int) or not 1 <= threads <= 4096:
-        raise ValueError("threads: %r is not a number of threads from 1 to 4096" % (threads,))
-    if modulus is not None:
-        modulus = int(modulus)
-        if not 2 <= modulus <= 2147483647:
-            raise ValueError("modulus: %d is not a prime from 2 to 2147483647" % modulus)
-    order = _order_name(order)
-    lines, names = _lines_and_names(F, gens)
-    token = cancel if cancel is not None else CancelToken()
-    stopped, names, basis, terms, notes = _run(
-        (order, names, lines, modulus, threads, bool(probabilistic), engine), token)
-    for note in notes:
-        warnings.warn(note.rstrip("\n"), stacklevel=2)
-    if stopped:
-        raise Cancelled("the computation was cancelled")
+    names, basis, terms, _ = _ask("basis", F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel)
     sympy = None if as_strings else _sympy()
     if sympy is None:
         return basis
@@ -184,3 +197,79 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
     return [sympy.Poly.from_dict({tuple(e): int(c) for e, c in element}, *symbols, domain=domain)
             if symbols else sympy.Poly(int(element[0][1]) if element else 0, domain=domain)
             for element in terms]
+
+
+def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine="f4",
+               cancel=None):
+    """The invariants of Q[x]/I for the ideal I that F generates (over Z/p
+    with a modulus), as `groebner --invariants` gives them, in a dict:
+    dimension (Krull; -1 for the unit ideal), degree, solutions (the number
+    of solutions counted with multiplicity when finitely many, else None),
+    series_numerator (P(t) of the Hilbert series P(t)/(1 - t)^dimension,
+    ascending), hilbert_polynomial (ascending coefficients, "n/d" for
+    fractions), proven (False only when probabilistic gave them from primes).
+    Numbers are Python ints; the polynomial's coefficients are Fractions.
+    The invariants do not depend on the monomial order.
+    """
+    answer = _ask("invariants", F, gens, "grevlex", modulus, threads, probabilistic, engine,
+                  cancel)[3]
+    return {
+        "dimension": answer["dimension"],
+        "degree": int(answer["degree"]),
+        "solutions": None if answer["solutions"] is None else int(answer["solutions"]),
+        "series_numerator": [int(c) for c in answer["series_numerator"]],
+        "hilbert_polynomial": [fractions.Fraction(c) for c in answer["hilbert_polynomial"]],
+        "proven": answer["proven"],
+    }
+
+
+def solve(F, *gens, digits=15, complex=False, threads=None, engine="f4", cancel=None):
+    """The certified solutions over Q of a system with finitely many, as
+    `groebner --solve` writes them: a list of points, each a tuple of decimal
+    strings (one per generator, every printed digit certain, `digits`
+    significant digits; with complex=True all complex solutions, written like
+    "1.5-2.25i"), sorted ascending. SymPy's solve gives exact roots instead;
+    these are the certified decimals. A system with infinitely many
+    solutions raises ValueError.
+    """
+    answer = _ask("solve", F, gens, "lex", None, threads, False, engine, cancel,
+                  digits=digits, complex=complex)[3]
+    return [tuple(point) for point in answer]
+
+
+def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None,
+           as_strings=False):
+    """The normal forms of `polys` modulo the ideal that F generates, under
+    the order, as `groebner --reduce` writes them: the remainders on division
+    by the reduced basis. SymPy's reduced(f, G, *gens) divides by G as given
+    and gives quotients too; this gives the normal forms alone, which do not
+    depend on the generators chosen for the ideal. SymPy Polys over QQ (over
+    GF(modulus)), or the program's lines with as_strings=True or without
+    SymPy. A polynomial of polys the program would refuse raises ValueError
+    naming it as line k of "polys".
+    """
+    polys = list(polys)
+    names, _, _, (lines, terms) = _ask("reduce", F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys)
+    sympy = None if as_strings else _sympy()
+    if sympy is None:
+        return lines
+    symbols = [sympy.Symbol(n) for n in names]
+    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
+    return [sympy.Poly.from_dict({tuple(e): sympy.Rational(c) for e, c in form}, *symbols,
+                                 domain=domain)
+            if symbols else sympy.Poly(sympy.Rational(form[0][1]) if form else 0, domain=domain)
+            for form in terms]
+
+
+def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
+    """Whether G is a Groebner basis of the ideal that F generates under the
+    order, as `groebner --verify` decides it, always against a proven basis:
+    a dict with is_basis, reduced (G is the reduced basis, element for
+    element in its order), verdict ('reduced basis', 'basis', 'not in the
+    ideal', 'input not reduced', 'S-polynomial not reduced') and reason
+    (in words, empty for a basis; positions count from 1).
+    """
+    G = list(G)
+    answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G)[3]
+    return {key: answer[key] for key in ("is_basis", "reduced", "verdict", "reason")}

@@ -201,3 +201,99 @@ def test_ctrl_c_stops_a_computation():
 def test_strings_without_sympy_objects_and_generators():
     assert groebner.groebner(["x*y -1", "y^2 -x"], as_strings=True) == ["y^3 -1", "x -y^2"]
     assert groebner.groebner([], "x") == []
+
+
+# Systems for the questions: zero-dimensional ones, one of positive dimension,
+# the unit ideal, and one over Z/p.
+QUESTION_SYSTEMS = [
+    (["x"], ["x^2 -2"], ()),
+    (["x", "y"], ["x^2 +y^2 -4", "x*y -1"], ()),
+    (["x", "y", "z"], ["x^2 +y +z -1", "x +y^2 +z -1", "x +y +z^2 -1"], ()),
+    (["x", "y"], ["x^2 -y^3"], ()),
+    (["x", "y"], ["x +1", "x"], ()),
+    (["x", "y"], ["x^3y -2x*y", "x^2y +x -2y^2"], ("--modulus", "101")),
+]
+
+
+@pytest.mark.parametrize("names, lines, options", QUESTION_SYSTEMS)
+def test_invariants_are_those_of_the_command_line(names, lines, options):
+    ran = run_program(input_file("grevlex", names, lines), "--invariants", *options)
+    assert ran.returncode == 0, ran.stderr
+    modulus = int(options[1]) if options else None
+    ours = groebner.invariants(lines, *names, modulus=modulus)
+    shown = ran.stdout.decode().splitlines()
+    solutions = "infinite" if ours["solutions"] is None else str(ours["solutions"])
+    assert shown[:3] == ["dimension: %d" % ours["dimension"], "degree: %d" % ours["degree"],
+                         "solutions: " + solutions]
+    assert ours["proven"] == ("proof: none" not in shown)
+    # P(1), the numerator's sum, is the degree.
+    if ours["dimension"] >= 0:
+        assert sum(ours["series_numerator"]) == ours["degree"]
+
+
+@pytest.mark.parametrize("complex_", [False, True])
+@pytest.mark.parametrize("names, lines, options", QUESTION_SYSTEMS[:3])
+def test_solutions_are_the_command_lines_byte_for_byte(names, lines, options, complex_):
+    asked = ("--solve", "--digits", "12") + (("--complex",) if complex_ else ())
+    ran = run_program(input_file("lex", names, lines), *asked)
+    assert ran.returncode == 0, ran.stderr
+    ours = groebner.solve(lines, *names, digits=12, complex=complex_)
+    assert "".join(" ".join(point) + "\n" for point in ours).encode() == ran.stdout
+
+
+def test_solutions_agree_with_sympy():
+    F = [x**2 + y**2 - 4, x*y - 1]
+    ours = sorted(tuple(float(c) for c in point) for point in groebner.solve(F, x, y))
+    theirs = sorted(tuple(float(s[g]) for g in (x, y))
+                    for s in sympy.solve(F, [x, y], dict=True))
+    assert len(ours) == len(theirs) == 4
+    for a, b in zip(ours, theirs):
+        assert a == pytest.approx(b, rel=1e-13)
+
+
+def test_questions_refuse_what_has_no_answer():
+    with pytest.raises(ValueError, match="infinitely many solutions"):
+        groebner.solve(["x^2 -y^3"], "x", "y")
+    with pytest.raises(ValueError):
+        groebner.solve(["x^2 -2"], "x", digits=0)
+
+
+def test_normal_forms_are_the_command_lines_and_sympys():
+    F = ["x^2 +y^2 -4", "x*y -1"]
+    polys = ["x^3", "y^3/2 +x", "", "x^2*y +1/3"]
+    for order, options in [("grevlex", ()), ("lex", ()), ("grlex", ("--modulus", "101"))]:
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "polys")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write("".join(p + "\n" for p in polys))
+            ran = run_program(input_file(order, ["x", "y"], F), "--reduce", path, *options)
+        assert ran.returncode == 0, ran.stderr
+        modulus = int(options[1]) if options else None
+        ours = groebner.reduce(polys, F, "x", "y", order=order, modulus=modulus, as_strings=True)
+        assert "".join(line + "\n" for line in ours).encode() == ran.stdout
+    # SymPy's remainder on division by its own reduced basis is the normal form.
+    G = sympy.groebner([x**2 + y**2 - 4, x*y - 1], x, y, order="grevlex")
+    for p in [x**3, y**3 / 2 + x, x**2*y + sympy.Rational(1, 3)]:
+        ours = groebner.reduce([p], [x**2 + y**2 - 4, x*y - 1], x, y, order="grevlex")[0]
+        remainder = sympy.reduced(p, list(G.exprs), x, y, order="grevlex", domain="QQ")[1]
+        assert ours == sympy.Poly(remainder, x, y, domain="QQ")
+
+
+def test_verification_is_the_command_lines():
+    F = ["x^2 +y^2 -4", "x*y -1"]
+    basis = groebner.groebner(F, "x", "y", order="grevlex", as_strings=True)
+    cases = [(basis, "yes", True), (list(reversed(basis)), "yes", False),
+             (F, "no", False), (basis[:1] + ["x +1"], "no", False)]
+    for G, word, reduced in cases:
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "claim")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write("".join(g + "\n" for g in G))
+            ran = run_program(input_file("grevlex", ["x", "y"], F), "--verify", path)
+        ours = groebner.verify(G, F, "x", "y", order="grevlex")
+        assert ran.stdout.decode().startswith(word + ":")
+        assert ours["is_basis"] == (word == "yes")
+        assert ours["reduced"] == reduced
+        assert (ours["reason"] == "") == ours["is_basis"]
+    with pytest.raises(ValueError, match="polys:1:"):
+        groebner.reduce(["x +"], F, "x", "y")
