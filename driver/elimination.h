@@ -70,7 +70,7 @@ std::vector<Polynom<GMPint, Order>> eliminationBasis(
     };
     solver::System system;
     system.variables = variables;
-    system.order = libraryOrder(order, variables);
+    system.order = solver::libraryOrder(order, variables);
     for (const auto& polynomial : polynomials)
         system.polynomials.push_back(
             renumbered(solver::plainPolynomial(polynomial, variables), newIndex));

@@ -129,8 +129,8 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     auto polynomials = readPolynomials<Order>(input, vars, context.warn, syntaxOf(options));
     input.close();
     requireWritableNames(context.options.format, vars);  // before the work it would waste
-    requireWritableOrder(context.options.format,
-                         orderNames(monomialOrderOf<Order>(), vars.getSize()));
+    const OrderNames orderNamed = orderNames(monomialOrderOf<Order>(), vars.getSize());
+    requireWritableOrder(context.options.format, orderNamed);
     statistics.seconds("reading time", secondsSince(context.readingStarted));
     if (asksAQuestion(context.options)) {
         context.exitStatus = answerQuestion(polynomials, vars, context.options,
@@ -170,8 +170,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     statistics.seconds("writing time", 0);
     statistics.set("largest coefficient in bits", largestCoefficientBits(basis));
     const auto writingStarted = std::chrono::steady_clock::now();
-    const OutputRing ring{orderNames(monomialOrderOf<Order>(), vars.getSize()),
-                          context.options.modulus.value_or(0),
+    const OutputRing ring{orderNamed, context.options.modulus.value_or(0),
                           context.options.verbose ? &statistics : nullptr};
     writeOutput(context.options.outputPath, [&](std::FILE* output) {
         writeBasis(output, context.options.format, vars, basis, ring);

@@ -13,6 +13,7 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/monom.h"
+#include "algebra/monomial_order.h"
 #include "algebra/polynom.h"
 #include "solver/solver.h"
 
@@ -132,5 +133,22 @@ Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, const GMPin
         }
     return plain;
 }
+
+// The plain forms of polynomials, as plainPolynomial.
+template <class Coefficient, class Order>
+std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient, Order>>& polynomials,
+                                         std::size_t variables) {
+    std::vector<Polynomial> plain;
+    plain.reserve(polynomials.size());
+    for (const auto& polynomial : polynomials)
+        plain.push_back(plainPolynomial(polynomial, variables));
+    return plain;
+}
+
+// The engines' order of the library's blocks (checked: none empty but in a
+// system without variables), and the library's blocks of an engines' order
+// over `variables` variables.
+::groebner::MonomialOrder engineOrder(const MonomialOrder& blocks);
+MonomialOrder libraryOrder(const ::groebner::MonomialOrder& order, std::size_t variables);
 
 }  // namespace groebner::solver

@@ -67,6 +67,34 @@ std::string termPlace(std::size_t polynomial, std::size_t term) {
     return "polynomial " + std::to_string(polynomial + 1) + ", term " + std::to_string(term + 1);
 }
 
+::groebner::MonomialOrder engineOrder(const MonomialOrder& blocks) {
+    using Engine = ::groebner::MonomialOrder;
+    const auto kindOf = [](OrderKind kind) {
+        return kind == OrderKind::lex     ? Engine::Kind::lex
+               : kind == OrderKind::grlex ? Engine::Kind::grlex
+                                          : Engine::Kind::grevlex;
+    };
+    // One block is its plain order, over however many variables (none too).
+    if (blocks.size() == 1)
+        return Engine(kindOf(blocks.front().kind));
+    std::vector<Engine::Block> engineBlocks;
+    for (const OrderBlock& block : blocks)
+        engineBlocks.push_back({kindOf(block.kind), static_cast<unsigned>(block.variables)});
+    return Engine::ofBlocks(std::move(engineBlocks));
+}
+
+MonomialOrder libraryOrder(const ::groebner::MonomialOrder& order, std::size_t variables) {
+    using Engine = ::groebner::MonomialOrder;
+    MonomialOrder blocks;
+    for (const Engine::Block& block : order.blocks(static_cast<unsigned>(variables))) {
+        const OrderKind kind = block.kind == Engine::Kind::lex     ? OrderKind::lex
+                               : block.kind == Engine::Kind::grlex ? OrderKind::grlex
+                                                                   : OrderKind::grevlex;
+        blocks.push_back({kind, block.count});
+    }
+    return blocks;
+}
+
 namespace {
 
 // Asks the caller's callback every 10 ms, on a thread of its own, whether to
@@ -115,15 +143,6 @@ private:
     std::thread watcher_;
 };
 
-::groebner::MonomialOrder::Kind kindOf(OrderKind kind) {
-    switch (kind) {
-    case OrderKind::lex: return ::groebner::MonomialOrder::Kind::lex;
-    case OrderKind::grlex: return ::groebner::MonomialOrder::Kind::grlex;
-    case OrderKind::grevlex: break;
-    }
-    return ::groebner::MonomialOrder::Kind::grevlex;
-}
-
 void checkOptions(const System& system, const Options& options) {
     if (system.order.empty())
         throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
@@ -156,13 +175,7 @@ void checkOptions(const System& system, const Options& options) {
 // held in.
 template <class Compute>
 decltype(auto) underOrder(const System& system, Compute&& compute) {
-    ::groebner::MonomialOrder order(kindOf(system.order[0].kind));
-    if (system.order.size() > 1) {
-        std::vector<::groebner::MonomialOrder::Block> blocks;
-        for (const OrderBlock& block : system.order)
-            blocks.push_back({kindOf(block.kind), static_cast<unsigned>(block.variables)});
-        order = ::groebner::MonomialOrder::ofBlocks(std::move(blocks));
-    }
+    const ::groebner::MonomialOrder order = engineOrder(system.order);
     if (!order.isPlain()) {
         static std::mutex blockOrderInUse;
         const std::lock_guard<std::mutex> guard(blockOrderInUse);
@@ -204,16 +217,6 @@ std::vector<Polynom<GMPint, Order>> integerPolynomials(const std::vector<Polynom
     for (std::size_t k = 0; k < plain.size(); ++k)
         polynomials.push_back(integerPolynomial<Order>(plain[k], k, variables, modulus));
     return polynomials;
-}
-
-template <class Coefficient, class Order>
-std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient, Order>>& polynomials,
-                                         std::size_t variables) {
-    std::vector<Polynomial> plain;
-    plain.reserve(polynomials.size());
-    for (const auto& element : polynomials)
-        plain.push_back(plainPolynomial(element, variables));
-    return plain;
 }
 
 // The engines' progress and statistics: the caller's, or ones of the call's
