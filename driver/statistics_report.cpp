@@ -36,6 +36,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         // The route.
         "elimination order",
         "route",
+        "route over Z/P",
         "inputs dropped as scaled copies",
         "exact route",
         "modular engine",

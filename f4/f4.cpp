@@ -201,9 +201,12 @@ ModularPolynomial polynomialOf(const Element& element, const MonomialTable<Expon
 template <class Exponent>
 class Run {
 public:
-    Run(const ModularSystem& system, const RunHooks& hooks)
+    // `complete`: the input is known to be a Gröbner basis already, so no
+    // pair is formed and the run only interreduces it.
+    Run(const ModularSystem& system, const RunHooks& hooks, bool complete = false)
         : system_(system),
           hooks_(hooks),
+          complete_(complete),
           field_(system.prime),
           trace_{MonomialTable<Exponent>(system.variables, system.order), {}, {}, {}, {}, {}},
           table_(trace_.table),
@@ -274,6 +277,8 @@ private:
                                                     : table_.degree(element.monomials[0]));
         basis_.push_back(std::move(element));
         redundant_.push_back(0);
+        if (complete_)
+            return;
         const auto start = Clock::now();
         pairs_.update(static_cast<std::uint32_t>(basis_.size() - 1), leads_, sugars_, redundant_);
         phases_.pairs += since(start);
@@ -485,6 +490,7 @@ private:
 
     const ModularSystem& system_;
     const RunHooks& hooks_;
+    bool complete_;
     Phases phases_;
     PrimeField field_;
     TraceData<Exponent> trace_;
@@ -614,35 +620,40 @@ std::uint64_t largestInputDegree(const ModularSystem& system) {
     return largest;
 }
 
-template <class Exponent>
-std::vector<ModularPolynomial> runAt(const ModularSystem& system, const RunHooks& hooks) {
-    return Run<Exponent>(system, hooks).compute();
-}
-
-}  // namespace
-
 // The exponent width starts from the input's degrees with room to grow; a run
 // that outgrows it starts again at the next width.
-std::vector<ModularPolynomial> groebnerBasis(const ModularSystem& system, const RunHooks& hooks) {
+std::vector<ModularPolynomial> runAtWidth(const ModularSystem& system, const RunHooks& hooks,
+                                          bool complete) {
     checkSystem(system);
     const std::uint64_t degree = largestInputDegree(system);
     if (degree < 32) {
         try {
-            return runAt<std::uint8_t>(system, hooks);
+            return Run<std::uint8_t>(system, hooks, complete).compute();
         } catch (const WidthExceeded&) {
         }
     }
     if (degree < 8192) {
         try {
-            return runAt<std::uint16_t>(system, hooks);
+            return Run<std::uint16_t>(system, hooks, complete).compute();
         } catch (const WidthExceeded&) {
         }
     }
     try {
-        return runAt<std::uint32_t>(system, hooks);
+        return Run<std::uint32_t>(system, hooks, complete).compute();
     } catch (const WidthExceeded&) {
         throw std::overflow_error("a monomial's total degree exceeds 2^32 - 1");
     }
+}
+
+}  // namespace
+
+std::vector<ModularPolynomial> groebnerBasis(const ModularSystem& system, const RunHooks& hooks) {
+    return runAtWidth(system, hooks, false);
+}
+
+std::vector<ModularPolynomial> reduceGroebnerBasis(const ModularSystem& basis,
+                                                   const RunHooks& hooks) {
+    return runAtWidth(basis, hooks, true);
 }
 
 std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,

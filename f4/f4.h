@@ -25,6 +25,15 @@ struct RunHooks {
 std::vector<ModularPolynomial> groebnerBasis(const ModularSystem& system,
                                              const RunHooks& hooks = {});
 
+// The reduced Gröbner basis of the ideal that basis.polynomials generate,
+// given that they already are a Gröbner basis of it under basis.order: no
+// S-pair is formed; the elements whose leading monomial another's divides are
+// dropped and the others' tails reduced by the rest. The result as
+// groebnerBasis gives it. On an input that is no Gröbner basis the result is
+// a reduced set of the ideal's elements but not its basis.
+std::vector<ModularPolynomial> reduceGroebnerBasis(const ModularSystem& basis,
+                                                   const RunHooks& hooks = {});
+
 // The same computation for another prime (same variables, order and input
 // monomials), following a recorded trace. std::nullopt when the replay fails:
 // an input's leading monomial differs, a monomial falls outside the trace, or

@@ -20,8 +20,6 @@ namespace groebner::modular {
 
 namespace {
 
-// Dense matrices of D x D residues per variable bound the memory of FGLM.
-constexpr std::size_t maxDimension = 6000;
 constexpr std::size_t maxPrimes = 4096;
 constexpr int maxRefusals = 3;
 
@@ -72,7 +70,7 @@ PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target, Progress& progress) {
                 c = static_cast<std::uint32_t>(n_mulmod2(c, inverse, image.prime));
         }
         const int shape = shapeSeen->load();
-        f4::OrderChange change = f4::changeOrder(monic, target, maxDimension, shape != 0,
+        f4::OrderChange change = f4::changeOrder(monic, target, changeOfOrderLimit, shape != 0,
                                                  shape == -1 ? progress : noProgress());
         if (change.outcome != f4::OrderChangeOutcome::changed)
             throw std::logic_error("change of order: the grevlex image lost its finite quotient");
@@ -163,7 +161,7 @@ std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSy
     for (const auto& element : grevlexBasis.polynomials)
         leading.emplace_back(element.exponents.begin(),
                              element.exponents.begin() + system.variables);
-    const auto dimension = f4::countStandardMonomials(system.variables, leading, maxDimension);
+    const auto dimension = f4::countStandardMonomials(system.variables, leading, changeOfOrderLimit);
     if (!dimension) {
         note(run, "route", f4::isZeroDimensional(system.variables, leading)
                                ? "direct (the quotient is too large for a change of order)"

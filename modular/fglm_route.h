@@ -4,6 +4,7 @@
 // prime, B's image changed to the requested order by FGLM; those bases are
 // lifted to Q and the candidate is proven against B.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "modular/prime_runner.h"
 
 namespace groebner::modular {
+
+// The largest quotient a change of order takes on: FGLM keeps dense D x D
+// matrices of residues, one per variable, and D x D rows of its echelon.
+inline constexpr std::size_t changeOfOrderLimit = 6000;
 
 // The reduced basis of the ideal under system.order (any but grevlex),
 // primitive, ascending by leading monomial. Nothing when the direct route

@@ -23,6 +23,7 @@
 #include "modular/f4_prime_basis.h"
 #include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
+#include "modular/modulus_route.h"
 #include "modular/parallel.h"
 #include "modular/prime_sequence.h"
 
@@ -62,7 +63,8 @@ std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
     return result;
 }
 
-// The F4 engine over Z/prime, on the images of the polynomials.
+// The F4 engine over Z/prime, on the images of the polynomials, by the route
+// that suits the order (see modular/modulus_route.h).
 template <class Order>
 std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
@@ -71,7 +73,7 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     hooks.progress = &progress;
     hooks.statistics = &statistics;
     const auto basis =
-        f4::groebnerBasis(toModularSystem(polynomials, variables, prime), hooks);
+        modular::basisModulo(toModularSystem(polynomials, variables, prime), hooks);
     return residuesAsIntegers<Order>(basis, variables);
 }
 

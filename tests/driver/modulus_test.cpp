@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,7 +19,9 @@
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "solver/engine.h"
+#include "tests/algebra/random_orders.h"
 #include "tests/algebra/test_support.h"
+#include "tests/groebner/random_systems.h"
 
 namespace groebner {
 namespace {
@@ -116,7 +119,8 @@ TEST(Modulus, AModulusThatIsNoSupportedPrimeIsAUsageError) {
 TEST(Modulus, BothEnginesAgreeOnSmallBenchmarkSystems) {
     const fs::path inputs = fs::path(GROEBNER_TEST_DATA) / ".." / ".." / "bench" / "inputs";
     for (const char* name : {"cyclic-4.lex", "cyclic-4.grlex", "cyclic-5.grevlex",
-                             "katsura-4.grlex", "eco-6.grevlex", "hcyclic-4.grevlex"}) {
+                             "katsura-4.grlex", "eco-6.grevlex", "hcyclic-4.grevlex",
+                             "cyclic-5.lex", "hcyclic-4.lex", "eco-6.lex"}) {
         SCOPED_TRACE(name);
         const std::string input = contentOf(inputs / (std::string(name) + ".in"));
         ASSERT_FALSE(input.empty());
@@ -177,6 +181,47 @@ void expectEnginesAgree() {
                       show(computeBasis<Order>(system, 3, reference, noProgress(), statistics)));
         }
     }
+}
+
+// The random systems of the reference engine's tests under lex, grlex and
+// random block orders, modulo small primes, where a prime is likely to be
+// unlucky for the ideal over Q (a leading coefficient or a whole polynomial
+// vanishing, the dimension or the quotient changing), and modulo a word-size
+// one: the default engine's basis must be the reference engine's, byte for
+// byte. Each route of the default engine must serve some of them, so that
+// none is left untested behind another.
+TEST(Modulus, BothEnginesAgreeUnderEveryOrderModuloSmallPrimes) {
+    std::mt19937 random(0x7a2f7021u);
+    solver::Options reference;
+    reference.engine = solver::Engine::reference;
+    solver::Options f4;
+    std::map<std::string, unsigned> routes;
+    unsigned index = 0;
+    for (const engine_test::System& system : engine_test::randomSystems()) {
+        const unsigned n = system.variables;
+        const MonomialOrder order = index % 3 == 0   ? MonomialOrder::lex
+                                    : index % 3 == 1 ? MonomialOrder::grlex
+                                                     : algebra_test::randomOrder(random, n, false);
+        blockC::use(order);
+        std::vector<Polynom<GMPint, blockC>> input;
+        for (const auto& terms : system.polynomials)
+            input.push_back(engine_test::poly<blockC>(terms));
+        for (const std::uint32_t prime : {2u, 3u, 7u, 65521u, 2147483647u}) {
+            SCOPED_TRACE("system " + std::to_string(index) + " under " + order.name() +
+                         " modulo " + std::to_string(prime) + ": " + show(input));
+            reference.modulus = f4.modulus = prime;
+            Statistics ignored, statistics;
+            const auto expected = computeBasis<blockC>(input, n, reference, noProgress(), ignored);
+            EXPECT_EQ(show(computeBasis<blockC>(input, n, f4, noProgress(), statistics)),
+                      show(expected));
+            for (const auto& [name, value] : statistics.entries())
+                if (name == "route over Z/P")
+                    ++routes[std::get<std::string>(value).substr(0, 16)];
+        }
+        ++index;
+    }
+    for (const char* route : {"grevlex, then ch", "homogenized, the", "direct (the idea"})
+        EXPECT_GT(routes[route], 10u) << route;
 }
 
 TEST(Modulus, BothEnginesAgreeOnRandomSystemsUnderLex) { expectEnginesAgree<lexC>(); }

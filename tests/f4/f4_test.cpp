@@ -81,6 +81,47 @@ TEST(F4RandomSystems, AgreesWithTheReferenceUnderLex) { checkRandomSystems<lexC>
 TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrlex) { checkRandomSystems<grlexC>(); }
 TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrevlex) { checkRandomSystems<grevlexC>(); }
 
+// A Gröbner basis that is not reduced (each element but the first plus the
+// one below it, so that a tail holds another's leading monomial, then the
+// elements in reverse, and a multiple of the greatest) must give back the
+// reduced basis it came from, under each order.
+TEST(F4ReduceGroebnerBasis, GivesTheReducedBasisOfAGroebnerBasis) {
+    const auto systems = engine_test::randomSystems();
+    for (const f4::MonomialOrder& order :
+         {f4::MonomialOrder::lex, f4::MonomialOrder::grlex, f4::MonomialOrder::grevlex}) {
+        for (std::size_t index = 0; index < systems.size(); index += 3) {
+            SCOPED_TRACE("random system " + std::to_string(index) + " under " + order.name());
+            const unsigned n = systems[index].variables;
+            std::vector<Poly<lexC>> input;
+            for (const auto& terms : systems[index].polynomials)
+                input.push_back(engine_test::poly<lexC>(terms));
+            ModularSystem system = toModularSystem(input, n, 7);
+            system.order = order;
+            const std::vector<ModularPolynomial> reduced = f4::groebnerBasis(system);
+            ModularSystem unreduced{n, order, 7, {}};
+            for (std::size_t k = reduced.size(); k-- > 0;) {
+                ModularPolynomial element = reduced[k];
+                if (k > 0) {  // its leading monomial stays: the one below is smaller
+                    element.exponents.insert(element.exponents.end(),
+                                             reduced[k - 1].exponents.begin(),
+                                             reduced[k - 1].exponents.end());
+                    element.coefficients.insert(element.coefficients.end(),
+                                                reduced[k - 1].coefficients.begin(),
+                                                reduced[k - 1].coefficients.end());
+                }
+                unreduced.polynomials.push_back(std::move(element));
+            }
+            if (!reduced.empty()) {
+                ModularPolynomial multiple = reduced.back();
+                for (std::size_t t = 0; t < multiple.termCount(); ++t)
+                    ++multiple.exponents[t * n];
+                unreduced.polynomials.push_back(std::move(multiple));
+            }
+            EXPECT_EQ(show(f4::reduceGroebnerBasis(unreduced), n), show(reduced, n));
+        }
+    }
+}
+
 struct Fixture {
     const char* name;
     std::vector<const char*> variables;
