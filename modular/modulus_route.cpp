@@ -60,7 +60,10 @@ std::vector<f4::ModularPolynomial> throughHomogenization(const f4::ModularSystem
 
 std::vector<f4::ModularPolynomial> basisModulo(const f4::ModularSystem& system,
                                                const f4::RunHooks& hooks) {
-    if (system.order == f4::MonomialOrder::grevlex) {
+    // Under a graded order F4 goes degree by degree and stays within the
+    // degrees of the result; measured on the benchmark systems in grlex, it
+    // is faster than the grevlex basis and a change of order, and smaller.
+    if (system.order.isGraded()) {
         noteRoute(hooks, "direct");
         return f4::groebnerBasis(system, hooks);
     }
@@ -84,10 +87,6 @@ std::vector<f4::ModularPolynomial> basisModulo(const f4::ModularSystem& system,
     const std::string reason = f4::isZeroDimensional(n, leading)
                                    ? "the quotient is too large for a change of order"
                                    : "the ideal is not zero-dimensional";
-    if (system.order.isGraded()) {
-        noteRoute(hooks, "direct (" + reason + ")");
-        return f4::groebnerBasis(system, hooks);
-    }
     noteRoute(hooks, "homogenized, then dehomogenized and interreduced (" + reason + ")");
     return throughHomogenization(system, hooks);
 }

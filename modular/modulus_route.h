@@ -1,10 +1,10 @@
 #pragma once
 // The reduced basis over Z/p of the ideal that a system generates modulo p
 // (the computation of --modulus P), in any order, by the route that suits the
-// order and the ideal: F4 directly under grevlex; under any other order the
-// grevlex basis first, then a change of order (FGLM) when its quotient is
-// finite and small enough, and otherwise F4 directly under a graded order, or
-// F4 on the homogenized ideal under "degree, then the order" followed by
+// order and the ideal: F4 directly under a graded order (grevlex, grlex);
+// under lex and block orders the grevlex basis first, then a change of order
+// (FGLM) when its quotient is finite and small enough, and otherwise F4 on the
+// homogenized ideal under "degree, then the order" followed by
 // dehomogenization and interreduction. Every step is exact modulo p.
 
 #include <vector>

@@ -220,7 +220,7 @@ TEST(Modulus, BothEnginesAgreeUnderEveryOrderModuloSmallPrimes) {
         }
         ++index;
     }
-    for (const char* route : {"grevlex, then ch", "homogenized, the", "direct (the idea"})
+    for (const char* route : {"grevlex, then ch", "homogenized, the", "direct"})
         EXPECT_GT(routes[route], 10u) << route;
 }
 
