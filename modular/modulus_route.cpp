@@ -73,6 +73,11 @@ std::vector<f4::ModularPolynomial> basisModulo(const f4::ModularSystem& system,
     grevlex.order = f4::MonomialOrder::grevlex;
     grevlex.polynomials = f4::groebnerBasis(grevlex, hooks);
     const unsigned n = system.variables;
+    if (n == 0 || grevlex.polynomials.empty()) {
+        // Without variables, or for the zero ideal, all orders share the basis.
+        noteRoute(hooks, "direct");
+        return std::move(grevlex.polynomials);
+    }
     const std::vector<f4::Exponents> leading = f4::leadingMonomials(grevlex);
     if (const auto dimension = f4::countStandardMonomials(n, leading, changeOfOrderLimit)) {
         noteRoute(hooks, "grevlex, then change of order (FGLM)");

@@ -77,6 +77,8 @@ TEST(Modulus, BothEnginesWriteTheMonicBasisOverZp) {
         {"a basis over a field of characteristic 5 that is 1", "5", "lex\n1\nx\n2\n2x +1\nx\n",
          "1\n"},
         {"every polynomial vanishes", "7", "lex\n1\nx\n1\n14x\n", ""},
+        {"every polynomial vanishes, no variables", "7", "lex\n0\n1\n7\n", ""},
+        {"a unit, no variables", "7", "lex\n0\n1\n3\n", "1\n"},
         {"negative and large coefficients become residues", "2147483647",
          "lex\n2\nx\ny\n1\n2x -4294967295y +1\n", "x +1073741823y +1073741824\n"},
         {"a denominator prime to the modulus is inverted: x = 7 is x = 2 mod 5", "5",
