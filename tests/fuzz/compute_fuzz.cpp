@@ -4,7 +4,7 @@
 // the reference engine minutes), coefficients -8 ... 8, under the order
 // the first byte picks. The result must be the reduced Gröbner basis of the
 // ideal, checked by its defining properties, and every engine must give the
-// same text.
+// same text; so must both engines modulo a prime the bytes pick.
 
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +140,20 @@ void checkSystem(Bytes& bytes) {
             fail("engines disagree", shown + "reference:\n" + expected + "other:\n" +
                                          textOf(vars, other));
     }
+    // Over Z/p too, for a prime the bytes pick; the small ones are the likeliest
+    // to be unlucky for the ideal over Q, and the basis of the ideal modulo p is
+    // what both engines must give.
+    static constexpr std::uint32_t primes[] = {2, 3, 7, 65521, 2147483647};
+    options.modulus = primes[bytes.next(5)];
+    options.engine = solver::Engine::reference;
+    const std::string modulo =
+        textOf(vars, computeBasis<Order>(input, variables, options, noProgress(), statistics));
+    options.engine = solver::Engine::modular;
+    const std::string other =
+        textOf(vars, computeBasis<Order>(input, variables, options, noProgress(), statistics));
+    if (other != modulo)
+        fail("engines disagree modulo " + std::to_string(*options.modulus),
+             shown + "reference:\n" + modulo + "other:\n" + other);
 }
 
 }  // namespace
