@@ -82,7 +82,11 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     Progress& progress, Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
-    if (const auto reason = modular::exactRouteReason(shape)) {
+    // As modularBasis decides: an inhomogeneous input is homogenized for the
+    // proof, and for an order that is not graded.
+    const bool homogenized = (!options.probabilistic || !monomialOrderOf<Order>().isGraded()) &&
+                             !shape.homogeneous;
+    if (const auto reason = modular::exactRouteReason(shape, homogenized)) {
         statistics.text("exact route", *reason);
         return std::nullopt;
     }

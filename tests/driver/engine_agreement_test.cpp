@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,78 @@ TEST(EnginesAgree, OnSmallBenchmarkSystems) {
             benchmarkAgrees<grlexC>(reader, name);
         else
             benchmarkAgrees<grevlexC>(reader, name);
+    }
+}
+
+// The route a run took, as -v names it: the reason for the exact route, or "".
+std::string exactRoute(const Statistics& statistics) {
+    for (const auto& [name, value] : statistics.entries())
+        if (name == "exact route")
+            return std::get<std::string>(value);
+    return "";
+}
+
+bool drewPrimes(const Statistics& statistics) {
+    for (const auto& [name, value] : statistics.entries())
+        if (name == "seed of the primes")
+            return true;
+    return false;
+}
+
+template <class Order>
+void sparseInputAgrees(LineReader& reader, const std::string& what, const std::string& reason) {
+    VarDump vars;
+    readVariableNames(reader, vars);
+    const auto input = readPolynomials<Order>(reader, vars, [](const InputWarning&) {});
+    solver::Options reference;
+    reference.engine = solver::Engine::reference;
+    for (const unsigned threads : {1u, 4u}) {
+        solver::Options modular;
+        modular.threads = threads;
+        Statistics ignored, statistics;
+        const auto expected =
+            computeBasis<Order>(input, vars.getSize(), reference, noProgress(), ignored);
+        const auto basis =
+            computeBasis<Order>(input, vars.getSize(), modular, noProgress(), statistics);
+        EXPECT_EQ(written(vars, basis), written(vars, expected)) << what;
+        EXPECT_TRUE(exactRoute(statistics).starts_with(reason)) << what << ": "
+                                                                << exactRoute(statistics);
+        EXPECT_FALSE(drewPrimes(statistics)) << what;
+    }
+}
+
+// Few terms of high degree, where F4's matrices would be as wide as the
+// monomials below the degree (scaled down from degrees of 10^7 and 6·10^4 so
+// that the reference engine is quick under the sanitizers), and monomials,
+// already a basis once the redundant ones are dropped: no prime is drawn, and
+// the basis is the reference engine's.
+TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
+    const char* const tooWide = "degrees too high for F4's matrices";
+    const char* const monomials = "monomials only";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"a binomial of degree 10^5 over a low one", "grevlex\n2\nx\ny\n2\nx^100000 -1\nx^2*y -y\n",
+         tooWide},
+        {"two binomials of degree 1500", "grevlex\n2\nx\ny\n2\nx^1500 -y^3\nx^2*y^2 -1\n", tooWide},
+        {"three variables under lex", "lex\n3\nx\ny\nz\n3\nx^400 -1\nx*y -z\ny^2*z -x\n", tooWide},
+        {"monomials, already minimal", "lex\n2\nx\ny\n3\nx^75\ny^75\nx^74*y^74\n", monomials},
+        {"monomials, some redundant, scaled, repeated",
+         "grevlex\n3\nx\ny\nz\n5\nx^3*y\n-6x*y\n2z^2\nx*y*z^5\nx*y\n", monomials},
+    };
+    for (const Case& c : cases) {
+        std::FILE* stream = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
+        ASSERT_NE(stream, nullptr);
+        LineReader reader(stream);
+        reader.next();
+        const std::string order = reader.text();
+        if (order == "lex")
+            sparseInputAgrees<lexC>(reader, c.what, c.reason);
+        else
+            sparseInputAgrees<grevlexC>(reader, c.what, c.reason);
     }
 }
 
