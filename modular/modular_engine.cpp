@@ -81,6 +81,11 @@ std::uint64_t matrixWidthEstimate(const InputShape& shape, bool homogenized) {
     return width;
 }
 
+bool tooWideForF4(const InputShape& shape, bool homogenized) {
+    const std::uint64_t width = matrixWidthEstimate(shape, homogenized);
+    return width > freeMatrixWidth && width / maxWidthPerTerm > shape.terms;
+}
+
 std::optional<const char*> exactRouteReason(const InputShape& shape, bool homogenized) {
     if (shape.polynomials <= 1)
         return "at most one polynomial: only interreduction is needed";
@@ -88,9 +93,8 @@ std::optional<const char*> exactRouteReason(const InputShape& shape, bool homoge
         return "monomials only: already a Groebner basis";
     if (shape.coprimeLeadingMonomials)
         return "pairwise coprime leading monomials: already a Groebner basis";
-    const std::uint64_t width = matrixWidthEstimate(shape, homogenized);
-    if (width > freeMatrixWidth && width / maxWidthPerTerm > shape.terms)
-        return "degrees too high for F4's matrices against the few terms";
+    if (tooWideForF4(shape, homogenized))
+        return tooWideForF4Reason;
     if (shape.largestCoefficientBits > maxInputBits)
         return "input coefficients too large for primes";
     if (shape.denseExponents > maxDenseExponents)

@@ -54,6 +54,13 @@ struct InputShape {
 // largest std::uint64_t.
 std::uint64_t matrixWidthEstimate(const InputShape& shape, bool homogenized);
 
+// Whether that width passes 2^20 columns and 2^16 times the input's terms:
+// F4's matrices would dwarf the input, where the reference engine's
+// reductions stay as sparse as it (binomials of degree 10^7).
+bool tooWideForF4(const InputShape& shape, bool homogenized);
+inline constexpr const char* tooWideForF4Reason =
+    "degrees too high for F4's matrices against the few terms";
+
 // What a status line shows while primes are lifted or a candidate proven:
 // the phase, the primes done, the coefficients not yet lifted, the size of
 // the candidate that the leading monomials of most primes give.
@@ -63,9 +70,8 @@ WorkState liftingState(const char* phase, const LeadingMonomialVote& vote, std::
 // polynomial, monomials alone or pairwise coprime leading monomials (already a
 // Gröbner basis, only interreduction is left), a huge coefficient, so many
 // used variables that dense exponent vectors would not fit, or degrees so
-// high against the few terms that F4's matrices, as wide as the monomials
-// below the degree, would dwarf the input (binomials of degree 10^5: the
-// reference engine's reductions stay as sparse as the input); `homogenized`
+// high against the few terms that F4's matrices would dwarf the input
+// (tooWideForF4); `homogenized`
 // says whether F4 would run on the homogenized system (for the proof, or for
 // an order that is not graded). The reason, or nothing.
 std::optional<const char*> exactRouteReason(const InputShape& shape, bool homogenized);

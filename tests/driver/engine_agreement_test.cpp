@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -193,16 +194,23 @@ bool drewPrimes(const Statistics& statistics) {
     return false;
 }
 
+// Over Q on one thread and on four; over Z/32003 too when `modulo`, where F4
+// runs on the input as it is.
 template <class Order>
-void sparseInputAgrees(LineReader& reader, const std::string& what, const std::string& reason) {
+void sparseInputAgrees(LineReader& reader, const std::string& what, const std::string& reason,
+                       bool modulo) {
     VarDump vars;
     readVariableNames(reader, vars);
     const auto input = readPolynomials<Order>(reader, vars, [](const InputWarning&) {});
-    solver::Options reference;
-    reference.engine = solver::Engine::reference;
-    for (const unsigned threads : {1u, 4u}) {
+    for (const unsigned threads : {1u, 4u, 0u}) {
+        if (threads == 0 && !modulo)
+            break;
+        solver::Options reference;
+        reference.engine = solver::Engine::reference;
         solver::Options modular;
-        modular.threads = threads;
+        modular.threads = std::max(threads, 1u);
+        if (threads == 0)
+            reference.modulus = modular.modulus = 32003;
         Statistics ignored, statistics;
         const auto expected =
             computeBasis<Order>(input, vars.getSize(), reference, noProgress(), ignored);
@@ -216,7 +224,7 @@ void sparseInputAgrees(LineReader& reader, const std::string& what, const std::s
 }
 
 // Few terms of high degree, where F4's matrices would be as wide as the
-// monomials below the degree (scaled down from degrees of 10^7 and 6·10^4 so
+// monomials of the degree (scaled down from degrees of 10^7 and 6·10^4 so
 // that the reference engine is quick under the sanitizers), and monomials,
 // already a basis once the redundant ones are dropped: no prime is drawn, and
 // the basis is the reference engine's.
@@ -227,15 +235,19 @@ TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
         const char* what;
         std::string text;
         const char* reason;
+        bool modulo;  // too wide for F4 over Z/p as well
     };
     const std::vector<Case> cases{
-        {"a binomial of degree 10^5 over a low one", "grevlex\n2\nx\ny\n2\nx^100000 -1\nx^2*y -y\n",
-         tooWide},
-        {"two binomials of degree 1500", "grevlex\n2\nx\ny\n2\nx^1500 -y^3\nx^2*y^2 -1\n", tooWide},
-        {"three variables under lex", "lex\n3\nx\ny\nz\n3\nx^400 -1\nx*y -z\ny^2*z -x\n", tooWide},
-        {"monomials, already minimal", "lex\n2\nx\ny\n3\nx^75\ny^75\nx^74*y^74\n", monomials},
+        {"a binomial of degree 10^5 over a low one",
+         "grevlex\n2\nx\ny\n2\nx^100000 -1\nx^2*y -y\n", tooWide, false},
+        {"two binomials of degree 1500", "grevlex\n2\nx\ny\n2\nx^1500 -y^3\nx^2*y^2 -1\n",
+         tooWide, false},
+        {"three variables under lex", "lex\n3\nx\ny\nz\n3\nx^1500 -1\nx*y -z\ny^2*z -x\n",
+         tooWide, true},
+        {"monomials, already minimal", "lex\n2\nx\ny\n3\nx^75\ny^75\nx^74*y^74\n", monomials,
+         false},
         {"monomials, some redundant, scaled, repeated",
-         "grevlex\n3\nx\ny\nz\n5\nx^3*y\n-6x*y\n2z^2\nx*y*z^5\nx*y\n", monomials},
+         "grevlex\n3\nx\ny\nz\n5\nx^3*y\n-6x*y\n2z^2\nx*y*z^5\nx*y\n", monomials, false},
     };
     for (const Case& c : cases) {
         std::FILE* stream = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
@@ -244,9 +256,9 @@ TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
         reader.next();
         const std::string order = reader.text();
         if (order == "lex")
-            sparseInputAgrees<lexC>(reader, c.what, c.reason);
+            sparseInputAgrees<lexC>(reader, c.what, c.reason, c.modulo);
         else
-            sparseInputAgrees<grevlexC>(reader, c.what, c.reason);
+            sparseInputAgrees<grevlexC>(reader, c.what, c.reason, c.modulo);
     }
 }
 
