@@ -93,7 +93,7 @@ std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text) {
             throw TextError(start + 1, std::string(expected) + ", found " +
                                            describeCharacterAt(text, start));
         if (kind == std::end(kinds))
-            throw TextError(start + 1, "unknown order block \"" + shownText(name) +
+            throw TextError(start + 1, "unknown order block \"" + quotedPiece(name) +
                                            "\": a block is lex(N), grlex(N) or grevlex(N)");
         if (p >= text.size() || text[p] != '(')
             throw TextError(p + 1, "expected '(' and the block's variable count after \"" +
