@@ -36,13 +36,18 @@ std::string written(const VarDump& vars, const std::vector<Polynom<GMPint, Order
     return text;
 }
 
+// The value of the statistics line `name`, if -v would show it.
+const Statistics::Value* statistic(const Statistics& statistics, const std::string& name) {
+    for (const auto& [entry, value] : statistics.entries())
+        if (entry == name)
+            return &value;
+    return nullptr;
+}
+
 // The modular engine gave the result: it names its proof only then (a
 // refused candidate sends the run to the exact route instead).
 bool tookModularEngine(const Statistics& statistics) {
-    for (const auto& [name, value] : statistics.entries())
-        if (name == "proof")
-            return true;
-    return false;
+    return statistic(statistics, "proof") != nullptr;
 }
 
 // Both engines on the same polynomials; the modular one with `threads` and
@@ -181,17 +186,12 @@ TEST(EnginesAgree, OnSmallBenchmarkSystems) {
 
 // The route a run took, as -v names it: the reason for the exact route, or "".
 std::string exactRoute(const Statistics& statistics) {
-    for (const auto& [name, value] : statistics.entries())
-        if (name == "exact route")
-            return std::get<std::string>(value);
-    return "";
+    const Statistics::Value* reason = statistic(statistics, "exact route");
+    return reason != nullptr ? std::get<std::string>(*reason) : "";
 }
 
 bool drewPrimes(const Statistics& statistics) {
-    for (const auto& [name, value] : statistics.entries())
-        if (name == "seed of the primes")
-            return true;
-    return false;
+    return statistic(statistics, "seed of the primes") != nullptr;
 }
 
 // Over Q on one thread and on four; over Z/32003 too when `modulo`, where F4
