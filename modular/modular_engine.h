@@ -71,9 +71,9 @@ WorkState liftingState(const char* phase, const LeadingMonomialVote& vote, std::
 // Gröbner basis, only interreduction is left), a huge coefficient, so many
 // used variables that dense exponent vectors would not fit, or degrees so
 // high against the few terms that F4's matrices would dwarf the input
-// (tooWideForF4); `homogenized`
-// says whether F4 would run on the homogenized system (for the proof, or for
-// an order that is not graded). The reason, or nothing.
+// (tooWideForF4); `homogenized` says whether F4 would run on the homogenized
+// system (for the proof, or for an order that is not graded). The reason, or
+// nothing.
 std::optional<const char*> exactRouteReason(const InputShape& shape, bool homogenized);
 
 }  // namespace groebner::modular
