@@ -17,7 +17,7 @@
 #                         problems of bench/elimination (each with its options)
 #              sparse     the inputs of bench/sparse: few terms of very high degree
 #                         and monomials, where F4's matrices would be as wide as
-#                         the monomials below the degree (bench/sparse.sh)
+#                         the monomials of that degree (bench/sparse.sh)
 #              all        every input (the default)
 #   OPTION   passed to groebner, e.g. --modulus 2147483647 --engine f4
 #   -t       time limit of one run in seconds (default 60); a run over it

@@ -3,7 +3,7 @@
 # Singular: inputs of few terms and very high degree (x^10000000 -1 with
 # x^2*y -y; two binomials of degree 6000 and 60000; three variables under lex
 # at degree 2000) and monomials, where F4's matrices would be as wide as the
-# monomials below the degree. Four tables: the default engine on every
+# monomials of that degree. Four tables: the default engine on every
 # processor, on one thread, with --probabilistic (which does not homogenize a
 # grevlex input, so that F4's matrices stay narrower and it keeps the
 # binomials of degree 60000), and the reference engine; the default must stay
