@@ -15,6 +15,9 @@
 #              lex-targets  the lex systems of the change-of-order targets
 #              elimination  the implicitization, elimination and saturation
 #                         problems of bench/elimination (each with its options)
+#              sparse     the inputs of bench/sparse: few terms of very high degree
+#                         and monomials, where F4's matrices would be as wide as
+#                         the monomials of that degree (bench/sparse.sh)
 #              all        every input (the default)
 #   OPTION   passed to groebner, e.g. --modulus 2147483647 --engine f4
 #   -t       time limit of one run in seconds (default 60); a run over it
@@ -76,12 +79,15 @@ declare -A sets=(
         space-curve-5.grevlex surface-4.grevlex katsura-6-minus-2.grevlex
         katsura-7-minus-1.grevlex katsura-8-minus-3.grevlex cyclic-6-minus-1.grevlex
         cyclic-5-times-x1.grevlex katsura-5-times-u0.grevlex hcyclic-5-by-h.grevlex"
+    [sparse]="binomial-1e7.grevlex monomials-75.lex binomials-6000.grevlex
+        binomials-60000.grevlex three-2000.lex"
 )
 files=()
 add_input() {
     if [[ -f $1 ]]; then files+=("$1")
     elif [[ -f $inputs_dir/$1.in ]]; then files+=("$inputs_dir/$1.in")
     elif [[ -f $root/bench/elimination/$1.in ]]; then files+=("$root/bench/elimination/$1.in")
+    elif [[ -f $root/bench/sparse/$1.in ]]; then files+=("$root/bench/sparse/$1.in")
     elif [[ -n ${sets[$1]:-} ]]; then for name in ${sets[$1]}; do add_input "$name"; done
     elif [[ $1 == all ]]; then files+=("$inputs_dir"/*.in)
     elif compgen -G "$inputs_dir/$1.*.in" >/dev/null; then files+=("$inputs_dir/$1".*.in)

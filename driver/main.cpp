@@ -163,8 +163,17 @@ int main(int argc, char** argv) {
     installGmpMemoryFunctions();
     const CommandLine command = parseCommandLine(argc, argv);
     if (!command.run) {
-        std::fputs(command.text.c_str(), command.status == 0 ? stdout : stderr);
-        return command.status;
+        if (command.status != 0) {
+            report(command.text);
+            return command.status;
+        }
+        // The help or the version, which a full disk or a closed pipe may refuse.
+        if (std::fputs(command.text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+            report(std::string("<stdout>: error: cannot write the output: ") +
+                   std::strerror(errno) + '\n');
+            return 1;
+        }
+        return 0;
     }
     const int status = runProgram(*command.run);
     flint_cleanup_master();  // FLINT's caches of this thread, so that nothing is left behind

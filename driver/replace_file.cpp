@@ -49,7 +49,36 @@ std::string directoryOf(const std::string& path) {
 char signalledTemporary[PATH_MAX];
 volatile sig_atomic_t temporaryExists = 0;
 
-constexpr std::array<int, 3> endingSignals = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that a handler can
+// catch: the requests to stop, the timers and resource limits, a broken pipe
+// (a status line or log whose reader went away), the faults of the program
+// itself and the real-time signals. SIGKILL and SIGSTOP cannot be caught;
+// SIGXFSZ is ignored instead (see SignalGuard); SIGPIPE from a pipe or FIFO
+// OUTPUT is ignored by the in-place writing, which has no temporary file.
+constexpr std::array<int, 20> fixedEndingSignals = {
+    SIGHUP, SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGXCPU, SIGVTALRM,
+    SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// SIGSEGV as well; the real-time signals are counted at run time.
+struct EndingSignals {
+    std::array<int, fixedEndingSignals.size() + 1 + _NSIG> numbers{};
+    std::size_t count = 0;
+
+    EndingSignals() {
+        for (const int signal : fixedEndingSignals)
+            numbers[count++] = signal;
+        numbers[count++] = SIGSEGV;
+        for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+            numbers[count++] = signal;
+    }
+    const int* begin() const { return numbers.data(); }
+    const int* end() const { return numbers.data() + count; }
+};
+
+const EndingSignals& endingSignals() {
+    static const EndingSignals signals;
+    return signals;
+}
 
 extern "C" void removeTemporaryAndDie(int signal) {
     if (temporaryExists)
@@ -69,7 +98,7 @@ extern "C" void removeTemporaryAndDie(int signal) {
 sigset_t signalSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : endingSignals)
+    for (const int signal : endingSignals())
         sigaddset(&set, signal);
     return set;
 }
@@ -82,25 +111,25 @@ public:
         struct sigaction handler{};
         handler.sa_handler = removeTemporaryAndDie;
         handler.sa_mask = signalSet();
-        for (std::size_t k = 0; k < endingSignals.size(); ++k) {
-            sigaction(endingSignals[k], nullptr, &previous_[k]);
-            if (previous_[k].sa_handler != SIG_IGN)
-                sigaction(endingSignals[k], &handler, nullptr);
+        for (const int signal : endingSignals()) {
+            sigaction(signal, nullptr, &previous_[signal]);
+            if (previous_[signal].sa_handler != SIG_IGN)
+                sigaction(signal, &handler, nullptr);
         }
         struct sigaction ignore{};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGXFSZ, &ignore, &previousFileSize_);
     }
     ~SignalGuard() {
-        for (std::size_t k = 0; k < endingSignals.size(); ++k)
-            sigaction(endingSignals[k], &previous_[k], nullptr);
+        for (const int signal : endingSignals())
+            sigaction(signal, &previous_[signal], nullptr);
         sigaction(SIGXFSZ, &previousFileSize_, nullptr);
     }
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;
 
 private:
-    std::array<struct sigaction, endingSignals.size()> previous_{};
+    std::array<struct sigaction, _NSIG> previous_{};  // by signal number
     struct sigaction previousFileSize_{};
 };
 

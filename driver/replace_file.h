@@ -20,9 +20,11 @@ public:
 // closes it, renames it over path and flushes the directory, checking every
 // step. On any failure, exceptions from `write` included, the temporary file
 // is removed and path is left as it was. A replaced file keeps its permission
-// bits. While the temporary file exists, SIGINT, SIGTERM and SIGHUP remove it
-// before they end the process as they would have, and SIGXFSZ is ignored, so
-// that a file-size limit is a write error.
+// bits. While the temporary file exists, every signal that would end the
+// process and can be caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, the
+// timers, the user and real-time signals, the faults) removes it before it
+// ends the process as it would have, and SIGXFSZ is ignored, so that a
+// file-size limit is a write error.
 void replaceFile(const std::string& path, const std::function<void(std::FILE*)>& write);
 
 // Makes the checks of replaceFile that do not depend on the content: path is

@@ -25,6 +25,7 @@
 #include "driver/solver_options.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
+#include "text/excerpt.h"
 #include "text/header.h"
 #include "text/input_error.h"
 #include "text/line_reader.h"
@@ -107,7 +108,7 @@ Polynom<GMPint, Order> saturatingFactor(VarDump& vars, const std::string& text, 
         auto polynomial = readPolynomialLine<GMPint, Order>(text, vars, syntax);
         if (!vars.newNames().empty()) {
             const VarDump::NewName& name = vars.newNames().front();
-            throw TextError(name.column, "`" + shownText(vars.getVar(name.index)) +
+            throw TextError(name.column, "`" + quotedPiece(vars.getVar(name.index)) +
                                              "` is not a declared variable");
         }
         return polynomial;

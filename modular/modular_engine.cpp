@@ -1,5 +1,6 @@
 #include "modular/modular_engine.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "modular/certificate.h"
@@ -21,6 +22,10 @@ constexpr std::size_t maxPrimes = 4096;
 constexpr std::size_t maxInputBits = 1 << 16;
 // Exponent vectors of all input terms beyond this many entries.
 constexpr std::size_t maxDenseExponents = std::size_t{1} << 26;
+// F4's matrices may be this wide on any input; wider ones only when the input
+// itself is large, at least 1/maxWidthPerTerm of the width.
+constexpr std::uint64_t freeMatrixWidth = std::uint64_t{1} << 20;
+constexpr std::uint64_t maxWidthPerTerm = std::uint64_t{1} << 16;
 
 class Report {
 public:
@@ -59,11 +64,37 @@ WorkState liftingState(const char* phase, const LeadingMonomialVote& vote, std::
     return state;
 }
 
-std::optional<const char*> exactRouteReason(const InputShape& shape) {
+std::uint64_t matrixWidthEstimate(const InputShape& shape, bool homogenized) {
+    // The monomials of degree d in m variables, C(d + m - 1, m - 1), as the
+    // product of (d + k) / k for k = 1 .. m - 1, each partial product
+    // C(d + k, k) an integer; saturated as soon as a product could overflow,
+    // which is far beyond any width that F4 could hold.
+    constexpr std::uint64_t saturated = ~std::uint64_t{0};
+    const auto degree = static_cast<std::uint64_t>(std::max<std::int64_t>(shape.highestDegree, 0));
+    const std::uint64_t variables = shape.usedVariables + (homogenized ? 1 : 0);
+    std::uint64_t width = 1;
+    for (std::uint64_t k = 1; k < variables; ++k) {
+        if (degree + k > saturated / width)
+            return saturated;
+        width = width * (degree + k) / k;
+    }
+    return width;
+}
+
+bool tooWideForF4(const InputShape& shape, bool homogenized) {
+    const std::uint64_t width = matrixWidthEstimate(shape, homogenized);
+    return width > freeMatrixWidth && width / maxWidthPerTerm > shape.terms;
+}
+
+std::optional<const char*> exactRouteReason(const InputShape& shape, bool homogenized) {
     if (shape.polynomials <= 1)
         return "at most one polynomial: only interreduction is needed";
+    if (shape.monomialsOnly)
+        return "monomials only: already a Groebner basis";
     if (shape.coprimeLeadingMonomials)
         return "pairwise coprime leading monomials: already a Groebner basis";
+    if (tooWideForF4(shape, homogenized))
+        return tooWideForF4Reason;
     if (shape.largestCoefficientBits > maxInputBits)
         return "input coefficients too large for primes";
     if (shape.denseExponents > maxDenseExponents)

@@ -38,9 +38,28 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
 struct InputShape {
     std::size_t polynomials = 0;          // non-zero ones
     bool coprimeLeadingMonomials = false;  // pairwise: already a Gröbner basis
+    bool monomialsOnly = false;            // every polynomial a single term
+    bool homogeneous = true;               // every polynomial's terms of one degree
     std::size_t largestCoefficientBits = 0;
     std::size_t denseExponents = 0;  // used variables times terms
+    std::size_t terms = 0;
+    std::size_t usedVariables = 0;
+    std::int64_t highestDegree = 0;  // the largest total degree of a term
 };
+
+// How wide one of F4's matrices can grow on such an input: the monomials of
+// the highest input degree d, which symbolic preprocessing reaches once it
+// reduces by the input, in the n used variables and the homogenizing one when
+// the run homogenizes: C(d + n, n), else C(d + n - 1, n - 1). Saturated at the
+// largest std::uint64_t.
+std::uint64_t matrixWidthEstimate(const InputShape& shape, bool homogenized);
+
+// Whether that width passes 2^20 columns and 2^16 times the input's terms:
+// F4's matrices would dwarf the input, where the reference engine's
+// reductions stay as sparse as it (binomials of degree 10^7).
+bool tooWideForF4(const InputShape& shape, bool homogenized);
+inline constexpr const char* tooWideForF4Reason =
+    "degrees too high for F4's matrices against the few terms";
 
 // What a status line shows while primes are lifted or a candidate proven:
 // the phase, the primes done, the coefficients not yet lifted, the size of
@@ -48,9 +67,13 @@ struct InputShape {
 WorkState liftingState(const char* phase, const LeadingMonomialVote& vote, std::size_t primes);
 
 // Inputs that need no primes at all or would need absurdly many: a single
-// polynomial or pairwise coprime leading monomials (already a Gröbner basis,
-// only interreduction is left), a huge coefficient, or so many used variables
-// that dense exponent vectors would not fit. The reason, or nothing.
-std::optional<const char*> exactRouteReason(const InputShape& shape);
+// polynomial, monomials alone or pairwise coprime leading monomials (already a
+// Gröbner basis, only interreduction is left), a huge coefficient, so many
+// used variables that dense exponent vectors would not fit, or degrees so
+// high against the few terms that F4's matrices would dwarf the input
+// (tooWideForF4); `homogenized` says whether F4 would run on the homogenized
+// system (for the proof, or for an order that is not graded). The reason, or
+// nothing.
+std::optional<const char*> exactRouteReason(const InputShape& shape, bool homogenized);
 
 }  // namespace groebner::modular

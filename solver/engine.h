@@ -84,7 +84,11 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     Progress& progress, Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
-    if (const auto reason = modular::exactRouteReason(shape)) {
+    // As modularBasis decides: an inhomogeneous input is homogenized for the
+    // proof, and for an order that is not graded.
+    const bool homogenized = (!options.probabilistic || !monomialOrderOf<Order>().isGraded()) &&
+                             !shape.homogeneous;
+    if (const auto reason = modular::exactRouteReason(shape, homogenized)) {
         statistics.text("exact route", *reason);
         return std::nullopt;
     }
@@ -134,12 +138,27 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     return fromExactForm<Order>(*basis, form.variableOf);
 }
 
+// Over Z/p F4 runs on the input as it is: few terms of very high degree
+// (x^10000000 -1, x^2*y -y) would still make its matrices dwarf the input,
+// and go to the reference engine instead.
+template <class Order>
+bool tooWideForF4Modulo(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                        Statistics& statistics) {
+    std::vector<std::uint32_t> used;
+    const modular::InputShape shape = inputShape(polynomials, used);
+    if (!modular::tooWideForF4(shape, /*homogenized=*/false))
+        return false;
+    statistics.text("exact route", modular::tooWideForF4Reason);
+    return true;
+}
+
 template <class Order>
 std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
     const solver::Options& options, Progress& progress, Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
-    if (options.modulus && options.engine == solver::Engine::modular)
+    if (options.modulus && options.engine == solver::Engine::modular &&
+        !tooWideForF4Modulo(polynomials, statistics))
         return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);

@@ -40,6 +40,9 @@ modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polyno
         leading.push_back(&polynomial.leadingMonomial());
         for (const auto& [monomial, coefficient] : polynomial.getTerms()) {
             ++terms;
+            shape.highestDegree = std::max(shape.highestDegree, monomial.degree());
+            shape.homogeneous =
+                shape.homogeneous && monomial.degree() == polynomial.leadingMonomial().degree();
             shape.largestCoefficientBits = std::max(
                 shape.largestCoefficientBits, mpz_sizeinbase(coefficient.get_mpz_t(), 2));
             for (const auto& entry : monomial.getExponents())
@@ -59,6 +62,9 @@ modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polyno
     for (const auto& entry : used)
         usedVariables.push_back(entry.first);
     shape.denseExponents = terms * usedVariables.size();
+    shape.terms = terms;
+    shape.usedVariables = usedVariables.size();
+    shape.monomialsOnly = terms == shape.polynomials;
     return shape;
 }
 

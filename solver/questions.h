@@ -158,7 +158,8 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
         std::vector<std::uint32_t> used;
         const modular::InputShape shape = inputShape(grevlex, used);
         if (shape.polynomials <= 1 || shape.coprimeLeadingMonomials ||
-            (options.engine == solver::Engine::modular && modular::exactRouteReason(shape)))
+            (options.engine == solver::Engine::modular &&
+             modular::exactRouteReason(shape, /*homogenized=*/false)))
             fromPrimes = false;
         if (fromPrimes) {
             try {

@@ -68,4 +68,8 @@ Excerpt excerptOf(std::size_t line, std::string_view text, std::size_t byteColum
     return excerpt;
 }
 
+std::string quotedPiece(std::string_view text) {
+    return excerptOf(0, text, 1).shown;
+}
+
 }  // namespace groebner

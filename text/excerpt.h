@@ -23,4 +23,8 @@ struct Excerpt {
 Excerpt excerptOf(std::size_t line, std::string_view text, std::size_t byteColumn,
                   bool lineContinues = false);
 
+// A name or other piece of the input quoted in a message, bounded as the
+// excerpt is: its first 80 or so characters, escaped, with "..." when cut.
+std::string quotedPiece(std::string_view text);
+
 }  // namespace groebner

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "algebra/orders.h"
+#include "text/excerpt.h"
 #include "text/utf8.h"
 #include "text/variable_name.h"
 
@@ -92,7 +93,7 @@ std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text) {
             throw TextError(start + 1, std::string(expected) + ", found " +
                                            describeCharacterAt(text, start));
         if (kind == std::end(kinds))
-            throw TextError(start + 1, "unknown order block \"" + shownText(name) +
+            throw TextError(start + 1, "unknown order block \"" + quotedPiece(name) +
                                            "\": a block is lex(N), grlex(N) or grevlex(N)");
         if (p >= text.size() || text[p] != '(')
             throw TextError(p + 1, "expected '(' and the block's variable count after \"" +
@@ -169,7 +170,7 @@ void readVariableNames(LineReader& input, VarDump& vars) {
             // Appended piece by piece: GCC 12 takes "`" + a temporary for an
             // overlapping copy.
             std::string message = "`";
-            message += shownText(input.text());
+            message += quotedPiece(input.text());
             message += "` is declared twice: first on line ";
             message += std::to_string(declaredOnLine[index]);
             input.fail(1, message);
@@ -190,7 +191,7 @@ void failAtEnd(const LineReader& input, int expected, int found, std::string_vie
 
 void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
     for (const VarDump::NewName& name : vars.newNames()) {
-        const std::string shown = shownText(vars.getVar(static_cast<unsigned>(name.index)));
+        const std::string shown = quotedPiece(vars.getVar(static_cast<unsigned>(name.index)));
         if (strict_)
             input.fail(name.column, "`" + shown + "` is not declared in the header");
         if (count_++ >= shownOneByOne || !warn_)

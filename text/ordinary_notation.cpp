@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "text/excerpt.h"
 #include "text/variable_name.h"
 
 namespace groebner::ordinary {
@@ -145,7 +146,7 @@ std::string describe(const Token& token, std::string_view line) {
     case TokenKind::end: return "the end of the line";
     case TokenKind::name: {
         std::string shown = "`";  // appended: GCC 12 misreads "`" + a temporary
-        shown += shownText(token.text);
+        shown += quotedPiece(token.text);
         return shown + '`';
     }
     case TokenKind::number: return shownText(token.text);

@@ -25,6 +25,7 @@
 
 #include "algebra/monom.h"
 #include "algebra/polynom.h"
+#include "text/excerpt.h"
 #include "text/input_error.h"
 #include "text/utf8.h"
 #include "text/var_dump.h"
@@ -214,7 +215,7 @@ private:
                                                   : std::string(next.text);
                     fail(next, "a product needs '*' here: write " +
                                    shownSlice(tokens_.line(), start, previousEnd_) + "*" +
-                                   shownText(right));
+                                   quotedPiece(right));
                 }
                 start = next.start;
                 const Token at = next;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "text/excerpt.h"
 #include "text/utf8.h"
 
 namespace groebner {
@@ -189,7 +190,7 @@ void requireWritableNames(OutputFormat format, const VarDump& vars) {
         const std::string& name = vars.getVar(index);
         if (const auto reason = refusal(format, name))
             throw std::runtime_error("--format " + formatName(format) + ": the variable `" +
-                                     shownText(name) + "` cannot be written: " + *reason);
+                                     quotedPiece(name) + "` cannot be written: " + *reason);
     }
 }
 

@@ -197,16 +197,22 @@ TEST_P(CommandLineEndToEnd, PrintsExitsAndLeavesTheFilesAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineEndToEnd, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The basis, the help and the version alike: a write that fails is exit 1.
 TEST(CommandLineEndToEndOutput, AFailedWriteToStandardOutputIsAnError) {
-    Scratch scratch;
-    Invocation invocation{{"-", "-"}, system, {}};
-    invocation.standardOutputFull = true;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"-", "-"}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(arguments[0]);
+        Scratch scratch;
+        Invocation invocation{arguments, system, {}};
+        invocation.standardOutputFull = true;
 
-    const Outcome outcome = runProgramIn(scratch.work(), invocation);
+        const Outcome outcome = runProgramIn(scratch.work(), invocation);
 
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "<stdout>: error: cannot write the output: No space left on device\n");
-    EXPECT_EQ(entriesOf(scratch.work()), std::vector<std::string>{});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err,
+                  "<stdout>: error: cannot write the output: No space left on device\n");
+        EXPECT_EQ(entriesOf(scratch.work()), std::vector<std::string>{});
+    }
 }
 
 // The program with standard error on a pseudo-terminal and standard output in

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,18 @@ std::string written(const VarDump& vars, const std::vector<Polynom<GMPint, Order
     return text;
 }
 
+// The value of the statistics line `name`, if -v would show it.
+const Statistics::Value* statistic(const Statistics& statistics, const std::string& name) {
+    for (const auto& [entry, value] : statistics.entries())
+        if (entry == name)
+            return &value;
+    return nullptr;
+}
+
 // The modular engine gave the result: it names its proof only then (a
 // refused candidate sends the run to the exact route instead).
 bool tookModularEngine(const Statistics& statistics) {
-    for (const auto& [name, value] : statistics.entries())
-        if (name == "proof")
-            return true;
-    return false;
+    return statistic(statistics, "proof") != nullptr;
 }
 
 // Both engines on the same polynomials; the modular one with `threads` and
@@ -174,6 +181,84 @@ TEST(EnginesAgree, OnSmallBenchmarkSystems) {
             benchmarkAgrees<grlexC>(reader, name);
         else
             benchmarkAgrees<grevlexC>(reader, name);
+    }
+}
+
+// The route a run took, as -v names it: the reason for the exact route, or "".
+std::string exactRoute(const Statistics& statistics) {
+    const Statistics::Value* reason = statistic(statistics, "exact route");
+    return reason != nullptr ? std::get<std::string>(*reason) : "";
+}
+
+bool drewPrimes(const Statistics& statistics) {
+    return statistic(statistics, "seed of the primes") != nullptr;
+}
+
+// Over Q on one thread and on four; over Z/32003 too when `modulo`, where F4
+// runs on the input as it is.
+template <class Order>
+void sparseInputAgrees(LineReader& reader, const std::string& what, const std::string& reason,
+                       bool modulo) {
+    VarDump vars;
+    readVariableNames(reader, vars);
+    const auto input = readPolynomials<Order>(reader, vars, [](const InputWarning&) {});
+    for (const unsigned threads : {1u, 4u, 0u}) {
+        if (threads == 0 && !modulo)
+            break;
+        solver::Options reference;
+        reference.engine = solver::Engine::reference;
+        solver::Options modular;
+        modular.threads = std::max(threads, 1u);
+        if (threads == 0)
+            reference.modulus = modular.modulus = 32003;
+        Statistics ignored, statistics;
+        const auto expected =
+            computeBasis<Order>(input, vars.getSize(), reference, noProgress(), ignored);
+        const auto basis =
+            computeBasis<Order>(input, vars.getSize(), modular, noProgress(), statistics);
+        EXPECT_EQ(written(vars, basis), written(vars, expected)) << what;
+        EXPECT_TRUE(exactRoute(statistics).starts_with(reason)) << what << ": "
+                                                                << exactRoute(statistics);
+        EXPECT_FALSE(drewPrimes(statistics)) << what;
+    }
+}
+
+// Few terms of high degree, where F4's matrices would be as wide as the
+// monomials of the degree (scaled down from degrees of 10^7 and 6·10^4 so
+// that the reference engine is quick under the sanitizers), and monomials,
+// already a basis once the redundant ones are dropped: no prime is drawn, and
+// the basis is the reference engine's.
+TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
+    const char* const tooWide = "degrees too high for F4's matrices";
+    const char* const monomials = "monomials only";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+        bool modulo;  // too wide for F4 over Z/p as well
+    };
+    const std::vector<Case> cases{
+        {"a binomial of degree 10^5 over a low one",
+         "grevlex\n2\nx\ny\n2\nx^100000 -1\nx^2*y -y\n", tooWide, false},
+        {"two binomials of degree 1500", "grevlex\n2\nx\ny\n2\nx^1500 -y^3\nx^2*y^2 -1\n",
+         tooWide, false},
+        {"three variables under lex", "lex\n3\nx\ny\nz\n3\nx^1500 -1\nx*y -z\ny^2*z -x\n",
+         tooWide, true},
+        {"monomials, already minimal", "lex\n2\nx\ny\n3\nx^75\ny^75\nx^74*y^74\n", monomials,
+         false},
+        {"monomials, some redundant, scaled, repeated",
+         "grevlex\n3\nx\ny\nz\n5\nx^3*y\n-6x*y\n2z^2\nx*y*z^5\nx*y\n", monomials, false},
+    };
+    for (const Case& c : cases) {
+        std::FILE* stream = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
+        ASSERT_NE(stream, nullptr);
+        LineReader reader(stream);
+        reader.next();
+        const std::string order = reader.text();
+        if (order == "lex")
+            sparseInputAgrees<lexC>(reader, c.what, c.reason, c.modulo);
+        else
+            sparseInputAgrees<grevlexC>(reader, c.what, c.reason, c.modulo);
     }
 }
 

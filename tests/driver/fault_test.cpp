@@ -241,14 +241,23 @@ TEST(OutputFault, AnAddressSpaceLimitGivesTheRightOutputOrAnError) {
 #endif
 }
 
+// The signals whose default ends the program, sent from outside; a signal
+// that dumps core dumps none here, so that the scratch directory holds only
+// what the program leaves. (The faults, SIGSEGV, SIGBUS, SIGFPE, are caught by
+// the sanitizers of the test build during the computation.)
 class Killed : public ::testing::TestWithParam<int> {};
+
+void withoutCoreDump() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
 
 TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     Scratch scratch;
     prepareWork(scratch, longComputation(5000));
     // The reference engine spends seconds on these lines; the modular one
     // would be done before the signal comes.
-    Started program(scratch.work());
+    Started program(scratch.work(), withoutCoreDump);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(program.pid(), GetParam());
     const Ending ending = program.wait();
@@ -308,7 +317,7 @@ TEST_P(Killed, DuringTheWriteRemovesTheTemporaryFile) {
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, scratch.work().c_str(), IN_CREATE), 0);
-    Started program(scratch.work());
+    Started program(scratch.work(), withoutCoreDump);
     const bool writing = awaitTemporaryFile(watch, 2);
     EXPECT_TRUE(writing) << "no temporary output appeared after the check before the computation";
     kill(program.pid(), writing ? GetParam() : SIGKILL);
@@ -318,8 +327,15 @@ TEST_P(Killed, DuringTheWriteRemovesTheTemporaryFile) {
     expectOutputIntact(scratch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Killed, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, Killed,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGXCPU, SIGPIPE, SIGVTALRM, SIGPROF, SIGPOLL,
+                                           SIGPWR, SIGSYS, SIGRTMIN, SIGRTMAX),
+                         [](const auto& info) {
+                             const char* name = sigabbrev_np(info.param);
+                             return name != nullptr ? std::string(name)
+                                                    : "RT" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace groebner::driver_test

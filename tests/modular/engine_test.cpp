@@ -82,5 +82,53 @@ INSTANTIATE_TEST_SUITE_P(Orders, AgreesWithTheReference,
                                            Setting{"grevlex", f4::MonomialOrder::grevlex}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The width of F4's matrices is the number of monomials of the highest
+// degree, in one more variable when the run homogenizes; saturated, not
+// wrapped, beyond 64 bits.
+TEST(MatrixWidthEstimate, CountsTheMonomialsOfTheHighestDegree) {
+    struct Case {
+        std::size_t variables;
+        std::int64_t degree;
+        bool homogenized;
+        std::uint64_t width;
+    };
+    const std::uint64_t saturated = ~std::uint64_t{0};
+    for (const Case& c : std::vector<Case>{{2, 10, false, 11},
+                                          {2, 10, true, 66},
+                                          {3, 2, false, 6},
+                                          {1, 1000, false, 1},
+                                          {1, 1000, true, 1001},
+                                          {0, 0, false, 1},
+                                          {8, 8, true, 12870},
+                                          {2, std::int64_t{1} << 40, true, saturated},
+                                          {40, 1000, false, saturated}}) {
+        modular::InputShape shape;
+        shape.usedVariables = c.variables;
+        shape.highestDegree = c.degree;
+        EXPECT_EQ(modular::matrixWidthEstimate(shape, c.homogenized), c.width)
+            << c.variables << " variables, degree " << c.degree;
+    }
+}
+
+// The exact route takes a few terms of high degree, not a large input of the
+// same degree, nor the same degree where F4 does not homogenize and its
+// matrices stay narrow.
+TEST(ExactRouteReason, TakesFewTermsOfHighDegree) {
+    modular::InputShape shape;
+    shape.polynomials = 2;
+    shape.usedVariables = 2;
+    shape.terms = 4;
+    shape.highestDegree = 60000;
+    const auto tooWide = modular::exactRouteReason(shape, true);
+    ASSERT_TRUE(tooWide);
+    EXPECT_STREQ(*tooWide, "degrees too high for F4's matrices against the few terms");
+    EXPECT_FALSE(modular::exactRouteReason(shape, false));
+    shape.terms = 100000;
+    EXPECT_FALSE(modular::exactRouteReason(shape, true));
+    shape.terms = 2;
+    shape.monomialsOnly = true;
+    EXPECT_STREQ(*modular::exactRouteReason(shape, false), "monomials only: already a Groebner basis");
+}
+
 }  // namespace
 }  // namespace groebner::modular_test

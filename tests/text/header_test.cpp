@@ -72,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "variable\nb*a +\xCE\xB2\n^\n"
                   "input:6:6: warning: `\xCE\xB2` is not declared; it is added as the "
                   "smallest variable\nb*a +\xCE\xB2\n     ^\n"}},
+        FileCase{"a long undeclared name is quoted in part only, as the line is",
+                 "1\nx\n1\nx -" + std::string(100000, 'z') + "\n",
+                 {"x -" + std::string(100000, 'z') + "\n",
+                  "input:5:4: warning: `" + std::string(80, 'z') +
+                      "...` is not declared; it is added as the smallest variable\nx -" +
+                      std::string(77, 'z') + "...\n   ^\n"}},
         FileCase{"no warning when the header declares no name", "0\n1\nx -y\n",
                  {"x -y\n", ""}},
         FileCase{"lines after the last polynomial, blank ones not counted",
