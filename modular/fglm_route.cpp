@@ -130,7 +130,7 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
     int refusals = 0;
     std::size_t unusable = 0;  // primes whose image has not the lifted form
     double proofSeconds = 0;
-    // A refused candidate waits for more primes to change it.
+    // Notes a refusal; true when the route gives up.
     const auto refuse = [&](const RationalLift& lift, std::string why) {
         note(run, "last refusal of a changed basis", std::move(why));
         refusedRevision = lift.revision();
@@ -162,8 +162,8 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
         if (run.probabilistic) {
             // One further prime, not used in the lifting, must agree.
             PrimeResult check = runner.fresh();
-            while (check.basis.empty())
-                check = runner.fresh();
+            for (int retry = 0; check.basis.empty() && retry < maxRefusals; ++retry)
+                check = runner.fresh();  // a prime the parametrization does not suit
             if (run.statistics)
                 run.statistics->count("check primes");
             if (agreesModulo(lifted, check.basis, check.prime, variables))
@@ -171,7 +171,8 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
                     return candidate;
             if (run.statistics)
                 run.statistics->count("changed bases refused by the check prime");
-            vote.add(check.basis, check.prime);
+            if (!check.basis.empty())
+                vote.add(check.basis, check.prime);
             continue;
         }
         const auto convertStart = std::chrono::steady_clock::now();
