@@ -39,12 +39,15 @@ const Case zeroDimensional[] = {
     {"shape_with_a_double_root", 2, {"x - y^2 + 3", "y^3 - y^2"}},
 };
 
-std::string routeOf(const Statistics& statistics) {
+// The text of one statistics line, empty when the run did not set it.
+std::string textOf(const Statistics& statistics, const std::string& line) {
     for (const auto& [name, value] : statistics.entries())
-        if (name == "route")
+        if (name == line)
             return std::get<std::string>(value);
     return "";
 }
+
+std::string routeOf(const Statistics& statistics) { return textOf(statistics, "route"); }
 
 // The route, the direct modular route and the reference engine: the same
 // polynomials, proven or probable, on one thread or two.
@@ -144,11 +147,7 @@ TEST(ChangeOfOrderRoute, LiftsASquarefreeShapeBasisAsItsParametrization) {
         ASSERT_TRUE(modular::changeOfOrderBasis(system<lexC>(c.variables, c.polynomials),
                                                 standIn(), run))
             << c.name;
-        std::string lifted;
-        for (const auto& [name, value] : statistics.entries())
-            if (name == "changed basis lifted as")
-                lifted = std::get<std::string>(value);
-        EXPECT_EQ(lifted, form) << c.name;
+        EXPECT_EQ(textOf(statistics, "changed basis lifted as"), form) << c.name;
     }
 }
 
