@@ -31,10 +31,11 @@ bool toParametrization(std::vector<f4::ModularPolynomial>& basis, unsigned varia
         return false;
     const unsigned last = variables - 1;
     const f4::ModularPolynomial& eliminating = basis.front();
-    if (eliminating.isZero() || !inLastVariable(eliminating.exponents.data(), variables))
+    if (eliminating.isZero() || !inLastVariable(eliminating.exponents.data(), variables) ||
+        eliminating.coefficients.front() != 1)
         return false;
     const std::uint32_t degree = eliminating.exponents[last];
-    ModularUnivariate f(prime), derivative(prime), inverse(prime), h(prime), g(prime);
+    ModularUnivariate f(prime), derivative(prime), inverse(prime), g(prime), numerator(prime);
     for (std::size_t term = 0; term < eliminating.termCount(); ++term) {
         const std::uint32_t* exponents = eliminating.exponents.data() + term * variables;
         if (!inLastVariable(exponents, variables))
@@ -57,15 +58,15 @@ bool toParametrization(std::vector<f4::ModularPolynomial>& basis, unsigned varia
         return false;  // f' shares a factor with f: no parametrization modulo this prime
     for (std::size_t k = 1; k < basis.size(); ++k) {
         f4::ModularPolynomial& element = basis[k];
-        nmod_poly_zero(h.get());
-        for (std::size_t term = 1; term < element.termCount(); ++term)  // h = -(the tail)
-            nmod_poly_set_coeff_ui(h.get(), element.exponents[term * variables + last],
+        nmod_poly_zero(g.get());
+        for (std::size_t term = 1; term < element.termCount(); ++term)  // g = -(the tail)
+            nmod_poly_set_coeff_ui(g.get(), element.exponents[term * variables + last],
                                    prime - element.coefficients[term]);
-        nmod_poly_mulmod(g.get(), h.get(), derivative.get(), f.get());
+        nmod_poly_mulmod(numerator.get(), g.get(), derivative.get(), f.get());
         element.exponents.resize(variables);
         element.coefficients.resize(1);
-        for (slong power = nmod_poly_degree(g.get()); power >= 0; --power) {
-            const ulong c = nmod_poly_get_coeff_ui(g.get(), power);
+        for (slong power = nmod_poly_degree(numerator.get()); power >= 0; --power) {
+            const ulong c = nmod_poly_get_coeff_ui(numerator.get(), power);
             if (c == 0)
                 continue;
             element.exponents.insert(element.exponents.end(), variables, 0);
@@ -119,8 +120,8 @@ std::optional<std::vector<IntegerPolynomial>> fromParametrization(
     const auto form = UnivariateForm::of(parametrization, variables);
     if (!form || fmpq_poly_degree(form->f.get()) < 1)
         return std::nullopt;
-    // g_i was formed with the derivative of the monic f, not of its
-    // primitive multiple.
+    // n_i was formed with the derivative of the monic f, not of its
+    // primitive multiple. The form reads the n_i as its g.
     RationalPolynomial monic, derivative, gcd, inverse, cofactor;
     fmpq_poly_make_monic(monic.get(), form->f.get());
     fmpq_poly_derivative(derivative.get(), monic.get());
@@ -137,17 +138,17 @@ std::optional<std::vector<IntegerPolynomial>> fromParametrization(
         unsigned variable = 0;
         while (element.exponents[variable] == 0)
             ++variable;
-        RationalPolynomial h;
-        fmpq_poly_mul(h.get(), form->g[variable].get(), inverse.get());
-        fmpq_poly_rem(h.get(), h.get(), form->f.get());
-        // x_v - h(t) with h = H / d: d·x_v - H(t), primitive since gcd(d, H) = 1.
+        RationalPolynomial g;  // n·(f')^-1 mod f
+        fmpq_poly_mul(g.get(), form->g[variable].get(), inverse.get());
+        fmpq_poly_rem(g.get(), g.get(), form->f.get());
+        // x_v - g(t) with g = G / d: d·x_v - G(t), primitive since gcd(d, G) = 1.
         IntegerPolynomial& lex = basis[index];
         lex.exponents.assign(variables, 0);
         lex.exponents[variable] = 1;
         lex.coefficients.emplace_back();
-        fmpz_get_mpz(lex.coefficients.back().get_mpz_t(), fmpq_poly_denref(h.get()));
-        for (slong power = fmpq_poly_degree(h.get()); power >= 0; --power) {
-            const fmpz* c = fmpq_poly_numref(h.get()) + power;
+        fmpz_get_mpz(lex.coefficients.back().get_mpz_t(), fmpq_poly_denref(g.get()));
+        for (slong power = fmpq_poly_degree(g.get()); power >= 0; --power) {
+            const fmpz* c = fmpq_poly_numref(g.get()) + power;
             if (fmpz_is_zero(c))
                 continue;
             lex.exponents.insert(lex.exponents.end(), variables, 0);

@@ -1,11 +1,11 @@
 #pragma once
 // The compact form in which a lex basis in shape position is lifted to Q.
-// The basis x_i - h_i(t) (every variable x_i but the last, t) and f(t) holds
-// coefficients far larger than the ideal needs: h_i = g_i / f' modulo f, and
-// the numerators g_i = h_i·f' mod f (the rational parametrization of the
-// solutions) are about as small as f, so a few primes lift f and the g_i
-// where the h_i would take many. The basis over Q is then h_i = g_i·(f')^-1
-// mod f, computed exactly.
+// The basis x_i - g_i(t) (every variable x_i but the last, t) and f(t) holds
+// coefficients far larger than the ideal needs: g_i = n_i / f' modulo f (f
+// monic), and the numerators n_i = g_i·f' mod f (the rational
+// parametrization of the solutions) are about as small as f, so a few primes
+// lift f and the n_i where the g_i would take many. The basis over Q is then
+// g_i = n_i·(f')^-1 mod f, computed exactly.
 
 #include <cstdint>
 #include <memory>
@@ -19,9 +19,9 @@
 namespace groebner::modular {
 
 // Rewrites a reduced lex basis modulo `prime` in shape position (ascending by
-// leading monomial: f(t) monic first, then x_i - h_i(t) from the second
-// greatest variable to the greatest) into the same list with h_i replaced by
-// g_i: x_i - g_i(t), f(t). Not a basis of anything; only its coefficients
+// leading monomial: f(t) monic first, then x_i - g_i(t) from the second
+// greatest variable to the greatest) into the same list with g_i replaced by
+// n_i: x_i - n_i(t), f(t). Not a basis of anything; only its coefficients
 // are lifted, and its leading monomials are the lex basis's. False, and the
 // basis untouched, when it is not in shape position or f' is not invertible
 // modulo f (f not squarefree modulo the prime).
@@ -46,7 +46,7 @@ private:
 
 // The reduced lex basis over Q, primitive, from a parametrization in the form
 // toParametrization gives, lifted to Q and cleared of denominators (c_i·x_i -
-// G_i(t), f(t) with g_i = G_i / c_i). Nothing when the list has not that form
+// N_i(t), f(t) with n_i = N_i / c_i). Nothing when the list has not that form
 // or f' is not invertible modulo f over Q: no parametrization of a radical
 // ideal, so not the lift of one. The elements are computed on `threads`.
 std::optional<std::vector<IntegerPolynomial>> fromParametrization(
