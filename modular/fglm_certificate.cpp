@@ -263,9 +263,20 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         // A parametrization stands for L through exact arithmetic over Q
         // (g_k = n_k·(f')^-1 mod f): checking the inputs on it checks them
         // on L, and L is what this proves.
-        auto shape = parametrization && ShapeArithmetic::of(candidate, variables)
-                         ? ShapeArithmetic::ofParametrization(*parametrization, variables)
-                         : ShapeArithmetic::of(candidate, variables);
+        // Both hold the same f, in the first place (the least leading
+        // monomial).
+        const bool parametrized = parametrization && !parametrization->empty() &&
+                                  parametrization->front().exponents ==
+                                      candidate.front().exponents &&
+                                  parametrization->front().coefficients ==
+                                      candidate.front().coefficients &&
+                                  ShapeArithmetic::of(candidate, variables);
+        if (parametrization && !parametrized) {
+            report.refusal = "the candidate does not come from the parametrization";
+            return report;
+        }
+        auto shape = parametrized ? ShapeArithmetic::ofParametrization(*parametrization, variables)
+                                  : ShapeArithmetic::of(candidate, variables);
         if (shape) {
             shape->prepare(inputs, threads);
             report.proven = parallelFor(inputs.size(), threads, [&](std::size_t index, unsigned) {

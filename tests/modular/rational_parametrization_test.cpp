@@ -85,6 +85,11 @@ TEST(RationalParametrization, TheProofChecksTheInputsOnIt) {
                                                           {}, &lifted);
         EXPECT_EQ(report.proven, c.proven) << c.parametrization.back() << ": " << report.refusal;
     }
+    // A parametrization with another f than the candidate's stands for another basis.
+    const auto other = lex({"y^3 - 6*y^2 + 11*y - 5", "x - 10*y^2 + 35*y - 27"});
+    EXPECT_FALSE(modular::certifyChangeOfOrder(grevlex, inputs, 3, lex(basis), 2,
+                                               MonomialOrder::lex, 1, noProgress(), {}, &other)
+                     .proven);
 }
 
 }  // namespace
