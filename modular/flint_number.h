@@ -1,6 +1,6 @@
 #pragma once
-// Owning wrappers of FLINT's integer and rational, movable so that they can
-// live in vectors, and of its univariate polynomials over Q and Z/p.
+// Owning wrappers of FLINT's integer and rational (movable, so that they can
+// live in vectors) and of its univariate polynomials over Q and Z/p.
 
 #include <flint/fmpq.h>
 #include <flint/fmpq_poly.h>
