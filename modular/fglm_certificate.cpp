@@ -13,6 +13,7 @@
 #include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
+#include "modular/rational_parametrization.h"
 
 namespace groebner::modular {
 
@@ -63,18 +64,6 @@ bool reduceAllToZero(const FlintRing& ring, const std::vector<FlintPolynomial>& 
     });
 }
 
-class RationalPolynomial {
-public:
-    RationalPolynomial() { fmpq_poly_init(value_); }
-    ~RationalPolynomial() { fmpq_poly_clear(value_); }
-    RationalPolynomial(const RationalPolynomial&) = delete;
-    RationalPolynomial& operator=(const RationalPolynomial&) = delete;
-    fmpq_poly_struct* get() { return value_; }
-
-private:
-    fmpq_poly_t value_;
-};
-
 // Univariate arithmetic for a candidate L of the form
 //   c_k·x_k + (terms in the last variable y alone), one for every other
 //   variable x_k, and f(y);
@@ -83,46 +72,32 @@ private:
 // 0: that remainder is its normal form by L (no term of it is divisible by a
 // leading monomial x_k or y^deg f), unique since L is a Gröbner basis. The
 // products of the g_k modulo f are computed once for all the inputs.
+//
+// When L came from a parametrization P (x_k ≡ n_k / f' with f monic, f'
+// invertible modulo f, and g_k = n_k·(f')^-1 mod f, as fromParametrization
+// computes it), the same substitution runs on P's far smaller n_k: in
+// A = Q[y]/(f), where f' is a unit, a polynomial p of degree d in the x_k is
+//   p(g) = p(n / f') = f'^-d · sum_m c_m(y) n^m f'^(d-|m|),
+// and it vanishes in A exactly when the sum does.
 class ShapeArithmetic {
 public:
     // Nothing when L does not have that form.
     static std::unique_ptr<ShapeArithmetic> of(const std::vector<IntegerPolynomial>& candidate,
                                                unsigned variables) {
-        if (variables == 0 || candidate.size() != variables)
+        auto form = UnivariateForm::of(candidate, variables);
+        if (!form)
             return nullptr;
-        auto shape = std::unique_ptr<ShapeArithmetic>(new ShapeArithmetic(variables));
-        const unsigned last = variables - 1;
-        std::vector<bool> seen(variables, false);
-        for (const auto& element : candidate) {
-            const std::uint32_t* leading = element.exponents.data();
-            unsigned variable = last;  // whose element this is
-            for (unsigned v = 0; v < last; ++v)
-                if (leading[v] != 0)
-                    variable = v;
-            if (variable != last) {
-                for (unsigned v = 0; v < variables; ++v)
-                    if (leading[v] != (v == variable ? 1u : 0u))
-                        return nullptr;
-            }
-            if (seen[variable])
-                return nullptr;
-            seen[variable] = true;
-            RationalPolynomial& target = variable == last ? shape->f_ : shape->g_[variable];
-            Fmpz coefficient;
-            for (std::size_t term = variable == last ? 0 : 1; term < element.termCount(); ++term) {
-                const std::uint32_t* exponents = element.exponents.data() + term * variables;
-                for (unsigned v = 0; v < last; ++v)
-                    if (exponents[v] != 0)
-                        return nullptr;
-                fmpz_set_mpz(coefficient.get(), element.coefficients[term].get_mpz_t());
-                fmpq_poly_set_coeff_fmpz(target.get(), exponents[last], coefficient.get());
-            }
-            if (variable != last) {  // g = -(the rest) / c
-                fmpz_set_mpz(coefficient.get(), element.coefficients.front().get_mpz_t());
-                fmpz_neg(coefficient.get(), coefficient.get());
-                fmpq_poly_scalar_div_fmpz(target.get(), target.get(), coefficient.get());
-            }
-        }
+        return std::unique_ptr<ShapeArithmetic>(new ShapeArithmetic(variables, std::move(form)));
+    }
+    // The n_k and f of a parametrization instead, with the denominator f'.
+    static std::unique_ptr<ShapeArithmetic> ofParametrization(
+        const std::vector<IntegerPolynomial>& parametrization, unsigned variables) {
+        auto shape = of(parametrization, variables);
+        if (!shape)
+            return nullptr;
+        shape->denominator_ = std::make_unique<RationalPolynomial>();
+        fmpq_poly_make_monic(shape->form_->f.get(), shape->form_->f.get());
+        fmpq_poly_derivative(shape->denominator_->get(), shape->form_->f.get());
         return shape;
     }
 
@@ -161,32 +136,61 @@ public:
                 }
                 std::vector<std::uint32_t> lower = monomial;
                 --lower[first - monomial.begin()];
-                fmpq_poly_mul(value, product(lower), g_[first - monomial.begin()].get());
-                fmpq_poly_rem(value, value, f_.get());
+                fmpq_poly_mul(value, product(lower), form_->g[first - monomial.begin()].get());
+                fmpq_poly_rem(value, value, form_->f.get());
                 return true;
             });
+        if (denominator_) {
+            powers_.clear();
+            powers_.push_back(std::make_unique<RationalPolynomial>());
+            fmpq_poly_one(powers_.back()->get());
+            for (std::size_t degree = 1; degree < byDegree.size(); ++degree) {
+                powers_.push_back(std::make_unique<RationalPolynomial>());
+                fmpq_poly_mul(powers_.back()->get(), powers_[degree - 1]->get(),
+                              denominator_->get());
+                fmpq_poly_rem(powers_.back()->get(), powers_.back()->get(), form_->f.get());
+            }
+        }
     }
 
     // After prepare() for a set of inputs holding this one; several threads
     // may call it at once.
     bool vanishes(const IntegerPolynomial& polynomial) {
         const unsigned last = variables_ - 1;
-        RationalPolynomial sum, term;
+        // The terms by their degree in the x_k, each sum to be multiplied by
+        // the denominator's power that brings it to the top degree.
+        std::vector<std::unique_ptr<RationalPolynomial>> sums;
+        RationalPolynomial term;
         Fmpz coefficient;
         for (std::size_t k = 0; k < polynomial.termCount(); ++k) {
             const std::uint32_t* exponents = polynomial.exponents.data() + k * variables_;
+            const std::size_t degree = denominator_ ? totalDegree(exponents, last) : 0;
+            if (sums.size() <= degree)
+                sums.resize(degree + 1);
+            if (!sums[degree])
+                sums[degree] = std::make_unique<RationalPolynomial>();
             fmpq_poly_shift_left(term.get(), product({exponents, exponents + last}),
                                  exponents[last]);
             fmpz_set_mpz(coefficient.get(), polynomial.coefficients[k].get_mpz_t());
             fmpq_poly_scalar_mul_fmpz(term.get(), term.get(), coefficient.get());
-            fmpq_poly_add(sum.get(), sum.get(), term.get());
+            fmpq_poly_add(sums[degree]->get(), sums[degree]->get(), term.get());
         }
-        fmpq_poly_rem(sum.get(), sum.get(), f_.get());
-        return fmpq_poly_is_zero(sum.get());
+        RationalPolynomial total;
+        for (std::size_t degree = 0; degree < sums.size(); ++degree) {
+            if (!sums[degree])
+                continue;
+            const std::size_t missing = sums.size() - 1 - degree;
+            if (missing > 0)
+                fmpq_poly_mul(sums[degree]->get(), sums[degree]->get(), powers_[missing]->get());
+            fmpq_poly_add(total.get(), total.get(), sums[degree]->get());
+        }
+        fmpq_poly_rem(total.get(), total.get(), form_->f.get());
+        return fmpq_poly_is_zero(total.get());
     }
 
 private:
-    explicit ShapeArithmetic(unsigned variables) : variables_(variables), g_(variables) {}
+    ShapeArithmetic(unsigned variables, std::unique_ptr<UnivariateForm> form)
+        : variables_(variables), form_(std::move(form)) {}
 
     // The product of g_k^(m_k) over the other variables, modulo f: its
     // place, made by prepare().
@@ -195,8 +199,9 @@ private:
     }
 
     unsigned variables_;
-    std::vector<RationalPolynomial> g_;  // for every variable but the last
-    RationalPolynomial f_;
+    std::unique_ptr<UnivariateForm> form_;  // f and the g_k (or the n_k)
+    std::unique_ptr<RationalPolynomial> denominator_;  // f', for a parametrization
+    std::vector<std::unique_ptr<RationalPolynomial>> powers_;  // of f', modulo f
     std::map<std::vector<std::uint32_t>, std::unique_ptr<RationalPolynomial>> products_;
 };
 
@@ -226,7 +231,8 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
                                        const std::vector<IntegerPolynomial>& candidate,
                                        unsigned variables, f4::MonomialOrder target,
                                        unsigned threads, Progress& progress,
-                                       const WorkState& state) {
+                                       const WorkState& state,
+                                       const std::vector<IntegerPolynomial>* parametrization) {
     CertificateReport report;
     std::vector<f4::Exponents> leading;
     for (const auto& element : candidate) {
@@ -254,7 +260,24 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         // finite dimension D (B proven gives dim Q[x]/I = D): it is one to
         // one, so I = J. This replaces (a): reducing the few small inputs by
         // L costs far less than reducing L's large elements by B.
-        if (auto shape = ShapeArithmetic::of(candidate, variables)) {
+        // A parametrization stands for L through exact arithmetic over Q
+        // (g_k = n_k·(f')^-1 mod f): checking the inputs on it checks them
+        // on L, and L is what this proves.
+        // Both hold the same f, in the first place (the least leading
+        // monomial).
+        const bool parametrized = parametrization && !parametrization->empty() &&
+                                  parametrization->front().exponents ==
+                                      candidate.front().exponents &&
+                                  parametrization->front().coefficients ==
+                                      candidate.front().coefficients &&
+                                  ShapeArithmetic::of(candidate, variables);
+        if (parametrization && !parametrized) {
+            report.refusal = "the candidate does not come from the parametrization";
+            return report;
+        }
+        auto shape = parametrized ? ShapeArithmetic::ofParametrization(*parametrization, variables)
+                                  : ShapeArithmetic::of(candidate, variables);
+        if (shape) {
             shape->prepare(inputs, threads);
             report.proven = parallelFor(inputs.size(), threads, [&](std::size_t index, unsigned) {
                 return inputs[index].isZero() || shape->vanishes(inputs[index]);

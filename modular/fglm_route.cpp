@@ -15,6 +15,7 @@
 #include "modular/leading_monomial_vote.h"
 #include "modular/parallel.h"
 #include "modular/prime_sequence.h"
+#include "modular/rational_parametrization.h"
 
 namespace groebner::modular {
 
@@ -55,29 +56,58 @@ bool looksZeroDimensional(const IntegerSystem& grevlex, std::uint64_t seed) {
     }
 }
 
+// How the images are lifted, decided by the first prime (which the runner
+// computes alone, on the caller's thread): whether the ideal is in shape
+// position, and whether its lex basis is lifted as a rational
+// parametrization (modular/rational_parametrization.h). -1: not yet known.
+struct LiftedForm {
+    std::atomic<int> shape{-1};
+    std::atomic<int> parametrization{-1};
+};
+
 // B modulo one prime, monic, through FGLM to the target order. Shape
-// position is a property of the ideal: when the first prime (which the runner
-// computes alone, on the caller's thread) finds none, the other primes skip
-// the attempt. The first prime alone reports its progress: the others run side
-// by side on the workers.
-PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target, Progress& progress) {
-    auto shapeSeen = std::make_shared<std::atomic<int>>(-1);  // -1: not yet known
-    return [target, shapeSeen, &progress](const f4::ModularSystem& image) {
+// position is a property of the ideal: when the first prime finds none, the
+// other primes skip the attempt. Once the first prime is lifted as a
+// parametrization, every prime must be: one whose f is not squarefree (p
+// divides its discriminant) gives an empty list, which the lifting discards.
+// The first prime alone reports its progress: the others run side by side on
+// the workers.
+PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target, std::shared_ptr<LiftedForm> form,
+                                 Progress& progress) {
+    return [target, form, &progress](const f4::ModularSystem& image) {
         f4::ModularSystem monic = image;
         for (auto& element : monic.polynomials) {
             const ulong inverse = n_invmod(element.coefficients.front(), image.prime);
             for (auto& c : element.coefficients)
                 c = static_cast<std::uint32_t>(n_mulmod2(c, inverse, image.prime));
         }
-        const int shape = shapeSeen->load();
+        const int shape = form->shape.load();
         f4::OrderChange change = f4::changeOrder(monic, target, changeOfOrderLimit, shape != 0,
                                                  shape == -1 ? progress : noProgress());
         if (change.outcome != f4::OrderChangeOutcome::changed)
             throw std::logic_error("change of order: the grevlex image lost its finite quotient");
         int unknown = -1;
-        shapeSeen->compare_exchange_strong(unknown, change.shapePosition ? 1 : 0);
+        form->shape.compare_exchange_strong(unknown, change.shapePosition ? 1 : 0);
+        if (target == f4::MonomialOrder::lex && form->parametrization.load() != 0) {
+            // Whichever way FGLM found the basis: the rewriting checks its form.
+            const bool rewritten = toParametrization(change.basis, image.variables, image.prime);
+            unknown = -1;
+            form->parametrization.compare_exchange_strong(unknown, rewritten ? 1 : 0);
+            if (!rewritten && form->parametrization.load() == 1)
+                return std::vector<f4::ModularPolynomial>{};
+        }
         return std::move(change.basis);
     };
+}
+
+// The lifted candidate as the basis it stands for: a parametrization turned
+// into the lex basis over Q; nothing when it stands for none.
+std::optional<std::vector<IntegerPolynomial>> basisOf(const std::vector<IntegerPolynomial>& lifted,
+                                                      const LiftedForm& form, unsigned variables,
+                                                      unsigned threads) {
+    if (form.parametrization.load() != 1)
+        return lifted;
+    return fromParametrization(lifted, variables, threads);
 }
 
 // Lifts the FGLM images until a candidate stands after one more prime, and
@@ -86,53 +116,83 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
     const IntegerSystem& grevlexBasis, const IntegerSystem& input, std::size_t dimension,
     const ModularRun& run) {
     const f4::MonomialOrder target = input.order;
+    const unsigned variables = grevlexBasis.variables;
     const unsigned threads = threadCount(run.threads);
     Progress& progress = run.progress ? *run.progress : noProgress();
-    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target, progress), threads, run.seed);
-    LeadingMonomialVote vote(grevlexBasis.variables, target);
+    auto form = std::make_shared<LiftedForm>();
+    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target, form, progress), threads,
+                       run.seed);
+    LeadingMonomialVote vote(variables, target);
     std::vector<std::uint32_t> refusedMonomials;
     std::optional<std::size_t> refusedRevision;
     int refusals = 0;
+    std::size_t unusable = 0;  // primes whose image has not the lifted form
     double proofSeconds = 0;
+    // Notes a refusal; true when the route gives up.
+    const auto refuse = [&](const RationalLift& lift, std::string why) {
+        note(run, "last refusal of a changed basis", std::move(why));
+        refusedRevision = lift.revision();
+        refusedMonomials = vote.leadingMonomials();
+        return ++refusals == maxRefusals;
+    };
     for (std::size_t primes = 1; primes <= maxPrimes; ++primes) {
         const PrimeResult image = runner.next();
+        if (image.basis.empty()) {
+            ++unusable;
+            continue;
+        }
         vote.add(image.basis, image.prime);
         progress.milestone(liftingState("change of order", vote, primes));
         const RationalLift& lift = vote.leader();
         if (!lift.stable() ||
             (lift.revision() == refusedRevision && vote.leadingMonomials() == refusedMonomials))
             continue;
-        auto candidate = lift.integerBasis();
+        auto lifted = lift.integerBasis();
         if (run.statistics) {
             run.statistics->set("primes in the change of order", static_cast<std::int64_t>(primes));
             run.statistics->set("primes discarded in the change of order",
-                                static_cast<std::int64_t>(vote.discarded()));
+                                static_cast<std::int64_t>(vote.discarded() + unusable));
+            run.statistics->text("changed basis lifted as",
+                                 form->parametrization.load() == 1
+                                     ? "rational parametrization"
+                                     : "the basis itself");
         }
         if (run.probabilistic) {
             // One further prime, not used in the lifting, must agree.
-            const PrimeResult check = runner.fresh();
+            PrimeResult check = runner.fresh();
+            for (int retry = 0; check.basis.empty() && retry < maxRefusals; ++retry)
+                check = runner.fresh();  // a prime the parametrization does not suit
             if (run.statistics)
                 run.statistics->count("check primes");
-            if (agreesModulo(candidate, check.basis, check.prime, grevlexBasis.variables))
-                return candidate;
+            if (agreesModulo(lifted, check.basis, check.prime, variables))
+                if (auto candidate = basisOf(lifted, *form, variables, threads))
+                    return candidate;
             if (run.statistics)
                 run.statistics->count("changed bases refused by the check prime");
-            vote.add(check.basis, check.prime);
+            if (!check.basis.empty())
+                vote.add(check.basis, check.prime);
+            continue;
+        }
+        const auto convertStart = std::chrono::steady_clock::now();
+        auto candidate = basisOf(lifted, *form, variables, threads);
+        if (form->parametrization.load() == 1)
+            noteSeconds(run, "seconds turning the parametrization into the basis",
+                        secondsSince(convertStart));
+        if (!candidate) {
+            if (refuse(lift, "the lifted parametrization's f' is not invertible modulo f"))
+                break;
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
         const CertificateReport proof = certifyChangeOfOrder(
-            grevlexBasis.polynomials, input.polynomials, dimension, candidate,
-            grevlexBasis.variables, target, threads, progress,
-            liftingState("proof of the change", vote, primes));
+            grevlexBasis.polynomials, input.polynomials, dimension, *candidate, variables, target,
+            threads, progress, liftingState("proof of the change", vote, primes),
+            form->parametrization.load() == 1 ? &lifted : nullptr);
         proofSeconds += secondsSince(start);
         noteSeconds(run, "seconds proving the changed basis", proofSeconds);
         if (proof.proven)
             return candidate;
-        note(run, "last refusal of a changed basis", proof.refusal);
-        refusedRevision = lift.revision();
-        refusedMonomials = vote.leadingMonomials();
-        if (++refusals == maxRefusals)
+        if (refuse(lift, proof.refusal))
             break;
     }
     note(run, "route", "grevlex then change of order gave up: direct");

@@ -1,10 +1,13 @@
 #pragma once
-// Owning wrappers of FLINT's integer and rational, movable so that they can
-// live in vectors.
+// Owning wrappers of FLINT's integer and rational (movable, so that they can
+// live in vectors) and of its univariate polynomials over Q and Z/p.
 
 #include <flint/fmpq.h>
+#include <flint/fmpq_poly.h>
 #include <flint/fmpz.h>
+#include <flint/nmod_poly.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace groebner::modular {
@@ -53,6 +56,32 @@ public:
 
 private:
     fmpq_t value_;
+};
+
+class RationalPolynomial {
+public:
+    RationalPolynomial() { fmpq_poly_init(value_); }
+    ~RationalPolynomial() { fmpq_poly_clear(value_); }
+    RationalPolynomial(const RationalPolynomial&) = delete;
+    RationalPolynomial& operator=(const RationalPolynomial&) = delete;
+    fmpq_poly_struct* get() { return value_; }
+    const fmpq_poly_struct* get() const { return value_; }
+
+private:
+    fmpq_poly_t value_;
+};
+
+class ModularUnivariate {
+public:
+    explicit ModularUnivariate(std::uint32_t prime) { nmod_poly_init(value_, prime); }
+    ~ModularUnivariate() { nmod_poly_clear(value_); }
+    ModularUnivariate(const ModularUnivariate&) = delete;
+    ModularUnivariate& operator=(const ModularUnivariate&) = delete;
+    nmod_poly_struct* get() { return value_; }
+    const nmod_poly_struct* get() const { return value_; }
+
+private:
+    nmod_poly_t value_;
 };
 
 }  // namespace groebner::modular

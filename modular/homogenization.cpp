@@ -49,8 +49,10 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
             minimal.push_back(std::move(basis[i]));
     const FlintRing ring(variables, order);
     std::vector<FlintPolynomial> elements;
-    for (const auto& element : minimal)
+    for (auto& element : minimal) {
         elements.emplace_back(ring, element);
+        element = IntegerPolynomial{};  // FLINT's copy is the one reduced
+    }
     std::vector<IntegerPolynomial> reduced;
     FlintPolynomial remainder(ring);
     fmpz_t scale;
@@ -81,16 +83,17 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
     return reduced;
 }
 
-std::vector<IntegerPolynomial> dehomogenize(const std::vector<IntegerPolynomial>& basis,
+std::vector<IntegerPolynomial> dehomogenize(std::vector<IntegerPolynomial> basis,
                                             unsigned variables, f4::MonomialOrder order) {
     std::vector<IntegerPolynomial> affine;
-    for (const auto& element : basis) {
+    for (auto& element : basis) {
         IntegerPolynomial polynomial;
-        polynomial.coefficients = element.coefficients;
-        for (std::size_t term = 0; term < element.termCount(); ++term) {
+        polynomial.coefficients = std::move(element.coefficients);
+        for (std::size_t term = 0; term < polynomial.termCount(); ++term) {
             const auto first = element.exponents.begin() + term * (variables + 1);
             polynomial.exponents.insert(polynomial.exponents.end(), first, first + variables);
         }
+        element = IntegerPolynomial{};
         sortTerms(polynomial, variables, order);
         affine.push_back(std::move(polynomial));
     }

@@ -21,8 +21,9 @@ IntegerSystem homogenize(const IntegerSystem& system);
 
 // From the reduced basis of the homogenized ideal (variables + 1 exponents per
 // monomial) to the reduced basis of the original ideal under `order`,
-// primitive and ascending by leading monomial.
-std::vector<IntegerPolynomial> dehomogenize(const std::vector<IntegerPolynomial>& basis,
+// primitive and ascending by leading monomial. Each element of `basis` is
+// released once it is dehomogenized.
+std::vector<IntegerPolynomial> dehomogenize(std::vector<IntegerPolynomial> basis,
                                             unsigned variables, f4::MonomialOrder order);
 
 // The reduced basis from a Gröbner basis whose leading monomials are

@@ -36,14 +36,18 @@ const Case zeroDimensional[] = {
     {"mixed_multiplicities", 3, {"x^2 - y*z", "y^2 - 1", "z^3 - z + x"}},
     {"origin_homogeneous", 2, {"x^2 - 3*x*y", "y^3"}},
     {"large_coefficients", 2, {"3*x^2 - 7*y^2 + 11", "5*x*y + 13*y - 17"}},
+    {"shape_with_a_double_root", 2, {"x - y^2 + 3", "y^3 - y^2"}},
 };
 
-std::string routeOf(const Statistics& statistics) {
+// The text of one statistics line, empty when the run did not set it.
+std::string textOf(const Statistics& statistics, const std::string& line) {
     for (const auto& [name, value] : statistics.entries())
-        if (name == "route")
+        if (name == line)
             return std::get<std::string>(value);
     return "";
 }
+
+std::string routeOf(const Statistics& statistics) { return textOf(statistics, "route"); }
 
 // The route, the direct modular route and the reference engine: the same
 // polynomials, proven or probable, on one thread or two.
@@ -125,6 +129,26 @@ TEST(ChangeOfOrderRoute, LeavesOtherIdealsAndOrdersToTheDirectRoute) {
     modular::ModularRun run;
     EXPECT_FALSE(modular::changeOfOrderBasis(
         system<grevlexC>(2, {"x^2 + y^2 - 5", "x*y - 2"}), standIn(), run));
+}
+
+// A lex basis in shape position is lifted as its rational parametrization
+// when the eliminating polynomial is squarefree, as itself otherwise.
+TEST(ChangeOfOrderRoute, LiftsASquarefreeShapeBasisAsItsParametrization) {
+    const std::pair<Case, const char*> cases[] = {
+        {zeroDimensional[0], "rational parametrization"},
+        {zeroDimensional[3], "rational parametrization"},
+        {{"double_root", 2, {"x - y^2 + 3", "y^3 - y^2"}}, "the basis itself"},
+        {{"not_in_shape_position", 2, {"x^2 - x", "y^2 - y", "x*y"}}, "the basis itself"},
+    };
+    for (const auto& [c, form] : cases) {
+        modular::ModularRun run;
+        Statistics statistics;
+        run.statistics = &statistics;
+        ASSERT_TRUE(modular::changeOfOrderBasis(system<lexC>(c.variables, c.polynomials),
+                                                standIn(), run))
+            << c.name;
+        EXPECT_EQ(textOf(statistics, "changed basis lifted as"), form) << c.name;
+    }
 }
 
 // I = <x^2 - x, y> (the points (0,0) and (1,0)), D = 2, under lex, where the
