@@ -217,6 +217,9 @@ void RowReducer::reduceTogether(const RowView* rows, unsigned count,
     const std::uint32_t width = static_cast<std::uint32_t>(dense_.size());
     for (std::uint32_t column = first; column < width; ++column) {
         std::int64_t* entries = &together_[std::size_t{column} * batch];
+        // Most columns of a wide sparse matrix are empty in all lanes.
+        if ((entries[0] | entries[1] | entries[2] | entries[3]) == 0)
+            continue;
         std::uint64_t multipliers[batch] = {};
         bool any = false;
         for (unsigned r = 0; r < batch; ++r) {
