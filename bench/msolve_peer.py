@@ -14,7 +14,7 @@
 import re
 import sys
 
-from singular_peer import TERM, canonical, parse_ours, read_input
+from singular_peer import TERM, compare, read_input
 
 MSOLVE_FACTOR = re.compile(r"x(\d+)(?:\^(\d+))?")
 
@@ -63,19 +63,8 @@ def parse_msolve(text):
 
 
 def same(path, modulus, ours, theirs):
-    _, names, _ = read_input(path)
-    with open(ours) as stream:
-        mine = sorted(canonical(parse_ours(line, names), modulus) for line in stream if line.strip())
     with open(theirs) as stream:
-        peer = sorted(canonical(p, modulus) for p in parse_msolve(stream.read()))
-    if len(mine) != len(peer):
-        print(f"{len(mine)} elements against {len(peer)}")
-        return 1
-    for k, (a, b) in enumerate(zip(mine, peer)):
-        if a != b:
-            print(f"element {k + 1} of the sorted forms differs")
-            return 1
-    return 0
+        return compare(path, modulus, ours, parse_msolve(stream.read()))
 
 
 def main(argv):
