@@ -35,8 +35,8 @@
 #            when it is not given); the ratios, mean and check as for
 #            Singular. msolve is the program $MSOLVE names, else msolve on
 #            PATH; without it the script says so and exits 0. It is built
-#            outside the repository (e.g. by /work/shared/peers/build-msolve.sh)
-#            and serves for measurement only.
+#            outside the repository (from its sources, against FLINT 3) and
+#            serves for measurement only.
 # Without a peer, basis sizes over Q are checked against expected-sizes.tsv.
 # An input FILE.in with a file FILE.options beside it runs with those options
 # too (one argument per line), on both sides.
@@ -67,7 +67,7 @@ done
 if [[ $peer == msolve ]]; then
     msolve=${MSOLVE:-$(command -v msolve || true)}
     if [[ -z $msolve || ! -x $msolve ]]; then
-        echo "msolve not found (set MSOLVE to its path or put it on PATH; /work/shared/peers/build-msolve.sh builds it): no comparison run" >&2
+        echo "msolve not found (set MSOLVE to its path or put it on PATH): no comparison run" >&2
         exit 0
     fi
 fi
