@@ -3,7 +3,7 @@
 # reading "input" to writing "output", and optionally a peer system on the same
 # inputs in the same run, side by side.
 #
-# Usage: bench/compare.sh [--peer singular] [-t SECONDS] [-n RUNS] [INPUT...] [-- OPTION...]
+# Usage: bench/compare.sh [--peer singular|msolve] [-t SECONDS] [-n RUNS] [INPUT...] [-- OPTION...]
 #   INPUT    a file, a system with its order (katsura-7.grevlex), a system in
 #            every order it is written in (katsura-7), or a named set:
 #              q-targets  the 22 inputs that Singular finished over Q in 0.05-6 s
@@ -30,6 +30,16 @@
 #            the geometric mean; check that both bases hold the same
 #            polynomials up to constant factors. Singular is installed from
 #            Debian when missing; it serves for measurement only.
+#   --peer msolve  also time msolve's reduced grevlex basis (-g 2) on the
+#            grevlex inputs (it computes in no other order, and has no
+#            elimination; the others are skipped), over Z/P with --modulus P, else over Q
+#            (multi-modular and unproven there, like our --probabilistic), on
+#            as many threads (-t) as --threads gives ours (all processors
+#            when it is not given); the ratios, mean and check as for
+#            Singular. msolve is the program $MSOLVE names, else msolve on
+#            PATH; without it the script says so and exits 0. It is built
+#            outside the repository (from its sources, against FLINT 3) and
+#            serves for measurement only.
 # Without a peer, basis sizes over Q are checked against expected-sizes.tsv.
 # An input FILE.in with a file FILE.options beside it runs with those options
 # too (one argument per line), on both sides.
@@ -50,11 +60,20 @@ while [[ $# -gt 0 ]]; do
     *) names+=("$1"); shift ;;
     esac
 done
-[[ -z $peer || $peer == singular ]] || { echo "unknown peer: $peer" >&2; exit 2; }
+[[ -z $peer || $peer == singular || $peer == msolve ]] || { echo "unknown peer: $peer" >&2; exit 2; }
 modulus=0
+peer_threads=$(nproc)
 for ((k = 0; k + 1 < ${#ours_options[@]}; ++k)); do
     [[ ${ours_options[k]} == --modulus ]] && modulus=${ours_options[k + 1]}
+    [[ ${ours_options[k]} == --threads ]] && peer_threads=${ours_options[k + 1]}
 done
+if [[ $peer == msolve ]]; then
+    msolve=${MSOLVE:-$(command -v msolve || true)}
+    if [[ -z $msolve || ! -x $msolve ]]; then
+        echo "msolve not found (set MSOLVE to its path or put it on PATH): no comparison run" >&2
+        exit 0
+    fi
+fi
 
 declare -A sets=(
     [q-targets]="bjoerk-8.grevlex butcher.grevlex butcher.grlex chemkin.grevlex
@@ -100,7 +119,7 @@ for name in "${names[@]}"; do add_input "$name"; done
 packages=(time python3)
 [[ $peer == singular ]] && packages+=(singular)
 ours=$("$root/scripts/build-release.sh" "${packages[@]}")
-peer_tool=$root/bench/singular_peer.py
+peer_tool=$root/bench/${peer:-singular}_peer.py
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -136,9 +155,10 @@ known_size() {
 
 field="Q"; [[ $modulus != 0 ]] && field="Z/$modulus"
 echo "# groebner ${ours_options[*]:-} over $field; median of $runs runs, limit ${limit}s; $(nproc) cores"
-if [[ $peer == singular ]]; then
+if [[ -n $peer ]]; then
+    [[ $peer == msolve ]] && echo "# msolve $msolve -g 2 -t $peer_threads"
     printf '%-14s %-8s %6s %9s %8s %6s %9s %8s %8s  %s\n' system order size seconds MB \
-        size singular MB ratio check
+        size "$peer" MB ratio check
 else
     printf '%-14s %-8s %6s %9s %8s %6s  %s\n' system order size seconds MB known check
 fi
@@ -153,13 +173,18 @@ for file in "${files[@]}"; do
     cp "$file" "$work/input"
     extra=()
     [[ -f ${file%.in}.options ]] && mapfile -t extra <"${file%.in}.options"
+    if [[ $peer == msolve && ( $order != grevlex || ${#extra[@]} -gt 0 ) ]]; then
+        printf '%-14s %-8s %6s %9s %8s %6s %9s %8s %8s  %s\n' "$system" "$order" - - - - - - - \
+            "skipped: msolve computes plain grevlex bases only"
+        continue
+    fi
     timed "$work" "$ours" "${ours_options[@]}" "${extra[@]}"
     size=-; check=ok
     [[ $status -eq 0 && -f $work/output ]] && size=$(grep -c '' "$work/output" || true)
     [[ $status -ne 0 && $status -ne 124 ]] && check="exit $status: $(head -c 60 "$work/.stderr")"
     [[ $status -eq 124 ]] && check=timeout
     ours_seconds=$seconds ours_peak=$peak
-    if [[ $peer != singular ]]; then
+    if [[ -z $peer ]]; then
         known=-
         [[ $modulus == 0 && ${#extra[@]} -eq 0 ]] && known=$(known_size "$base.in")
         [[ $check == ok && -n $known && $known != - && $size != "$known" ]] && check="WRONG SIZE"
@@ -169,14 +194,25 @@ for file in "${files[@]}"; do
     fi
     theirs=$scratch/theirs
     rm -rf "$theirs"; mkdir -p "$theirs"
-    python3 "$peer_tool" script "$file" "$modulus" "${extra[@]}" >"$theirs/std.sing"
-    timed "$theirs" Singular -q --no-rc std.sing
+    if [[ $peer == singular ]]; then
+        python3 "$peer_tool" script "$file" "$modulus" "${extra[@]}" >"$theirs/std.sing"
+        timed "$theirs" Singular -q --no-rc std.sing
+        peer_output=$theirs/.stdout
+    else
+        python3 "$peer_tool" input "$file" "$modulus" >"$theirs/in.ms"
+        timed "$theirs" "$msolve" -g 2 -t "$peer_threads" -f in.ms -o out.ms
+        peer_output=$theirs/out.ms
+    fi
     peer_size=-; ratio=-
     if [[ $status -eq 0 ]]; then
-        peer_size=$(grep -c '' "$theirs/.stdout" || true)
+        if [[ $peer == singular ]]; then
+            peer_size=$(grep -c '' "$peer_output" || true)
+        else
+            peer_size=$(grep -c '^[^#]' "$peer_output" || true)
+        fi
         if [[ $check == ok ]]; then
             if ! difference=$(python3 "$peer_tool" same "$file" "$modulus" "$work/output" \
-                "$theirs/.stdout"); then
+                "$peer_output"); then
                 check="DIFFERENT BASES: $difference"
             fi
             ratio=$(awk -v a="$ours_seconds" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }')
@@ -186,7 +222,7 @@ for file in "${files[@]}"; do
     elif [[ $status -eq 124 ]]; then
         [[ $check == ok ]] && ratio="<$(awk -v a="$ours_seconds" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
     else
-        check="$check; singular: exit $status $(head -c 60 "$theirs/.stderr")"
+        check="$check; $peer: exit $status $(head -c 60 "$theirs/.stderr")"
     fi
     if [[ $check == timeout && $status -eq 0 ]]; then
         bound=$(awk -v a="$limit" -v b="$seconds" 'BEGIN { printf "%.6g", a / b }')
@@ -197,8 +233,8 @@ for file in "${files[@]}"; do
         "$ours_seconds" "$ours_peak" "$peer_size" "$seconds" "$peak" "$ratio" "$check"
 done
 geometric_mean() { awk '{ s += log($1) } END { if (NR) printf "%.2f over %d inputs", exp(s / NR), NR }'; }
-if [[ $peer == singular && ${#ratios[@]} -gt 0 ]]; then
-    echo "geometric mean of ours/singular where both finished: $(printf '%s\n' "${ratios[@]}" | geometric_mean)"
+if [[ -n $peer && ${#ratios[@]} -gt 0 ]]; then
+    echo "geometric mean of ours/$peer where both finished: $(printf '%s\n' "${ratios[@]}" | geometric_mean)"
     if [[ ${#bounds[@]} -gt 0 ]]; then
         echo "at least, counting each of our timeouts as the limit: $(printf '%s\n' "${ratios[@]}" "${bounds[@]}" | geometric_mean)"
     fi

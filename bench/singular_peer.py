@@ -220,12 +220,13 @@ def canonical(terms, modulus):
     return tuple(sorted((k, v // content) for k, v in integers.items()))
 
 
-def same(path, modulus, ours, theirs):
+def compare(path, modulus, ours, peer_polynomials):
+    """0 when our basis file and the peer's polynomials agree up to constant
+    factors, else 1 and the first difference on standard output."""
     _, names, _ = read_input(path)
     with open(ours) as stream:
         mine = sorted(canonical(parse_ours(line, names), modulus) for line in stream if line.strip())
-    with open(theirs) as stream:
-        peer = sorted(canonical(parse_singular(line), modulus) for line in stream if line.strip())
+    peer = sorted(canonical(p, modulus) for p in peer_polynomials)
     if len(mine) != len(peer):
         print(f"{len(mine)} elements against {len(peer)}")
         return 1
@@ -234,6 +235,11 @@ def same(path, modulus, ours, theirs):
             print(f"element {k + 1} of the sorted forms differs")
             return 1
     return 0
+
+
+def same(path, modulus, ours, theirs):
+    with open(theirs) as stream:
+        return compare(path, modulus, ours, [parse_singular(line) for line in stream if line.strip()])
 
 
 def main(argv):

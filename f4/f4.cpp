@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "algebra/cancellation.h"
+#include "algebra/parallel_for.h"
 #include "f4/critical_pairs.h"
 #include "f4/monomial_table.h"
 #include "f4/prime_field.h"
@@ -28,6 +30,12 @@ struct Element {
 
 // A replay that cannot follow its trace for this prime.
 struct ReplayFailed {};
+
+// The threads of the linear algebra, and the matrix size they start from.
+struct Parallelism {
+    unsigned threads = 1;
+    std::size_t from = 0;
+};
 
 // How a run reaches monomials: the recording run inserts what it meets, a
 // replay finds it in the trace's table and fails when it is not there.
@@ -116,38 +124,101 @@ RowView viewOf(const std::vector<std::uint32_t>& columns, const Element& element
             static_cast<std::uint32_t>(columns.size())};
 }
 
-// Reduces the lower rows by the reducers, a batch at a time, and each batch's
-// remainders in turn by the rows found before them; entry k of the result is
-// lower row k's remainder, monic (empty when it vanished), which then serves
-// as a pivot itself. The leading columns found are those of the echelon form
-// of the rows' span, whatever the batches.
+// The threads a matrix of rows times columnCount entries gets.
+unsigned threadsFor(const Parallelism& parallelism, std::size_t rows, std::uint32_t columnCount) {
+    if (parallelism.threads <= 1 || rows * columnCount < parallelism.from)
+        return 1;
+    return parallelism.threads;
+}
+
+// One RowReducer per worker of parallelFor, made when the worker first needs it.
+class WorkerReducers {
+public:
+    WorkerReducers(const PrimeField& field, std::uint32_t columnCount, unsigned threads)
+        : field_(field), columnCount_(columnCount), reducers_(threads) {}
+    RowReducer& operator[](unsigned worker) {
+        if (!reducers_[worker])
+            reducers_[worker] = std::make_unique<RowReducer>(field_, columnCount_);
+        return *reducers_[worker];
+    }
+
+private:
+    const PrimeField& field_;
+    std::uint32_t columnCount_;
+    std::vector<std::unique_ptr<RowReducer>> reducers_;
+};
+
+// Reduces the lower rows to the echelon form of the span of the reducers
+// and the lower rows; entry k of the result is lower row k's remainder by the
+// reducers and the rows before it, monic (empty when it vanished), with its
+// tail reduced by every pivot. The rows go in chunks, in order:
+//  1. the rows of a chunk by every pivot known before it (the reducers and
+//     the rows of the chunks before that did not vanish), a batch of rows at
+//     a time, the batches spread over the threads (they only read pivots);
+//  2. each remainder of the chunk, in row order, by the rows of the chunk
+//     before it; one that does not vanish becomes a pivot.
+// Then the tails of these new pivots by all pivots. Which rows vanish depends
+// on the row order alone: row k vanishes when it lies in the span of the
+// reducers and the rows before it, whatever the chunks. The final rows do not
+// depend on how they are computed: the row of the span with leading column
+// c, made monic, whose other terms all stand at columns without a pivot, is
+// unique (the difference of two would be a non-zero row of the span without
+// a term at a pivot column). So the result is the same for every thread
+// count. One thread takes one batch per chunk: each row then meets every
+// pivot found before it already in the batched step.
 std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCount,
                                  const std::vector<RowView>& reducers,
-                                 const std::vector<RowView>& lower) {
+                                 const std::vector<RowView>& lower,
+                                 const Parallelism& parallelism) {
     std::vector<RowView> pivotOf(columnCount);
     for (const RowView& row : reducers)
         pivotOf[row.columns[0]] = row;
-    RowReducer reducer(field, columnCount);
+    const unsigned threads = threadsFor(parallelism, lower.size(), columnCount);
+    WorkerReducers workers(field, columnCount, threads);
+    // Several threads: chunks of a few batches per thread at least, and
+    // about eight chunks per thread, so that the serial step 2 stays small
+    // against step 1 while few chunks start the threads.
+    constexpr std::size_t batch = RowReducer::batch;
+    std::size_t chunk = batch;
+    if (threads > 1)
+        chunk = std::max<std::size_t>(batch * threads * 4, lower.size() / (8 * threads));
+    chunk = (chunk + batch - 1) / batch * batch;
+    std::vector<Row> remainders(lower.size());
     std::vector<Row> results(lower.size());
     std::vector<std::size_t> found;
-    Row remainders[RowReducer::batch];
-    for (std::size_t start = 0; start < lower.size(); start += RowReducer::batch) {
-        checkCancelled();
-        const unsigned count =
-            static_cast<unsigned>(std::min<std::size_t>(RowReducer::batch, lower.size() - start));
-        reducer.reduceTogether(&lower[start], count, pivotOf, remainders);
-        for (unsigned r = 0; r < count; ++r) {
-            const std::size_t k = start + r;
-            reducer.reduce(remainders[r].view(), pivotOf, false, results[k]);
+    RowReducer& reducer = workers[0];
+    for (std::size_t first = 0; first < lower.size(); first += chunk) {
+        const std::size_t end = std::min(lower.size(), first + chunk);
+        const std::size_t batches = (end - first + batch - 1) / batch;
+        parallelFor(batches, threads, [&](std::size_t index, unsigned worker) {
+            const std::size_t start = first + index * batch;
+            const unsigned count = static_cast<unsigned>(std::min(batch, end - start));
+            workers[worker].reduceTogether(&lower[start], count, pivotOf, &remainders[start]);
+            return true;
+        });
+        for (std::size_t k = first; k < end; ++k) {
+            reducer.reduce(remainders[k].view(), pivotOf, false, results[k]);
+            remainders[k] = {};
             if (!results[k].columns.empty()) {
                 pivotOf[results[k].columns[0]] = results[k].view();
                 found.push_back(k);
             }
         }
     }
-    // A row found early may hold the leading term of one found later in its
-    // tail: reduce the new rows by each other, the smallest leading term
-    // first, so that no tail holds the leading term of another new row.
+    remainders = {};
+    if (threads > 1) {
+        // Against the pivots as step 2 left them, each into a row of its own.
+        std::vector<Row> reduced(found.size());
+        parallelFor(found.size(), threads, [&](std::size_t index, unsigned worker) {
+            workers[worker].reduce(results[found[index]].view(), pivotOf, true, reduced[index]);
+            return true;
+        });
+        for (std::size_t index = 0; index < found.size(); ++index)
+            std::swap(results[found[index]], reduced[index]);
+        return results;
+    }
+    // One thread: the smallest leading term first, so that each row meets
+    // the rows it is reduced by already reduced.
     std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
         return results[a].columns[0] > results[b].columns[0];
     });
@@ -161,18 +232,21 @@ std::vector<Row> reduceLowerRows(const PrimeField& field, std::uint32_t columnCo
     return results;
 }
 
-// The tails of the given pivot rows reduced by all pivot rows.
+// The tails of the first count pivot rows reduced by all pivot rows, spread
+// over the threads (each only reads the pivots).
 std::vector<Row> reduceTails(const PrimeField& field, std::uint32_t columnCount,
-                             const std::vector<RowView>& pivots, std::size_t count) {
+                             const std::vector<RowView>& pivots, std::size_t count,
+                             const Parallelism& parallelism) {
     std::vector<RowView> pivotOf(columnCount);
     for (const RowView& row : pivots)
         pivotOf[row.columns[0]] = row;
-    RowReducer reducer(field, columnCount);
+    const unsigned threads = threadsFor(parallelism, count, columnCount);
+    WorkerReducers workers(field, columnCount, threads);
     std::vector<Row> results(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        checkCancelled();
-        reducer.reduce(pivots[k], pivotOf, true, results[k]);
-    }
+    parallelFor(count, threads, [&](std::size_t k, unsigned worker) {
+        workers[worker].reduce(pivots[k], pivotOf, true, results[k]);
+        return true;
+    });
     return results;
 }
 
@@ -207,6 +281,7 @@ public:
         : system_(system),
           hooks_(hooks),
           complete_(complete),
+          parallelism_{hooks.threads, hooks.parallelFrom},
           field_(system.prime),
           trace_{MonomialTable<Exponent>(system.variables, system.order), {}, {}, {}, {}, {}},
           table_(trace_.table),
@@ -400,7 +475,8 @@ private:
 
         const auto reduction = Clock::now();
         phases_.symbolic += std::chrono::duration<double>(reduction - start).count();
-        const std::vector<Row> results = reduceLowerRows(field_, columnCount, reducers, lower);
+        const std::vector<Row> results =
+            reduceLowerRows(field_, columnCount, reducers, lower, parallelism_);
         phases_.linearAlgebra += since(reduction);
         std::vector<Element> added;
         for (std::size_t k = 0; k < results.size(); ++k) {
@@ -454,7 +530,8 @@ private:
         std::vector<RowView> pivots;
         for (std::size_t k = 0; k < g.reducers.size(); ++k)
             pivots.push_back(viewOf(g.reducerRows[k], basis_[g.reducers[k].element]));
-        const std::vector<Row> rows = reduceTails(field_, columnCount, pivots, minimal.size());
+        const std::vector<Row> rows =
+            reduceTails(field_, columnCount, pivots, minimal.size(), parallelism_);
         trace_.result = minimal;
         std::vector<ModularPolynomial> result;
         for (const Row& row : rows)
@@ -491,6 +568,7 @@ private:
     const ModularSystem& system_;
     const RunHooks& hooks_;
     bool complete_;
+    Parallelism parallelism_;
     Phases phases_;
     PrimeField field_;
     TraceData<Exponent> trace_;
@@ -511,11 +589,13 @@ private:
 template <class Exponent>
 class Replay {
 public:
-    Replay(const TraceData<Exponent>& trace, const ModularSystem& system)
+    Replay(const TraceData<Exponent>& trace, const ModularSystem& system,
+           Parallelism parallelism)
         : trace_(trace),
           table_(trace.table),
           field_(system.prime),
           system_(system),
+          parallelism_(parallelism),
           columnOf_(table_.size(), noMonomial) {}
 
     std::vector<ModularPolynomial> compute() {
@@ -580,7 +660,8 @@ private:
         const std::vector<RowView> lower = viewsOf(matrix.productive, columns);
         setColumns(matrix, false);
         const std::uint32_t columnCount = static_cast<std::uint32_t>(matrix.columns.size());
-        const std::vector<Row> results = reduceLowerRows(field_, columnCount, reducers, lower);
+        const std::vector<Row> results =
+            reduceLowerRows(field_, columnCount, reducers, lower, parallelism_);
         for (std::size_t k = 0; k < results.size(); ++k) {
             if (results[k].columns.empty() ||
                 matrix.columns[results[k].columns[0]] != matrix.newLeads[k])
@@ -598,7 +679,7 @@ private:
         setColumns(matrix, false);
         const std::vector<Row> rows =
             reduceTails(field_, static_cast<std::uint32_t>(matrix.columns.size()), pivots,
-                        trace_.result.size());
+                        trace_.result.size(), parallelism_);
         std::vector<ModularPolynomial> result;
         for (const Row& row : rows)
             result.push_back(polynomialOf(elementOf<Exponent>(row, matrix.columns), table_));
@@ -609,6 +690,7 @@ private:
     const MonomialTable<Exponent>& table_;
     PrimeField field_;
     const ModularSystem& system_;
+    Parallelism parallelism_;
     std::vector<Element> basis_;
     std::vector<std::uint32_t> columnOf_;
 };
@@ -658,7 +740,7 @@ std::vector<ModularPolynomial> reduceGroebnerBasis(const ModularSystem& basis,
 
 std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
                                                           const ModularSystem& system,
-                                                          const RunHooks& /*hooks*/) {
+                                                          const RunHooks& hooks) {
     checkSystem(system);
     try {
         return std::visit(
@@ -667,7 +749,9 @@ std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
                 if constexpr (std::is_same_v<Data, std::monostate>)
                     return std::nullopt;
                 else
-                    return Replay<typename Data::Exponent>(data, system).compute();
+                    return Replay<typename Data::Exponent>(
+                               data, system, {hooks.threads, hooks.parallelFrom})
+                        .compute();
             },
             trace.data);
     } catch (const ReplayFailed&) {

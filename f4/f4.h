@@ -1,6 +1,7 @@
 #pragma once
 // The F4 engine: reduced Gröbner bases over Z/p, p a prime below 2^31.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,12 @@ struct RunHooks {
     Progress* progress = nullptr;
     Statistics* statistics = nullptr;
     Trace* record = nullptr;  // when set, the run records its trace here
+    // Threads of the linear algebra; the result is the same for every count.
+    unsigned threads = 1;
+    // A matrix of fewer rows times columns than this stays on one thread,
+    // where starting threads would cost more than they save (the tests
+    // lower it to send small systems through the threaded path).
+    std::size_t parallelFrom = std::size_t{1} << 20;
 };
 
 // The reduced Gröbner basis over Z/p of the ideal that system.polynomials
@@ -38,7 +45,7 @@ std::vector<ModularPolynomial> reduceGroebnerBasis(const ModularSystem& basis,
 // monomials), following a recorded trace. std::nullopt when the replay fails:
 // an input's leading monomial differs, a monomial falls outside the trace, or
 // a row that gave an element reduces to zero or to another leading monomial.
-// The trace is only read.
+// The trace is only read. Of the hooks only threads and parallelFrom count.
 std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
                                                           const ModularSystem& system,
                                                           const RunHooks& hooks = {});

@@ -2,14 +2,41 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace groebner::f4 {
 
-RowReducer::RowReducer(const PrimeField& field, std::uint32_t columnCount)
-    : field_(field), dense_(columnCount, 0), together_(std::size_t{columnCount} * batch, 0) {}
+bool kernelSupported(RowKernel kernel) {
+    switch (kernel) {
+    case RowKernel::portable:
+        return true;
+#if defined(__x86_64__)
+    case RowKernel::sse2:
+        return true;
+    case RowKernel::avx2:
+        return __builtin_cpu_supports("avx2");
+#else
+    default:
+        return false;
+#endif
+    }
+    return false;
+}
+
+RowKernel fastestKernel() {
+    static const RowKernel fastest = kernelSupported(RowKernel::avx2)   ? RowKernel::avx2
+                                     : kernelSupported(RowKernel::sse2) ? RowKernel::sse2
+                                                                        : RowKernel::portable;
+    return fastest;
+}
+
+RowReducer::RowReducer(const PrimeField& field, std::uint32_t columnCount, RowKernel kernel)
+    : field_(field),
+      kernel_(kernelSupported(kernel) ? kernel : RowKernel::portable),
+      dense_(columnCount, 0),
+      together_(std::size_t{columnCount} * batch, 0) {}
 
 namespace {
 
@@ -37,13 +64,27 @@ inline void subtractMultiple(std::int64_t* dense, const RowView& pivot, std::uin
 }
 
 // together -= multipliers[r] * pivot in lane r, but for the pivot's leading
-// term. With SSE2 (every x86-64) two lanes go at once: _mm_mul_epu32 gives the
+// term; an entry that goes negative gets p^2 back. The plain form, for every
+// machine.
+void subtractMultiplesPortable(std::int64_t* together, const RowView& pivot,
+                               const std::uint64_t* multipliers, std::int64_t square) {
+    static_assert(RowReducer::batch == 4);
+    for (std::uint32_t k = 1; k < pivot.size; ++k) {
+        std::int64_t* target = together + std::size_t{pivot.columns[k]} * 4;
+        const std::uint64_t coefficient = pivot.coefficients[k];
+        for (unsigned r = 0; r < 4; ++r) {
+            const std::int64_t entry = target[r] - static_cast<std::int64_t>(multipliers[r] * coefficient);
+            target[r] = entry + ((entry >> 63) & square);
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// With SSE2 (every x86-64) two lanes go at once: _mm_mul_epu32 gives the
 // 64-bit products of the 32-bit halves, and the sign of each lane, spread from
 // its high half, selects the p^2 added back.
-inline void subtractMultiples(std::int64_t* together, const RowView& pivot,
-                              const std::uint64_t* multipliers, std::int64_t square) {
-    static_assert(RowReducer::batch == 4);
-#if defined(__SSE2__)
+void subtractMultiplesSse2(std::int64_t* together, const RowView& pivot,
+                           const std::uint64_t* multipliers, std::int64_t square) {
     const __m128i low = _mm_set_epi64x(static_cast<std::int64_t>(multipliers[1]),
                                        static_cast<std::int64_t>(multipliers[0]));
     const __m128i high = _mm_set_epi64x(static_cast<std::int64_t>(multipliers[3]),
@@ -60,16 +101,54 @@ inline void subtractMultiples(std::int64_t* together, const RowView& pivot,
         lanes(target, low, coefficient);
         lanes(target + 1, high, coefficient);
     }
-#else
-    for (std::uint32_t k = 1; k < pivot.size; ++k) {
-        std::int64_t* target = together + std::size_t{pivot.columns[k]} * 4;
-        const std::uint64_t coefficient = pivot.coefficients[k];
-        for (unsigned r = 0; r < 4; ++r) {
-            const std::int64_t entry = target[r] - static_cast<std::int64_t>(multipliers[r] * coefficient);
-            target[r] = entry + ((entry >> 63) & square);
-        }
+}
+
+// With AVX2 the four lanes of a column are one 256-bit register, and the
+// comparison with zero gives the mask of the negative ones. Two columns go
+// per step, both loaded before either is stored (a row's columns are
+// distinct, so the two never alias), so that their latencies overlap.
+__attribute__((target("avx2"))) void subtractMultiplesAvx2(std::int64_t* together,
+                                                           const RowView& pivot,
+                                                           const std::uint64_t* multipliers,
+                                                           std::int64_t square) {
+    const __m256i multiplier = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(multipliers));
+    const __m256i squares = _mm256_set1_epi64x(square);
+    const __m256i zero = _mm256_setzero_si256();
+    const std::uint32_t* columns = pivot.columns;
+    const std::uint32_t* coefficients = pivot.coefficients;
+    std::uint32_t k = 1;
+    for (; k + 2 <= pivot.size; k += 2) {
+        auto* first = reinterpret_cast<__m256i*>(together + std::size_t{columns[k]} * 4);
+        auto* second = reinterpret_cast<__m256i*>(together + std::size_t{columns[k + 1]} * 4);
+        __m256i a = _mm256_loadu_si256(first);
+        __m256i b = _mm256_loadu_si256(second);
+        a = _mm256_sub_epi64(a, _mm256_mul_epu32(multiplier, _mm256_set1_epi64x(coefficients[k])));
+        b = _mm256_sub_epi64(b, _mm256_mul_epu32(multiplier, _mm256_set1_epi64x(coefficients[k + 1])));
+        a = _mm256_add_epi64(a, _mm256_and_si256(_mm256_cmpgt_epi64(zero, a), squares));
+        b = _mm256_add_epi64(b, _mm256_and_si256(_mm256_cmpgt_epi64(zero, b), squares));
+        _mm256_storeu_si256(first, a);
+        _mm256_storeu_si256(second, b);
     }
+    if (k < pivot.size) {
+        auto* target = reinterpret_cast<__m256i*>(together + std::size_t{columns[k]} * 4);
+        __m256i a = _mm256_loadu_si256(target);
+        a = _mm256_sub_epi64(a, _mm256_mul_epu32(multiplier, _mm256_set1_epi64x(coefficients[k])));
+        a = _mm256_add_epi64(a, _mm256_and_si256(_mm256_cmpgt_epi64(zero, a), squares));
+        _mm256_storeu_si256(target, a);
+    }
+}
 #endif
+
+void subtractMultiples(RowKernel kernel, std::int64_t* together, const RowView& pivot,
+                       const std::uint64_t* multipliers, std::int64_t square) {
+#if defined(__x86_64__)
+    if (kernel == RowKernel::avx2)
+        return subtractMultiplesAvx2(together, pivot, multipliers, square);
+    if (kernel == RowKernel::sse2)
+        return subtractMultiplesSse2(together, pivot, multipliers, square);
+#endif
+    (void)kernel;
+    subtractMultiplesPortable(together, pivot, multipliers, square);
 }
 
 }  // namespace
@@ -138,6 +217,9 @@ void RowReducer::reduceTogether(const RowView* rows, unsigned count,
     const std::uint32_t width = static_cast<std::uint32_t>(dense_.size());
     for (std::uint32_t column = first; column < width; ++column) {
         std::int64_t* entries = &together_[std::size_t{column} * batch];
+        // Most columns of a wide sparse matrix are empty in all lanes.
+        if ((entries[0] | entries[1] | entries[2] | entries[3]) == 0)
+            continue;
         std::uint64_t multipliers[batch] = {};
         bool any = false;
         for (unsigned r = 0; r < batch; ++r) {
@@ -159,7 +241,7 @@ void RowReducer::reduceTogether(const RowView* rows, unsigned count,
             }
             continue;
         }
-        subtractMultiples(together_.data(), pivot, multipliers, square);
+        subtractMultiples(kernel_, together_.data(), pivot, multipliers, square);
     }
 }
 

@@ -31,9 +31,21 @@ struct Row {
     }
 };
 
+// The loop that subtracts a multiple of a pivot row from the batch
+// accumulators: plain C++ (every machine), SSE2 (every x86-64) or AVX2
+// (chosen at run time where the processor has it). All give the same
+// numbers; the portable one is what the others are tested against.
+enum class RowKernel { portable, sse2, avx2 };
+
+// Whether this build and this processor can run the kernel.
+bool kernelSupported(RowKernel kernel);
+// The fastest supported kernel.
+RowKernel fastestKernel();
+
 class RowReducer {
 public:
-    RowReducer(const PrimeField& field, std::uint32_t columnCount);
+    RowReducer(const PrimeField& field, std::uint32_t columnCount,
+               RowKernel kernel = fastestKernel());
 
     // Reduces row by the pivots (pivotOf[c] is the monic row whose leading
     // column is c, or has size 0) and writes the remainder, made monic, to
@@ -54,6 +66,7 @@ public:
 
 private:
     const PrimeField& field_;
+    RowKernel kernel_;
     std::vector<std::int64_t> dense_;
     // batch accumulators, interleaved: entry r of column c at c * batch + r.
     std::vector<std::int64_t> together_;

@@ -4,8 +4,9 @@
 
 namespace groebner::modular {
 
-F4Primes::F4Primes(Progress& firstRun) : shared_(std::make_shared<Shared>()) {
+F4Primes::F4Primes(Progress& firstRun, unsigned threads) : shared_(std::make_shared<Shared>()) {
     shared_->firstRun = &firstRun;
+    shared_->firstThreads = threads;
 }
 
 std::vector<f4::ModularPolynomial> F4Primes::Shared::record(const f4::ModularSystem& system) {
@@ -13,8 +14,10 @@ std::vector<f4::ModularPolynomial> F4Primes::Shared::record(const f4::ModularSys
     f4::RunHooks hooks;
     hooks.record = trace.get();
     // The first recording runs alone, before any other prime: it shows its progress.
-    if (recordings == 0)
+    if (recordings == 0) {
         hooks.progress = firstRun;
+        hooks.threads = firstThreads;
+    }
     auto basis = f4::groebnerBasis(system, hooks);
     ++fullRuns;
     ++recordings;

@@ -5,6 +5,11 @@
 // full and records a new trace, which the calls after it replay: a trace
 // recorded at an unlucky prime, whose replays all agree on a wrong basis, is
 // so replaced.
+//
+// The thread budget: the first run is alone (the runner starts its pool
+// after it), so its linear algebra takes all the threads; every later call
+// runs beside the pool's other primes, which already fill the threads, and
+// takes one.
 
 #include <atomic>
 #include <memory>
@@ -19,8 +24,9 @@ namespace groebner::modular {
 
 class F4Primes {
 public:
-    // The first F4 run reports to `firstRun`.
-    explicit F4Primes(Progress& firstRun = noProgress());
+    // The first F4 run reports to `firstRun` and its linear algebra runs on
+    // `threads` threads.
+    explicit F4Primes(Progress& firstRun = noProgress(), unsigned threads = 1);
 
     // Valid while this object lives; the first call must complete alone.
     PrimeBasis primeBasis();
@@ -30,6 +36,7 @@ public:
 private:
     struct Shared {
         Progress* firstRun = nullptr;
+        unsigned firstThreads = 1;
         std::mutex lock;
         std::shared_ptr<const f4::Trace> trace;  // replaced whole, under lock
         std::atomic<std::size_t> replays{0};

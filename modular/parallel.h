@@ -1,21 +1,15 @@
 #pragma once
-// Independent tasks spread over threads: each worker takes the next index
-// until all are done or one task says stop. With one thread everything runs
-// on the caller's thread. An exception of a task is passed on to the caller.
+// The modular engine's threads: how many a request means, and the tasks
+// spread over them (parallelFor, shared with F4's linear algebra).
 
-#include <cstddef>
-#include <functional>
+#include "algebra/parallel_for.h"
 
 namespace groebner::modular {
+
+using groebner::parallelFor;
 
 // The number of threads that `requested` means: 0 is availableProcessors(),
 // the processors that the affinity mask and the cgroup quota leave.
 unsigned threadCount(unsigned requested);
-
-// Runs task(index, worker) for index = 0 .. count-1 on up to `threads`
-// workers (worker in 0 .. threads-1); a task returning false stops the
-// others from taking further indices. True when no task returned false.
-bool parallelFor(std::size_t count, unsigned threads,
-                 const std::function<bool(std::size_t index, unsigned worker)>& task);
 
 }  // namespace groebner::modular

@@ -64,14 +64,17 @@ std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
 }
 
 // The F4 engine over Z/prime, on the images of the polynomials, by the route
-// that suits the order (see modular/modulus_route.h).
+// that suits the order (see modular/modulus_route.h); one prime alone, so its
+// linear algebra has all the threads.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
-    std::uint32_t prime, Progress& progress, Statistics& statistics) {
+    std::uint32_t prime, unsigned threads, Progress& progress, Statistics& statistics) {
     f4::RunHooks hooks;
     hooks.progress = &progress;
     hooks.statistics = &statistics;
+    hooks.threads = modular::threadCount(threads);
+    statistics.set("threads", hooks.threads);
     const auto basis =
         modular::basisModulo(toModularSystem(polynomials, variables, prime), hooks);
     return residuesAsIntegers<Order>(basis, variables);
@@ -116,14 +119,14 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
         // route has its own F4 trace, recorded for the system it computes.
         {
-            modular::F4Primes grevlexPrimes(progress);
+            modular::F4Primes grevlexPrimes(progress, modular::threadCount(options.threads));
             basis = modular::changeOfOrderBasis(form.system, grevlexPrimes.primeBasis(), run);
             grevlexPrimes.report(statistics);
         }
         if (!basis) {
             if (form.system.order == f4::MonomialOrder::grevlex)
                 statistics.text("route", "direct");
-            modular::F4Primes primes(progress);
+            modular::F4Primes primes(progress, modular::threadCount(options.threads));
             basis = modular::modularBasis(form.system, primes.primeBasis(), run);
             primes.report(statistics);
         }
@@ -159,7 +162,8 @@ std::vector<Polynom<GMPint, Order>> computeBasis(
     statistics.set("threads", 1);  // unless the modular engine runs
     if (options.modulus && options.engine == solver::Engine::modular &&
         !tooWideForF4Modulo(polynomials, statistics))
-        return f4BasisModulo(polynomials, variables, *options.modulus, progress, statistics);
+        return f4BasisModulo(polynomials, variables, *options.modulus, options.threads,
+                             progress, statistics);
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
     if (options.engine == solver::Engine::modular) {

@@ -315,6 +315,23 @@ TEST(CommandLineEndToEndStatistics, TheDefaultThreadsFitTheAffinityMask) {
     EXPECT_EQ(statistic(outcome.err, "route"), "grevlex, then change of order (FGLM)");
 }
 
+// Over Z/P the one prime's linear algebra takes the threads: the statistic
+// says how many, and the basis is the one of a single thread.
+TEST(CommandLineEndToEndStatistics, ThreadsOverAPrimeFieldGoToTheLinearAlgebra) {
+    const std::string input = "grevlex\n3\nx\ny\nz\n3\nx^2 +3y*z -2x\nx*y^2 -5z^3 +y\ny^3 -x*z +7\n";
+    std::string single;
+    for (const char* threads : {"1", "3"}) {
+        Scratch scratch;
+        const Outcome outcome = runProgramIn(
+            scratch.work(), {{"-v", "--modulus", "32003", "--threads", threads, "-", "-"}, input, {}});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(statistic(outcome.err, "threads"), threads) << outcome.err;
+        if (single.empty())
+            single = outcome.out;
+        EXPECT_EQ(outcome.out, single);
+    }
+}
+
 TEST(CommandLineOnATerminal, StatusLineOnTheTerminalUnlessQuiet) {
     Scratch scratch;
     writeFile(scratch.work() / "mine.in", system);

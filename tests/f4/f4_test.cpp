@@ -315,6 +315,45 @@ TEST(F4Replay, SeveralThreadsReplayOneTrace) {
         EXPECT_EQ(replayed[k], fresh[k]) << others[k];
 }
 
+// The linear algebra on several threads, sent through the threaded path
+// even for small matrices: the basis, and a replay of its trace, are the
+// same for every thread count.
+TEST(F4Threads, SameBasisForEveryThreadCount) {
+    std::vector<ModularSystem> systems;
+    for (const Fixture* fixture : {&cyclic5, &katsura4, &hairer1, &noon4, &trinks, &degreeGrowth})
+        systems.push_back(systemOf(*fixture, 2147483647u));
+    const auto random = engine_test::randomSystems();
+    for (std::size_t index = 0; index < random.size(); index += 3) {
+        std::vector<Poly<grevlexC>> input;
+        for (const auto& terms : random[index].polynomials)
+            input.push_back(engine_test::poly<grevlexC>(terms));
+        systems.push_back(toModularSystem(input, random[index].variables, 32003u));
+    }
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+        SCOPED_TRACE("system " + std::to_string(k));
+        const ModularSystem& system = systems[k];
+        f4::Trace trace;
+        f4::RunHooks serial;
+        serial.record = &trace;
+        const std::string expected = show(f4::groebnerBasis(system, serial), system.variables);
+        ModularSystem other = system;
+        other.prime = 1000003u;
+        const auto serialReplay = f4::replayTrace(trace, other);
+        for (unsigned threads : {2u, 3u, 8u}) {
+            SCOPED_TRACE(threads);
+            f4::RunHooks hooks;
+            hooks.threads = threads;
+            hooks.parallelFrom = 0;
+            EXPECT_EQ(show(f4::groebnerBasis(system, hooks), system.variables), expected);
+            const auto replayed = f4::replayTrace(trace, other, hooks);
+            ASSERT_EQ(replayed.has_value(), serialReplay.has_value());
+            if (replayed) {
+                EXPECT_EQ(show(*replayed, other.variables), show(*serialReplay, other.variables));
+            }
+        }
+    }
+}
+
 TEST(F4Replay, FailsWhenThePrimeChangesTheComputation) {
     // Modulo 7 the difference 7y of the two generators vanishes: the row
     // that gave y over the first prime reduces to zero.

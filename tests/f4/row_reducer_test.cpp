@@ -79,75 +79,86 @@ std::vector<std::uint64_t> reduceNaively(std::vector<std::uint64_t> dense,
     return dense;
 }
 
+// Each kernel this machine runs (the portable one always), against plain
+// modular arithmetic.
 TEST(RowReducer, AgreesWithPlainModularArithmeticOnRandomRows) {
-    for (std::uint32_t p : {2147483647u, 2147483629u, 65521u, 3u}) {
-        SCOPED_TRACE(p);
-        const PrimeField field(p);
-        std::mt19937 random(p);
-        const std::uint32_t width = 60;
-        // Pivots on every other column, dense, with coefficients near p so
-        // that many large products meet in one entry.
-        std::vector<Row> pivots;
-        for (std::uint32_t c = 0; c < width; c += 2) {
-            Row pivot = row({c}, {1});
-            for (std::uint32_t d = c + 1; d < width; ++d)
-                if (random() % 4 != 0) {
-                    pivot.columns.push_back(d);
-                    pivot.coefficients.push_back(p - 1 - random() % std::min<std::uint32_t>(p - 1, 3));
+    std::vector<RowKernel> kernels;
+    for (RowKernel kernel : {RowKernel::portable, RowKernel::sse2, RowKernel::avx2})
+        if (kernelSupported(kernel))
+            kernels.push_back(kernel);
+    ASSERT_EQ(kernels.front(), RowKernel::portable);
+    EXPECT_TRUE(kernelSupported(fastestKernel()));
+    for (RowKernel kernel : kernels) {
+        for (std::uint32_t p : {2147483647u, 2147483629u, 65521u, 3u}) {
+            SCOPED_TRACE(p);
+            SCOPED_TRACE(static_cast<int>(kernel));
+            const PrimeField field(p);
+            std::mt19937 random(p);
+            const std::uint32_t width = 60;
+            // Pivots on every other column, dense, with coefficients near p so
+            // that many large products meet in one entry.
+            std::vector<Row> pivots;
+            for (std::uint32_t c = 0; c < width; c += 2) {
+                Row pivot = row({c}, {1});
+                for (std::uint32_t d = c + 1; d < width; ++d)
+                    if (random() % 4 != 0) {
+                        pivot.columns.push_back(d);
+                        pivot.coefficients.push_back(p - 1 - random() % std::min<std::uint32_t>(p - 1, 3));
+                    }
+                pivots.push_back(pivot);
+            }
+            const std::vector<RowView> table = pivotTable(width, pivots);
+            RowReducer reducer(field, width, kernel);
+            std::vector<Row> lowers, expectations;
+            for (int trial = 0; trial < 50; ++trial) {
+                Row lower;
+                std::vector<std::uint64_t> dense(width, 0);
+                for (std::uint32_t c = random() % 4; c < width; ++c) {
+                    if (random() % 3 == 0)
+                        continue;
+                    const std::uint32_t value = 1 + random() % (p - 1);
+                    lower.columns.push_back(c);
+                    lower.coefficients.push_back(value);
+                    dense[c] = value;
                 }
-            pivots.push_back(pivot);
-        }
-        const std::vector<RowView> table = pivotTable(width, pivots);
-        RowReducer reducer(field, width);
-        std::vector<Row> lowers, expectations;
-        for (int trial = 0; trial < 50; ++trial) {
-            Row lower;
-            std::vector<std::uint64_t> dense(width, 0);
-            for (std::uint32_t c = random() % 4; c < width; ++c) {
-                if (random() % 3 == 0)
+                if (lower.columns.empty())
                     continue;
-                const std::uint32_t value = 1 + random() % (p - 1);
-                lower.columns.push_back(c);
-                lower.coefficients.push_back(value);
-                dense[c] = value;
-            }
-            if (lower.columns.empty())
-                continue;
-            dense = reduceNaively(dense, pivots, p);
-            Row out;
-            reducer.reduce(lower.view(), table, false, out);
-            Row expected;
-            for (std::uint32_t c = 0; c < width; ++c)
-                if (dense[c] != 0) {
-                    expected.columns.push_back(c);
-                    expected.coefficients.push_back(static_cast<std::uint32_t>(dense[c]));
+                dense = reduceNaively(dense, pivots, p);
+                Row out;
+                reducer.reduce(lower.view(), table, false, out);
+                Row expected;
+                for (std::uint32_t c = 0; c < width; ++c)
+                    if (dense[c] != 0) {
+                        expected.columns.push_back(c);
+                        expected.coefficients.push_back(static_cast<std::uint32_t>(dense[c]));
+                    }
+                if (!expected.columns.empty()) {
+                    const std::uint32_t inverse = field.invert(expected.coefficients[0]);
+                    for (std::uint32_t& c : expected.coefficients)
+                        c = field.multiply(c, inverse);
                 }
-            if (!expected.columns.empty()) {
-                const std::uint32_t inverse = field.invert(expected.coefficients[0]);
-                for (std::uint32_t& c : expected.coefficients)
-                    c = field.multiply(c, inverse);
+                EXPECT_EQ(out.columns, expected.columns);
+                EXPECT_EQ(out.coefficients, expected.coefficients);
+                lowers.push_back(lower);
+                expectations.push_back(expected);
             }
-            EXPECT_EQ(out.columns, expected.columns);
-            EXPECT_EQ(out.coefficients, expected.coefficients);
-            lowers.push_back(lower);
-            expectations.push_back(expected);
-        }
-        // The same rows reduced together, in batches of every size up to
-        // the full one: the remainders, made monic, are the same.
-        for (std::size_t start = 0, size = 1; start < lowers.size();
-             start += size, size = size % RowReducer::batch + 1) {
-            const unsigned count =
-                static_cast<unsigned>(std::min(size, lowers.size() - start));
-            std::vector<RowView> views;
-            for (unsigned r = 0; r < count; ++r)
-                views.push_back(lowers[start + r].view());
-            Row remainders[RowReducer::batch];
-            reducer.reduceTogether(views.data(), count, table, remainders);
-            for (unsigned r = 0; r < count; ++r) {
-                Row monic;
-                reducer.reduce(remainders[r].view(), table, false, monic);
-                EXPECT_EQ(monic.columns, expectations[start + r].columns);
-                EXPECT_EQ(monic.coefficients, expectations[start + r].coefficients);
+            // The same rows reduced together, in batches of every size up to
+            // the full one: the remainders, made monic, are the same.
+            for (std::size_t start = 0, size = 1; start < lowers.size();
+                 start += size, size = size % RowReducer::batch + 1) {
+                const unsigned count =
+                    static_cast<unsigned>(std::min(size, lowers.size() - start));
+                std::vector<RowView> views;
+                for (unsigned r = 0; r < count; ++r)
+                    views.push_back(lowers[start + r].view());
+                Row remainders[RowReducer::batch];
+                reducer.reduceTogether(views.data(), count, table, remainders);
+                for (unsigned r = 0; r < count; ++r) {
+                    Row monic;
+                    reducer.reduce(remainders[r].view(), table, false, monic);
+                    EXPECT_EQ(monic.columns, expectations[start + r].columns);
+                    EXPECT_EQ(monic.coefficients, expectations[start + r].coefficients);
+                }
             }
         }
     }
