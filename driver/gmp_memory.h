@@ -1,11 +1,23 @@
 #pragma once
-// GMP's memory functions made to throw std::bad_alloc when memory runs out,
-// as the standard containers do, so that the program can report it as an
-// error instead of GMP aborting the process.
+// GMP's and FLINT's memory functions made to throw std::bad_alloc when memory
+// runs out, as the standard containers do, so that the program can report it
+// as an error instead of the library aborting the process (FLINT would print
+// its failure on standard output first). FLINT's other aborts become an
+// exception too.
+
+#include <stdexcept>
 
 namespace groebner {
 
+// What FLINT's abort hook throws: FLINT found a state it cannot go on from.
+class FlintAbort : public std::runtime_error {
+public:
+    FlintAbort() : std::runtime_error("the FLINT library stopped the computation") {}
+};
+
 // To be called once, before the first big integer is made.
 void installGmpMemoryFunctions();
+// To be called once, before FLINT allocates anything.
+void installFlintMemoryFunctions();
 
 }  // namespace groebner

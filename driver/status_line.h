@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "algebra/progress.h"
+#include "modular/worker_thread.h"
 
 namespace groebner {
 
@@ -60,7 +60,7 @@ private:
     bool finished_ = false;
     std::mutex lock_;
     std::condition_variable finishing_;
-    std::thread ticker_;
+    modular::WorkerThread ticker_;
 };
 
 }  // namespace groebner

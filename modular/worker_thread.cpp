@@ -1,0 +1,153 @@
+#include "modular/worker_thread.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <new>
+
+#include <flint/flint.h>
+
+#include "algebra/cancellation.h"
+
+namespace groebner::modular {
+
+namespace {
+
+thread_local ThreadShortage* shortageInForce = nullptr;
+
+}  // namespace
+
+struct WorkerThread::State {
+    std::function<void()> body;
+    const Cancellation* cancellation;
+    ThreadShortage* shortage;
+    std::exception_ptr failure;
+    pthread_t thread{};
+};
+
+void* WorkerThread::run(void* argument) {
+    auto& state = *static_cast<WorkerThread::State*>(argument);
+    {
+        const CancellationScope cancellation(state.cancellation);
+        const ThreadShortageScope shortage(state.shortage);
+        try {
+            state.body();
+        } catch (...) {
+            // Keeping the exception allocates nothing: it is already made.
+            state.failure = std::current_exception();
+        }
+    }
+    flint_cleanup();  // FLINT's caches are per thread: free this one's
+    return nullptr;
+}
+
+// Two MiB: far more than the engines' frames, GMP's and FLINT's stack
+// temporaries (at most some 64 KiB a call) and the thread's own storage need,
+// and a quarter of the usual default, so that a limit on the address space
+// leaves room for the data.
+std::size_t WorkerThread::stackBytes() {
+    return std::max<std::size_t>(std::size_t{2} << 20, PTHREAD_STACK_MIN);
+}
+
+bool WorkerThread::start(std::function<void()> body) {
+    if (state_ != nullptr)
+        join();
+    std::unique_ptr<State> state;
+    try {
+        state.reset(new State{std::move(body), currentCancellation(), shortageInForce, {}, {}});
+    } catch (const std::bad_alloc&) {
+        error_ = ENOMEM;
+        return false;
+    }
+    pthread_attr_t attributes;
+    if (const int error = pthread_attr_init(&attributes); error != 0) {
+        error_ = error;
+        return false;
+    }
+    int error = pthread_attr_setstacksize(&attributes, stackBytes());
+    if (error == 0)
+        error = pthread_create(&state->thread, &attributes, run, state.get());
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        error_ = error;
+        return false;
+    }
+    state_ = std::move(state);
+    return true;
+}
+
+std::exception_ptr WorkerThread::join() {
+    if (state_ == nullptr)
+        return nullptr;
+    pthread_join(state_->thread, nullptr);
+    std::exception_ptr failure = std::move(state_->failure);
+    state_.reset();
+    return failure;
+}
+
+WorkerThread::WorkerThread() = default;
+
+WorkerThread::~WorkerThread() { join(); }
+
+WorkerThread::WorkerThread(WorkerThread&& other) noexcept
+    : state_(std::move(other.state_)), error_(other.error_) {}
+
+WorkerThread& WorkerThread::operator=(WorkerThread&& other) noexcept {
+    if (this != &other) {
+        join();
+        state_ = std::move(other.state_);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+void ThreadShortage::record(unsigned asked, unsigned started, int error) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (asked - started > worst_.asked - worst_.started)
+        worst_ = {asked, started, error};
+}
+
+ThreadShortage::Shortfall ThreadShortage::worst() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return worst_;
+}
+
+ThreadShortage* currentThreadShortage() { return shortageInForce; }
+
+ThreadShortageScope::ThreadShortageScope(ThreadShortage* shortage) : previous_(shortageInForce) {
+    shortageInForce = shortage;
+}
+
+ThreadShortageScope::~ThreadShortageScope() { shortageInForce = previous_; }
+
+std::vector<WorkerThread> startWorkers(unsigned count, const std::function<void(unsigned)>& body) {
+    std::vector<WorkerThread> workers;
+    int error = 0;
+    try {
+        workers.reserve(count);
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
+    for (unsigned k = 0; error == 0 && k < count; ++k) {
+        // Each worker holds a copy of the body: the pool outlives this call.
+        std::function<void()> own;
+        try {
+            own = [body, k] { body(k); };
+        } catch (const std::bad_alloc&) {
+            error = ENOMEM;
+            break;
+        }
+        WorkerThread worker;
+        if (worker.start(std::move(own)))
+            workers.push_back(std::move(worker));  // reserved: cannot throw
+        else
+            error = worker.error();
+    }
+    if (error != 0 && shortageInForce != nullptr)
+        shortageInForce->record(count, static_cast<unsigned>(workers.size()), error);
+    return workers;
+}
+
+}  // namespace groebner::modular
