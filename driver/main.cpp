@@ -214,6 +214,7 @@ std::optional<CommandLine> commandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     boundAllocatorArenas();
+    reserveMainStack();
     installGmpMemoryFunctions();
     installFlintMemoryFunctions();
     const std::optional<CommandLine> parsed = commandLine(argc, argv);

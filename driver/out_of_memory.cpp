@@ -3,11 +3,16 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <alloca.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "driver/memory_use.h"
+#include "modular/worker_thread.h"
 
 namespace groebner {
 
@@ -24,10 +29,39 @@ void reportOutOfMemory(bool severalThreads) {
     std::fputc('\n', stderr);
 }
 
+// Four arenas cost the threads little time in waiting for each other (the
+// default is eight for each processor); under a limit on the address space
+// all share one, so that the limit goes to the data.
 void boundAllocatorArenas() {
-    constexpr int arenas = 4;
-    if (std::getenv("MALLOC_ARENA_MAX") == nullptr)
-        mallopt(M_ARENA_MAX, arenas);
+    if (std::getenv("MALLOC_ARENA_MAX") != nullptr)
+        return;
+    struct rlimit limit {};
+    const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    mallopt(M_ARENA_MAX, limited ? 1 : 4);
+}
+
+}  // namespace groebner
+
+namespace groebner {
+
+namespace {
+
+// Writes one byte a page over `bytes` of stack below the caller's frame.
+[[gnu::noinline]] void touchStack(std::size_t bytes) {
+    volatile char* block = static_cast<volatile char*>(alloca(bytes));
+    for (std::size_t at = 0; at < bytes; at += 4096)
+        block[at] = 0;
+}
+
+}  // namespace
+
+// As much as a worker's stack, within half the stack's own limit.
+void reserveMainStack() {
+    std::size_t bytes = modular::WorkerThread::stackBytes();
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        bytes = std::min<std::size_t>(bytes, limit.rlim_cur / 2);
+    touchStack(bytes);
 }
 
 }  // namespace groebner

@@ -11,9 +11,14 @@ namespace groebner {
 void reportOutOfMemory(bool severalThreads);
 
 // Bounds glibc's malloc arenas (each thread that allocates while the others
-// hold theirs reserves one of 64 MiB of address space) unless the
-// environment's MALLOC_ARENA_MAX says how many. To be called before any
-// thread starts.
+// hold theirs reserves one of 64 MiB of address space): four, or one under a
+// limit on the address space, unless the environment's MALLOC_ARENA_MAX says
+// how many. To be called before any thread starts.
 void boundAllocatorArenas();
+
+// Grows the calling (main) thread's stack now by what a computation on it
+// may use. The kernel grows that stack on demand, which a full address space
+// refuses with SIGSEGV; the workers' stacks are mapped whole when they start.
+void reserveMainStack();
 
 }  // namespace groebner

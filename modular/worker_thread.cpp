@@ -1,6 +1,8 @@
 #include "modular/worker_thread.h"
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +27,7 @@ struct WorkerThread::State {
     ThreadShortage* shortage;
     std::exception_ptr failure;
     pthread_t thread{};
+    void* stack = nullptr;  // mapped by start, unmapped once the thread is joined
 };
 
 void* WorkerThread::run(void* argument) {
@@ -51,6 +54,10 @@ std::size_t WorkerThread::stackBytes() {
     return std::max<std::size_t>(std::size_t{2} << 20, PTHREAD_STACK_MIN);
 }
 
+// The stack is the worker's own mapping rather than one of the threads
+// library, which keeps the stacks of ended threads mapped for reuse: under a
+// limit on the address space, what a pool of threads took is free again for
+// the data once it is joined. Its lowest page is the guard against overflow.
 bool WorkerThread::start(std::function<void()> body) {
     if (state_ != nullptr)
         join();
@@ -61,19 +68,28 @@ bool WorkerThread::start(std::function<void()> body) {
         error_ = ENOMEM;
         return false;
     }
+    const std::size_t bytes = stackBytes();
+    void* stack = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) {
+        error_ = errno;
+        return false;
+    }
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     pthread_attr_t attributes;
-    if (const int error = pthread_attr_init(&attributes); error != 0) {
-        error_ = error;
-        return false;
+    int error = mprotect(stack, page, PROT_NONE) == 0 ? pthread_attr_init(&attributes) : errno;
+    if (error == 0) {
+        error = pthread_attr_setstack(&attributes, stack, bytes);
+        if (error == 0)
+            error = pthread_create(&state->thread, &attributes, run, state.get());
+        pthread_attr_destroy(&attributes);
     }
-    int error = pthread_attr_setstacksize(&attributes, stackBytes());
-    if (error == 0)
-        error = pthread_create(&state->thread, &attributes, run, state.get());
-    pthread_attr_destroy(&attributes);
     if (error != 0) {
+        munmap(stack, bytes);
         error_ = error;
         return false;
     }
+    state->stack = stack;
     state_ = std::move(state);
     return true;
 }
@@ -82,6 +98,7 @@ std::exception_ptr WorkerThread::join() {
     if (state_ == nullptr)
         return nullptr;
     pthread_join(state_->thread, nullptr);
+    munmap(state_->stack, stackBytes());
     std::exception_ptr failure = std::move(state_->failure);
     state_.reset();
     return failure;
