@@ -99,12 +99,14 @@ namespace {
 
 // Asks the caller's callback every 10 ms, on a thread of its own, whether to
 // stop, and raises the cancellation when it says so. Without a thread for it
-// (none to be had) the computation goes on without the callback.
+// (none to be had) the computation goes on without the callback, one thread
+// short.
 class CancelWatch {
 public:
     CancelWatch(const std::function<bool()>& cancel, Cancellation& cancellation) {
-        if (cancel)
-            watcher_.start([this, &cancel, &cancellation] { watch(cancel, cancellation); });
+        if (cancel && !watcher_.start([this, &cancel, &cancellation] { watch(cancel, cancellation); }))
+            if (modular::ThreadShortage* shortage = modular::currentThreadShortage())
+                shortage->record(1, 0, watcher_.error());
     }
     ~CancelWatch() {
         {
