@@ -3,7 +3,9 @@
 // runs out, as the standard containers do, so that the program can report it
 // as an error instead of the library aborting the process (FLINT would print
 // its failure on standard output first). FLINT's other aborts become an
-// exception too.
+// exception too. Memory refused while an exception unwinds (a clean-up that
+// allocates) cannot become a second exception: a reserve set aside at the
+// start serves it, and without one the program ends with the message, exit 1.
 
 #include <stdexcept>
 

@@ -284,8 +284,9 @@ TEST(AllocationFailure, TheCommandLineIsReadRightOrMemoryRunsOut) {
                 EXPECT_EQ(seen, expected);
                 break;
             }
-            if (seen != "out of memory")
+            if (seen != "out of memory") {
                 EXPECT_EQ(seen, expected) << "allocation " << failAt << " failed unreported";
+            }
             if (::testing::Test::HasFailure())
                 break;
         }

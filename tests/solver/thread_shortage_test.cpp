@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "algebra/statistics.h"
@@ -59,6 +60,7 @@ TEST(ThreadShortage, EveryRefusedThreadLeavesTheResultUnchanged) {
         options.cancel = [] { return false; };  // the watcher is a thread too
         const std::vector<Polynomial> expected = reducedBasis(system, options).basis;
         ASSERT_FALSE(expected.empty());
+        int points = 0;
         for (int started = 0;; ++started) {
             SCOPED_TRACE("threads started before the refusals: " + std::to_string(started));
             Statistics statistics;
@@ -72,10 +74,12 @@ TEST(ThreadShortage, EveryRefusedThreadLeavesTheResultUnchanged) {
             EXPECT_EQ(result.basis, expected);
             if (refused == 0)
                 break;  // past the last thread the computation starts
+            ++points;
             EXPECT_GT(threadsNotStarted(statistics), 0);
             if (::testing::Test::HasFailure())
                 break;
         }
+        EXPECT_GT(points, 2) << "the computation started hardly any thread";
     }
 }
 
