@@ -25,7 +25,7 @@ std::atomic<void*> reserve{nullptr};
 template <class Retry>
 void* refused(Retry retry) {
     if (std::uncaught_exceptions() == 0)
-        throw std::bad_alloc();
+        throw NumberLibraryOutOfMemory();
     if (void* spare = reserve.exchange(nullptr)) {
         std::free(spare);
         if (void* block = retry())

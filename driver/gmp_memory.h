@@ -7,9 +7,18 @@
 // allocates) cannot become a second exception: a reserve set aside at the
 // start serves it, and without one the program ends with the message, exit 1.
 
+#include <new>
 #include <stdexcept>
 
 namespace groebner {
+
+// What the memory functions throw: a std::bad_alloc of its own type, as it
+// unwinds through the libraries' C code, which may leave their data half
+// made; the library does not compute on after one (no rerun on one thread).
+class NumberLibraryOutOfMemory : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "out of memory in GMP or FLINT"; }
+};
 
 // What FLINT's abort hook throws: FLINT found a state it cannot go on from.
 class FlintAbort : public std::runtime_error {

@@ -1,7 +1,9 @@
 #include "modular/worker_thread.h"
 
 #include <pthread.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,15 +141,50 @@ ThreadShortageScope::ThreadShortageScope(ThreadShortage* shortage) : previous_(s
 
 ThreadShortageScope::~ThreadShortageScope() { shortageInForce = previous_; }
 
+namespace {
+
+// The address space the process has mapped (VmSize, which RLIMIT_AS bounds),
+// from /proc/self/statm; 0 where it cannot be read.
+std::uint64_t mappedBytes() {
+    const int file = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char text[64] = {};
+    const ssize_t length = read(file, text, sizeof text - 1);
+    close(file);
+    std::uint64_t pages = 0;
+    for (ssize_t k = 0; k < length && text[k] >= '0' && text[k] <= '9'; ++k)
+        pages = pages * 10 + static_cast<std::uint64_t>(text[k] - '0');
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Under a limit on the address space the stacks of one pool take at most a
+// quarter of what is left of it, so that the limit goes to the data first:
+// the workers that fit, of `asked`.
+unsigned stacksThatFit(unsigned asked) {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return asked;
+    const std::uint64_t mapped = mappedBytes();
+    const std::uint64_t left = mapped < limit.rlim_cur ? limit.rlim_cur - mapped : 0;
+    return static_cast<unsigned>(
+        std::min<std::uint64_t>(asked, left / 4 / WorkerThread::stackBytes()));
+}
+
+}  // namespace
+
 std::vector<WorkerThread> startWorkers(unsigned count, const std::function<void(unsigned)>& body) {
     std::vector<WorkerThread> workers;
-    int error = 0;
+    unsigned fitting = stacksThatFit(count);
+    int error = fitting < count ? ENOMEM : 0;
     try {
-        workers.reserve(count);
+        workers.reserve(fitting);
     } catch (const std::bad_alloc&) {
+        fitting = 0;
         error = ENOMEM;
     }
-    for (unsigned k = 0; error == 0 && k < count; ++k) {
+    while (workers.size() < fitting) {
+        const auto k = static_cast<unsigned>(workers.size());
         // Each worker holds a copy of the body: the pool outlives this call.
         std::function<void()> own;
         try {
@@ -157,10 +194,11 @@ std::vector<WorkerThread> startWorkers(unsigned count, const std::function<void(
             break;
         }
         WorkerThread worker;
-        if (worker.start(std::move(own)))
-            workers.push_back(std::move(worker));  // reserved: cannot throw
-        else
+        if (!worker.start(std::move(own))) {
             error = worker.error();
+            break;
+        }
+        workers.push_back(std::move(worker));  // reserved: cannot throw
     }
     if (error != 0 && shortageInForce != nullptr)
         shortageInForce->record(count, static_cast<unsigned>(workers.size()), error);

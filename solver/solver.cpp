@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "algebra/cancellation.h"
@@ -189,10 +190,10 @@ decltype(auto) underOrder(const System& system, Compute&& compute) {
 
 // Runs compute(options) with the caller's cancellation watched; false when it
 // was cancelled. Threads that could not be started are counted in the
-// statistics. A computation on several threads that runs out of memory is
-// repeated on the calling thread alone, which needs the least memory: its
-// result is the same for every thread count, and its statistics start again
-// from the caller's.
+// statistics. A computation on several threads that runs out of memory in
+// an allocation of its own is repeated on the calling thread alone, which
+// needs the least memory: its result is the same for every thread count,
+// and its statistics start again from the caller's.
 template <class Compute>
 bool cancellable(const Options& options, Compute&& compute) {
     Cancellation cancellation;
@@ -215,7 +216,13 @@ bool cancellable(const Options& options, Compute&& compute) {
                 before = *options.statistics;
             try {
                 compute(options);
-            } catch (const std::bad_alloc&) {
+            } catch (const std::bad_alloc& error) {
+                // Only the standard allocators' own failure, which leaves
+                // every object whole, is retried: one that unwound through
+                // GMP's or FLINT's C code (a type derived from it, thrown by
+                // their memory functions) may have left their data half made.
+                if (typeid(error) != typeid(std::bad_alloc))
+                    throw;
                 Options alone = options;
                 alone.threads = 1;
                 if (before) {

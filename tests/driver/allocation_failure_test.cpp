@@ -8,7 +8,7 @@
 //
 // The failures come from a replacement of the global operator new in this test
 // program and from GMP and FLINT memory functions layered over the program's
-// own; all stay disarmed outside the sweep. (A preloaded allocation shim does not
+// own, which throw what the program's do; all stay disarmed outside the sweep. (A preloaded allocation shim does not
 // combine with AddressSanitizer, which must come first in the library list.)
 
 #include <flint/flint.h>
@@ -106,13 +106,13 @@ FlintFunctions programFlint;
 
 void* failingGmpAllocate(std::size_t size) {
     if (allocationFails())
-        throw std::bad_alloc();
+        throw groebner::NumberLibraryOutOfMemory();
     return program.allocate(size);
 }
 
 void* failingGmpReallocate(void* block, std::size_t oldSize, std::size_t newSize) {
     if (allocationFails())
-        throw std::bad_alloc();
+        throw groebner::NumberLibraryOutOfMemory();
     return program.reallocate(block, oldSize, newSize);
 }
 
@@ -125,19 +125,19 @@ bool flintAllocationFails() {
 
 void* failingFlintAllocate(std::size_t size) {
     if (flintAllocationFails())
-        throw std::bad_alloc();
+        throw groebner::NumberLibraryOutOfMemory();
     return programFlint.allocate(size);
 }
 
 void* failingFlintZeroed(std::size_t count, std::size_t size) {
     if (flintAllocationFails())
-        throw std::bad_alloc();
+        throw groebner::NumberLibraryOutOfMemory();
     return programFlint.zeroed(count, size);
 }
 
 void* failingFlintReallocate(void* block, std::size_t size) {
     if (flintAllocationFails())
-        throw std::bad_alloc();
+        throw groebner::NumberLibraryOutOfMemory();
     return programFlint.reallocate(block, size);
 }
 
