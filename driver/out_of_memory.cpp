@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "driver/memory_use.h"
@@ -55,12 +57,15 @@ namespace {
 
 }  // namespace
 
-// As much as a worker's stack, within half the stack's own limit.
+// As much as a worker's stack, within half the stack's own limit and an
+// eighth of the address space left.
 void reserveMainStack() {
     std::size_t bytes = modular::WorkerThread::stackBytes();
     struct rlimit limit {};
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         bytes = std::min<std::size_t>(bytes, limit.rlim_cur / 2);
+    if (const std::optional<std::uint64_t> left = modular::addressSpaceLeft())
+        bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, *left / 8));
     touchStack(bytes);
 }
 

@@ -162,16 +162,22 @@ std::uint64_t mappedBytes() {
 // quarter of what is left of it, so that the limit goes to the data first:
 // the workers that fit, of `asked`.
 unsigned stacksThatFit(unsigned asked) {
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    const std::optional<std::uint64_t> left = addressSpaceLeft();
+    if (!left)
         return asked;
-    const std::uint64_t mapped = mappedBytes();
-    const std::uint64_t left = mapped < limit.rlim_cur ? limit.rlim_cur - mapped : 0;
     return static_cast<unsigned>(
-        std::min<std::uint64_t>(asked, left / 4 / WorkerThread::stackBytes()));
+        std::min<std::uint64_t>(asked, *left / 4 / WorkerThread::stackBytes()));
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> addressSpaceLeft() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    const std::uint64_t mapped = mappedBytes();
+    return mapped < limit.rlim_cur ? limit.rlim_cur - mapped : 0;
+}
 
 std::vector<WorkerThread> startWorkers(unsigned count, const std::function<void(unsigned)>& body) {
     std::vector<WorkerThread> workers;

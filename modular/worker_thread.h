@@ -7,10 +7,12 @@
 // force on the thread that starts it, frees FLINT's caches of its own when it
 // ends, and lets no exception escape: the first one is kept for join().
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace groebner::modular {
@@ -76,6 +78,10 @@ public:
 private:
     ThreadShortage* previous_;
 };
+
+// Under a limit on the address space (RLIMIT_AS), what of it the process has
+// not mapped yet; none without a limit.
+std::optional<std::uint64_t> addressSpaceLeft();
 
 // A pool: up to `count` workers, the k-th running a copy of body with k, k
 // from 0 (what the body refers to must outlive the workers). Starting
