@@ -1,14 +1,13 @@
 #include "driver/out_of_memory.h"
 
+#include <alloca.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
-#include <alloca.h>
-
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -41,10 +40,6 @@ void boundAllocatorArenas() {
     const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
     mallopt(M_ARENA_MAX, limited ? 1 : 4);
 }
-
-}  // namespace groebner
-
-namespace groebner {
 
 namespace {
 

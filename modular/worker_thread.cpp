@@ -1,7 +1,7 @@
 #include "modular/worker_thread.h"
 
-#include <pthread.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -67,16 +67,13 @@ bool WorkerThread::start(std::function<void()> body) {
     try {
         state.reset(new State{std::move(body), currentCancellation(), shortageInForce, {}, {}});
     } catch (const std::bad_alloc&) {
-        error_ = ENOMEM;
         return false;
     }
     const std::size_t bytes = stackBytes();
     void* stack = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED) {
-        error_ = errno;
+    if (stack == MAP_FAILED)
         return false;
-    }
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     pthread_attr_t attributes;
     int error = mprotect(stack, page, PROT_NONE) == 0 ? pthread_attr_init(&attributes) : errno;
@@ -88,7 +85,6 @@ bool WorkerThread::start(std::function<void()> body) {
     }
     if (error != 0) {
         munmap(stack, bytes);
-        error_ = error;
         return false;
     }
     state->stack = stack;
@@ -111,21 +107,20 @@ WorkerThread::WorkerThread() = default;
 WorkerThread::~WorkerThread() { join(); }
 
 WorkerThread::WorkerThread(WorkerThread&& other) noexcept
-    : state_(std::move(other.state_)), error_(other.error_) {}
+    : state_(std::move(other.state_)) {}
 
 WorkerThread& WorkerThread::operator=(WorkerThread&& other) noexcept {
     if (this != &other) {
         join();
         state_ = std::move(other.state_);
-        error_ = other.error_;
     }
     return *this;
 }
 
-void ThreadShortage::record(unsigned asked, unsigned started, int error) {
+void ThreadShortage::record(unsigned asked, unsigned started) {
     const std::lock_guard<std::mutex> guard(lock_);
     if (asked - started > worst_.asked - worst_.started)
-        worst_ = {asked, started, error};
+        worst_ = {asked, started};
 }
 
 ThreadShortage::Shortfall ThreadShortage::worst() const {
@@ -182,12 +177,10 @@ std::optional<std::uint64_t> addressSpaceLeft() {
 std::vector<WorkerThread> startWorkers(unsigned count, const std::function<void(unsigned)>& body) {
     std::vector<WorkerThread> workers;
     unsigned fitting = stacksThatFit(count);
-    int error = fitting < count ? ENOMEM : 0;
     try {
         workers.reserve(fitting);
     } catch (const std::bad_alloc&) {
         fitting = 0;
-        error = ENOMEM;
     }
     while (workers.size() < fitting) {
         const auto k = static_cast<unsigned>(workers.size());
@@ -196,18 +189,15 @@ std::vector<WorkerThread> startWorkers(unsigned count, const std::function<void(
         try {
             own = [body, k] { body(k); };
         } catch (const std::bad_alloc&) {
-            error = ENOMEM;
             break;
         }
         WorkerThread worker;
-        if (!worker.start(std::move(own))) {
-            error = worker.error();
+        if (!worker.start(std::move(own)))
             break;
-        }
         workers.push_back(std::move(worker));  // reserved: cannot throw
     }
-    if (error != 0 && shortageInForce != nullptr)
-        shortageInForce->record(count, static_cast<unsigned>(workers.size()), error);
+    if (workers.size() < count && shortageInForce != nullptr)
+        shortageInForce->record(count, static_cast<unsigned>(workers.size()));
     return workers;
 }
 

@@ -24,16 +24,13 @@ public:
     WorkerThread(WorkerThread&&) noexcept;
     WorkerThread& operator=(WorkerThread&&) noexcept;
 
-    // Runs `body` on a new thread; false, with error() set, when the system
-    // has no thread or no memory for it (nothing runs then).
+    // Runs `body` on a new thread; false when the system has no thread or no
+    // memory for it (EAGAIN, ENOMEM: nothing runs then).
     bool start(std::function<void()> body);
     bool started() const { return state_ != nullptr; }
     // Waits for the end of a started thread; the exception that ended its
     // body, if one did (null otherwise, and for a thread never started).
     std::exception_ptr join();
-    // The errno value of the last failed start.
-    int error() const { return error_; }
-
     // The stack of every worker, in bytes.
     static std::size_t stackBytes();
 
@@ -41,11 +38,10 @@ private:
     struct State;
     static void* run(void* state);  // the new thread's start
     std::unique_ptr<State> state_;
-    int error_ = 0;
 };
 
 // Threads that a computation asked for and could not start: of the pool that
-// fell shortest, the threads asked and those started, with the reason.
+// fell shortest, the threads asked and those started.
 // Thread-safe; the pools of a computation record here through the one in
 // force (ThreadShortageScope), which the workers they start take over.
 class ThreadShortage {
@@ -53,10 +49,9 @@ public:
     struct Shortfall {
         unsigned asked = 0;
         unsigned started = 0;
-        int error = 0;  // errno of the first start that failed
     };
 
-    void record(unsigned asked, unsigned started, int error);
+    void record(unsigned asked, unsigned started);
     // asked == 0 when every thread started.
     Shortfall worst() const;
 

@@ -107,7 +107,7 @@ public:
     CancelWatch(const std::function<bool()>& cancel, Cancellation& cancellation) {
         if (cancel && !watcher_.start([this, &cancel, &cancellation] { watch(cancel, cancellation); }))
             if (modular::ThreadShortage* shortage = modular::currentThreadShortage())
-                shortage->record(1, 0, watcher_.error());
+                shortage->record(1, 0);
     }
     ~CancelWatch() {
         {
