@@ -67,8 +67,9 @@ void* flintReallocate(void* block, std::size_t newSize) {
 void flintRelease(void* block) { std::free(block); }
 
 // FLINT calls it where it would abort(), after its message; the exception
-// unwinds the computation as a failed allocation does.
-[[noreturn]] void flintAbort() { throw FlintAbort(); }
+// unwinds the computation as a failed allocation does. (GNU's attribute, as
+// FLINT's pointer type has it: clang keeps it in the type.)
+__attribute__((noreturn)) void flintAbort() { throw FlintAbort(); }
 
 }  // namespace
 
