@@ -213,7 +213,6 @@ std::optional<CommandLine> commandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    boundAllocatorArenas();
     reserveMainStack();
     installGmpMemoryFunctions();
     installFlintMemoryFunctions();
@@ -225,6 +224,7 @@ int main(int argc, char** argv) {
         std::fputs(command.text.c_str(), command.status == 0 ? stdout : stderr);
         return command.status;
     }
+    boundAllocatorArenas(command.run->threads);
     const int status = runProgram(*command.run);
     flint_cleanup_master();  // FLINT's caches of this thread, so that nothing is left behind
     if (status == interruptedStatus)

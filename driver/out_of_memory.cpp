@@ -30,15 +30,20 @@ void reportOutOfMemory(bool severalThreads) {
     std::fputc('\n', stderr);
 }
 
-// Four arenas cost the threads little time in waiting for each other (the
-// default is eight for each processor); under a limit on the address space
-// all share one, so that the limit goes to the data.
-void boundAllocatorArenas() {
+// A quarter as many arenas as threads, and at least four, cost the threads
+// little time in waiting for each other (glibc's own bound is eight for each
+// processor); under a limit on the address space the arenas take at most an
+// eighth of it, and at least one, so that the limit goes to the data.
+void boundAllocatorArenas(unsigned threads) {
     if (std::getenv("MALLOC_ARENA_MAX") != nullptr)
         return;
+    constexpr std::uint64_t arenaBytes = std::uint64_t{64} << 20;
+    std::uint64_t arenas = std::max(4u, threads / 4);
     struct rlimit limit {};
-    const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    mallopt(M_ARENA_MAX, limited ? 1 : 4);
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        arenas = std::max<std::uint64_t>(
+            1, std::min<std::uint64_t>(arenas, limit.rlim_cur / 8 / arenaBytes));
+    mallopt(M_ARENA_MAX, static_cast<int>(arenas));
 }
 
 namespace {

@@ -11,10 +11,11 @@ namespace groebner {
 void reportOutOfMemory(bool severalThreads);
 
 // Bounds glibc's malloc arenas (each thread that allocates while the others
-// hold theirs reserves one of 64 MiB of address space): four, or one under a
-// limit on the address space, unless the environment's MALLOC_ARENA_MAX says
-// how many. To be called before any thread starts.
-void boundAllocatorArenas();
+// hold theirs reserves one of 64 MiB of address space) by the threads asked
+// (0: the default) and a limit on the address space, unless the
+// environment's MALLOC_ARENA_MAX says how many. To be called before any
+// thread starts.
+void boundAllocatorArenas(unsigned threads);
 
 // Grows the calling (main) thread's stack now by what a computation on it
 // may use. The kernel grows that stack on demand, which a full address space

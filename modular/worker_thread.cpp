@@ -29,7 +29,7 @@ struct WorkerThread::State {
     ThreadShortage* shortage;
     std::exception_ptr failure;
     pthread_t thread{};
-    void* stack = nullptr;  // mapped by start, unmapped once the thread is joined
+    void* stack = nullptr;  // mapped by start (under a limit), unmapped once joined
 };
 
 void* WorkerThread::run(void* argument) {
@@ -56,10 +56,11 @@ std::size_t WorkerThread::stackBytes() {
     return std::max<std::size_t>(std::size_t{2} << 20, PTHREAD_STACK_MIN);
 }
 
-// The stack is the worker's own mapping rather than one of the threads
-// library, which keeps the stacks of ended threads mapped for reuse: under a
-// limit on the address space, what a pool of threads took is free again for
-// the data once it is joined. Its lowest page is the guard against overflow.
+// Under a limit on the address space the stack is the worker's own mapping
+// rather than one of the threads library, which keeps the stacks of ended
+// threads mapped for reuse: what a pool of threads took is then free again
+// for the data once it is joined. Its lowest page is the guard against
+// overflow. Without a limit the library's reuse saves the mapping each time.
 bool WorkerThread::start(std::function<void()> body) {
     if (state_ != nullptr)
         join();
@@ -70,21 +71,29 @@ bool WorkerThread::start(std::function<void()> body) {
         return false;
     }
     const std::size_t bytes = stackBytes();
-    void* stack = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED)
-        return false;
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* stack = nullptr;
+    if (addressSpaceLeft()) {
+        stack = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (stack == MAP_FAILED)
+            return false;
+        if (mprotect(stack, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE) != 0) {
+            munmap(stack, bytes);
+            return false;
+        }
+    }
     pthread_attr_t attributes;
-    int error = mprotect(stack, page, PROT_NONE) == 0 ? pthread_attr_init(&attributes) : errno;
+    int error = pthread_attr_init(&attributes);
     if (error == 0) {
-        error = pthread_attr_setstack(&attributes, stack, bytes);
+        error = stack != nullptr ? pthread_attr_setstack(&attributes, stack, bytes)
+                                 : pthread_attr_setstacksize(&attributes, bytes);
         if (error == 0)
             error = pthread_create(&state->thread, &attributes, run, state.get());
         pthread_attr_destroy(&attributes);
     }
     if (error != 0) {
-        munmap(stack, bytes);
+        if (stack != nullptr)
+            munmap(stack, bytes);
         return false;
     }
     state->stack = stack;
@@ -96,7 +105,8 @@ std::exception_ptr WorkerThread::join() {
     if (state_ == nullptr)
         return nullptr;
     pthread_join(state_->thread, nullptr);
-    munmap(state_->stack, stackBytes());
+    if (state_->stack != nullptr)
+        munmap(state_->stack, stackBytes());
     std::exception_ptr failure = std::move(state_->failure);
     state_.reset();
     return failure;
