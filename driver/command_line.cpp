@@ -214,7 +214,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                        "With --solve: significant digits, 1 to 100000 (default 15)")
             ->type_name("N");
     CLI::Option* const seedOption =
-        app.add_option("--seed", seed, "Seed of the modular engine's random primes (default: entropy)")
+        app.add_option("--seed", seed,
+                       "Seed of the modular engine's random primes (default: entropy)")
             ->type_name("N");
     std::string eliminate;
     CLI::Option* const eliminateOption =

@@ -45,7 +45,9 @@ void* allocate(std::size_t size) {
 
 // On failure the old block stays valid and is released with its integer.
 void* reallocate(void* block, std::size_t, std::size_t newSize) {
-    const auto attempt = [block, newSize] { return std::realloc(block, newSize == 0 ? 1 : newSize); };
+    const auto attempt = [block, newSize] {
+        return std::realloc(block, newSize == 0 ? 1 : newSize);
+    };
     void* moved = attempt();
     return moved != nullptr ? moved : refused(attempt);
 }
@@ -55,7 +57,9 @@ void release(void* block, std::size_t) { std::free(block); }
 void* flintAllocate(std::size_t size) { return allocate(size); }
 
 void* flintZeroed(std::size_t count, std::size_t size) {
-    const auto attempt = [count, size] { return std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size); };
+    const auto attempt = [count, size] {
+        return std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
+    };
     void* block = attempt();
     return block != nullptr ? block : refused(attempt);
 }

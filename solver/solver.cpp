@@ -105,7 +105,8 @@ namespace {
 class CancelWatch {
 public:
     CancelWatch(const std::function<bool()>& cancel, Cancellation& cancellation) {
-        if (cancel && !watcher_.start([this, &cancel, &cancellation] { watch(cancel, cancellation); }))
+        const auto watching = [this, &cancel, &cancellation] { watch(cancel, cancellation); };
+        if (cancel && !watcher_.start(watching))
             if (modular::ThreadShortage* shortage = modular::currentThreadShortage())
                 shortage->record(1, 0);
     }

@@ -8,8 +8,9 @@
 //
 // The failures come from a replacement of the global operator new in this test
 // program and from GMP and FLINT memory functions layered over the program's
-// own, which throw what the program's do; all stay disarmed outside the sweep. (A preloaded allocation shim does not
-// combine with AddressSanitizer, which must come first in the library list.)
+// own, which throw what the program's do; all stay disarmed outside the
+// sweep. (A preloaded allocation shim does not combine with AddressSanitizer,
+// which must come first in the library list.)
 
 #include <flint/flint.h>
 #include <gmp.h>
