@@ -4,12 +4,10 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
-#include <flint/flint.h>
-
 #include "algebra/cancellation.h"
+#include "algebra/worker_thread.h"
 
 namespace groebner {
 
@@ -28,9 +26,7 @@ bool parallelFor(std::size_t count, unsigned threads,
     std::atomic<bool> stopped{false};
     std::exception_ptr failure;
     std::mutex failureLock;
-    const Cancellation* const cancellation = currentCancellation();
     const auto work = [&](unsigned worker) {
-        const CancellationScope scope(cancellation);
         try {
             for (std::size_t index; !stopped && (index = next++) < count;)
                 if (checkCancelled(), !task(index, worker))
@@ -42,22 +38,10 @@ bool parallelFor(std::size_t count, unsigned threads,
             stopped = true;
         }
     };
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    try {
-        for (unsigned worker = 1; worker < threads; ++worker)
-            workers.emplace_back([&work, worker] {
-                work(worker);
-                flint_cleanup();  // FLINT's caches are per thread: free this one's
-            });
-    } catch (...) {
-        // No thread (or no memory for one): stop the started ones before the
-        // vector, which must not destroy a running thread, goes away.
-        stopped = true;
-        for (auto& thread : workers)
-            thread.join();
-        throw;
-    }
+    // The workers that start share the indices with the calling thread; any
+    // that cannot start leave theirs to the others.
+    std::vector<WorkerThread> workers =
+        startWorkers(threads - 1, [&work](unsigned k) { work(k + 1); });
     work(0);
     for (auto& thread : workers)
         thread.join();

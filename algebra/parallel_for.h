@@ -1,7 +1,8 @@
 #pragma once
 // Independent tasks spread over threads: each worker takes the next index
 // until all are done or one task says stop. With one thread everything runs
-// on the caller's thread. An exception of a task is passed on to the caller.
+// on the caller's thread, and so do the tasks of workers that cannot be
+// started. An exception of a task is passed on to the caller.
 
 #include <cstddef>
 #include <functional>

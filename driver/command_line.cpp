@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -178,12 +179,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                  "A status line even when standard error is not a terminal");
     app.add_option("--engine", engine, "f4 (the default: modular, proven) or buchberger")
         ->type_name("NAME");
-    app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
-        ->type_name("P");
-    app.add_option("--threads", threads,
-                   "Threads of the modular engine, 1 to 4096 (default: the processors\n"
-                   "that the affinity mask and the cgroup quota allow)")
-        ->type_name("N");
+    // Given or not, as the Option tells it: App::count looks the name up in a
+    // noexcept function, where a failed allocation would end the program.
+    CLI::Option* const modulusOption =
+        app.add_option("--modulus", modulus, "Compute over Z/P, P a prime below 2^31")
+            ->type_name("P");
+    CLI::Option* const threadsOption =
+        app.add_option("--threads", threads,
+                       "Threads of the modular engine, 1 to 4096 (default: the processors\n"
+                       "that the affinity mask and the cgroup quota allow)")
+            ->type_name("N");
     app.add_flag("--probabilistic", options.probabilistic,
                  "Skip the proof that a modular result is the basis over Q");
     app.add_flag("--strict", options.strict,
@@ -193,27 +198,34 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         ->type_name("FORMAT");
     app.add_flag("--invariants", options.invariants,
                  "Print the invariants of the ideal instead of the basis");
-    app.add_option("--reduce", options.reducePath,
-                   "Write the normal forms of FILE's polynomials instead")
-        ->type_name("FILE");
-    app.add_option("--verify", options.verifyPath,
-                   "Decide whether FILE is a Gröbner basis (exit 0 or 3)")
-        ->type_name("FILE");
+    CLI::Option* const reduceOption =
+        app.add_option("--reduce", options.reducePath,
+                       "Write the normal forms of FILE's polynomials instead")
+            ->type_name("FILE");
+    CLI::Option* const verifyOption =
+        app.add_option("--verify", options.verifyPath,
+                       "Decide whether FILE is a Gröbner basis (exit 0 or 3)")
+            ->type_name("FILE");
     app.add_flag("--solve", options.solve,
                  "Write the certified real solutions of a zero-dimensional system");
     app.add_flag("--complex", options.complex, "With --solve: all complex solutions");
-    app.add_option("--digits", digits,
-                   "With --solve: significant digits, 1 to 100000 (default 15)")
-        ->type_name("N");
-    app.add_option("--seed", seed, "Seed of the modular engine's random primes (default: entropy)")
-        ->type_name("N");
+    CLI::Option* const digitsOption =
+        app.add_option("--digits", digits,
+                       "With --solve: significant digits, 1 to 100000 (default 15)")
+            ->type_name("N");
+    CLI::Option* const seedOption =
+        app.add_option("--seed", seed,
+                       "Seed of the modular engine's random primes (default: entropy)")
+            ->type_name("N");
     std::string eliminate;
-    app.add_option("--eliminate", eliminate,
-                   "The basis of the ideal's elements free of these variables (a,b,...)")
-        ->type_name("NAMES");
+    CLI::Option* const eliminateOption =
+        app.add_option("--eliminate", eliminate,
+                       "The basis of the ideal's elements free of these variables (a,b,...)")
+            ->type_name("NAMES");
     std::string saturate;
-    app.add_option("--saturate", saturate, "The basis of the saturation by this polynomial")
-        ->type_name("POLY");
+    CLI::Option* const saturateOption =
+        app.add_option("--saturate", saturate, "The basis of the saturation by this polynomial")
+            ->type_name("POLY");
 
     CommandLine result;
     try {
@@ -221,35 +233,41 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         rejectExtras(app.remaining());
         options.engine = engineNamed(engine);
         options.format = formatNamed(format);
-        if (app.count("--modulus") != 0)
+        if (modulusOption->count() != 0)
             options.modulus = primeModulus(modulus);
-        if (app.count("--threads") != 0)
+        if (threadsOption->count() != 0)
             options.threads = threadCount(threads);
-        if ((app.count("--reduce") != 0 && options.reducePath.empty()) ||
-            (app.count("--verify") != 0 && options.verifyPath.empty()))
+        if ((reduceOption->count() != 0 && options.reducePath.empty()) ||
+            (verifyOption->count() != 0 && options.verifyPath.empty()))
             throw UsageError("the FILE of --reduce or --verify is an empty name");
         options.solve = options.solve || options.complex;
-        if ((options.invariants ? 1 : 0) + app.count("--reduce") + app.count("--verify") +
+        if ((options.invariants ? 1 : 0) + reduceOption->count() + verifyOption->count() +
                 (options.solve ? 1 : 0) >
             1)
             throw UsageError(
                 "--invariants, --reduce, --verify and --solve ask one question at a time");
-        if (app.count("--digits") != 0) {
+        if (digitsOption->count() != 0) {
             options.digits = digitCount(digits);
             if (!options.solve)
                 throw UsageError("--digits goes with --solve");
         }
         if (options.solve && options.modulus)
             throw UsageError("--solve finds solutions over Q, not with --modulus");
-        if (app.count("--seed") != 0)
+        if (seedOption->count() != 0)
             options.seed = primeSeed(seed);
-        if (app.count("--eliminate") != 0)
+        if (eliminateOption->count() != 0)
             options.eliminate = eliminatedNames(eliminate);
-        if (app.count("--saturate") != 0)
+        if (saturateOption->count() != 0)
             options.saturate = saturate;
         result.run = options;
     } catch (const CLI::CallForHelp&) {
+        // The help is written through string streams, which take a failed
+        // allocation for an error of their own and stop writing: a part is
+        // then left out. Written twice, a help cut short differs from the
+        // other or lacks the footer, its end.
         result.text = app.help();
+        if (result.text.find(footer) == std::string::npos || app.help() != result.text)
+            throw std::bad_alloc();
     } catch (const CLI::CallForVersion&) {
         result.text = "groebner " GROEBNER_VERSION "\n";
     } catch (const CLI::ParseError& error) {

@@ -17,7 +17,9 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include <flint/flint.h>
 
@@ -28,6 +30,7 @@
 #include "driver/memory_use.h"
 #include "driver/option_error.h"
 #include "driver/options.h"
+#include "driver/out_of_memory.h"
 #include "driver/output.h"
 #include "driver/question_file.h"
 #include "driver/replace_file.h"  // OutputError
@@ -99,15 +102,42 @@ void announceWritten(std::size_t polynomials, const std::string& path, double se
 // What runProgram returns when SIGINT stopped the computation.
 constexpr int interruptedStatus = -1;
 
-int runProgram(const Options& options) {
+// Whether the run had several threads, as far as its statistics tell.
+bool severalThreads(const Statistics& statistics) {
+    for (const auto& [name, value] : statistics.entries()) {
+        const auto* number = std::get_if<std::int64_t>(&value);
+        if ((name == "threads" && number != nullptr && *number > 1) ||
+            name == "rerun on one thread")
+            return true;
+    }
+    return false;
+}
+
+// What the library had to give up on, said once each: threads that could not
+// be started, a run repeated on one thread for want of memory.
+void warnOfShortages(const Statistics& statistics) {
+    for (const auto& [name, value] : statistics.entries()) {
+        if (const auto* number = std::get_if<std::int64_t>(&value);
+            number != nullptr && name == "threads not started")
+            std::fprintf(stderr,
+                         "groebner: warning: %lld %s could not be started; the run went on "
+                         "with fewer\n",
+                         static_cast<long long>(*number), *number == 1 ? "thread" : "threads");
+        if (const auto* text = std::get_if<std::string>(&value);
+            text != nullptr && name == "rerun on one thread")
+            report("groebner: warning: " + *text + "; the run was repeated on one thread\n");
+    }
+}
+
+int runAndReport(const Options& options) {
     const std::string inputName = displayName(options.inputPath, "<stdin>");
     const auto readingStarted = std::chrono::steady_clock::now();
+    Statistics statistics;
     try {
         // --invariants and --verify answer on standard output.
         const bool writesOutput = !options.invariants && options.verifyPath.empty();
         if (options.outputPath != "-" && writesOutput)
             checkOutput(options.outputPath);  // before the work a bad output would lose
-        Statistics statistics;
         std::size_t written = 0;
         int status = 0;
         {
@@ -128,6 +158,8 @@ int runProgram(const Options& options) {
             written = context.polynomialsWritten;
             status = context.exitStatus;
         }
+        if (!options.quiet)
+            warnOfShortages(statistics);
         if (options.verbose)
             reportStatistics(statistics, readingStarted);
         // On a terminal, where the basis went when it is not on the screen.
@@ -150,18 +182,44 @@ int runProgram(const Options& options) {
     } catch (const OutputError& error) {
         report(displayName(options.outputPath, "<stdout>") + ": error: " + error.what() + '\n');
     } catch (const std::bad_alloc&) {
-        report("groebner: error: out of memory\n");
+        reportOutOfMemory(severalThreads(statistics));
     } catch (const std::exception& error) {
         report(std::string("groebner: error: ") + error.what() + '\n');
     }
     return 1;
 }
 
+// The run, and exit status 1 when memory runs out even for the message of an
+// error.
+int runProgram(const Options& options) {
+    try {
+        return runAndReport(options);
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory(false);
+        return 1;
+    }
+}
+
+// The command line, or exit status 1 when memory runs out while it is read.
+std::optional<CommandLine> commandLine(int argc, char** argv) {
+    try {
+        return parseCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory(false);
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    reserveMainStack();
     installGmpMemoryFunctions();
-    const CommandLine command = parseCommandLine(argc, argv);
+    installFlintMemoryFunctions();
+    const std::optional<CommandLine> parsed = commandLine(argc, argv);
+    if (!parsed)
+        return 1;
+    const CommandLine& command = *parsed;
     if (!command.run) {
         if (command.status != 0) {
             report(command.text);
@@ -175,6 +233,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    boundAllocatorArenas(command.run->threads);
     const int status = runProgram(*command.run);
     flint_cleanup_master();  // FLINT's caches of this thread, so that nothing is left behind
     if (status == interruptedStatus)

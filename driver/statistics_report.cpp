@@ -32,6 +32,8 @@ const std::vector<std::string_view>& statisticsOrder() {
         "terms in the basis",
         "largest coefficient in bits",
         "threads",
+        "threads not started",
+        "rerun on one thread",
         "total time",
         // The route.
         "elimination order",

@@ -3,8 +3,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <system_error>
-
 #include "driver/memory_use.h"
 
 namespace groebner {
@@ -52,12 +50,8 @@ StatusLine::StatusLine(std::FILE* stream, Clock::duration delay, Clock::duration
     : stream_(stream), delay_(delay), interval_(interval), start_(Clock::now()),
       nextDraw_(start_ + delay) {
     // Without a thread to spare the line is drawn at the engine's reports alone.
-    if (tick > Clock::duration::zero()) {
-        try {
-            ticker_ = std::thread([this, tick] { tickUntilFinished(tick); });
-        } catch (const std::system_error&) {
-        }
-    }
+    if (tick > Clock::duration::zero())
+        ticker_.start([this, tick] { tickUntilFinished(tick); });
 }
 
 void StatusLine::tickUntilFinished(Clock::duration tick) {
@@ -105,8 +99,7 @@ void StatusLine::finish() {
         finished_ = true;
     }
     finishing_.notify_all();
-    if (ticker_.joinable())
-        ticker_.join();
+    ticker_.join();  // a ticker that ran out of memory just stopped drawing
     const std::lock_guard<std::mutex> guard(lock_);
     if (shownWidth_ == 0)
         return;

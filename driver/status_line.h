@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "algebra/progress.h"
+#include "algebra/worker_thread.h"
 
 namespace groebner {
 
@@ -60,7 +60,7 @@ private:
     bool finished_ = false;
     std::mutex lock_;
     std::condition_variable finishing_;
-    std::thread ticker_;
+    WorkerThread ticker_;
 };
 
 }  // namespace groebner

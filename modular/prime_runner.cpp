@@ -9,7 +9,6 @@ PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, uns
     : system_(system),
       primeBasis_(std::move(primeBasis)),
       threads_(std::max(1u, threads)),
-      cancellation_(currentCancellation()),
       primes_(seed) {}
 
 PrimeRunner::~PrimeRunner() {
@@ -32,16 +31,20 @@ f4::ModularSystem PrimeRunner::nextImage() {
 }
 
 PrimeResult PrimeRunner::next() {
-    // The first prime runs alone, and with one thread every prime does.
-    if (threads_ == 1 || taken_ == 0) {
+    // The first prime runs alone, and so does every prime when no worker
+    // runs: one thread asked, or none could be started.
+    if (taken_ == 0 || workers_.empty()) {
         f4::ModularSystem image = nextImage();
         PrimeResult result{image.prime, primeBasis_(image)};
         ++issued_;
         ++taken_;
-        if (threads_ > 1) {
-            workers_.reserve(threads_);  // the destructor joins whatever started
-            for (unsigned worker = 0; worker < threads_; ++worker)
-                workers_.emplace_back(&PrimeRunner::work, this);
+        if (taken_ == 1 && threads_ > 1) {
+            // The destructor joins whatever started.
+            std::vector<WorkerThread> started =
+                startWorkers(threads_, [this](unsigned) { work(); });
+            const std::lock_guard<std::mutex> guard(lock_);
+            workers_ = std::move(started);
+            threads_ = std::max<unsigned>(1, static_cast<unsigned>(workers_.size()));
         }
         return result;
     }
@@ -69,7 +72,6 @@ PrimeResult PrimeRunner::fresh() {
 // A failure outside one prime's work (out of memory while a result is
 // stored) ends the worker; the consumer sees it instead of waiting forever.
 void PrimeRunner::work() {
-    const CancellationScope scope(cancellation_);
     try {
         serve();
     } catch (...) {

@@ -11,14 +11,13 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
-#include "algebra/cancellation.h"
 #include "f4/modular_polynomial.h"
 #include "modular/integer_polynomial.h"
 #include "modular/prime_sequence.h"
+#include "algebra/worker_thread.h"
 
 namespace groebner::modular {
 
@@ -81,8 +80,7 @@ private:
 
     const IntegerSystem& system_;
     PrimeBasis primeBasis_;
-    unsigned threads_;
-    const Cancellation* cancellation_;  // the creator's, in force on the workers
+    unsigned threads_;  // asked; once the pool is started, the workers that did start
     PrimeSequence primes_;
     std::size_t skipped_ = 0;
 
@@ -93,7 +91,7 @@ private:
     std::size_t taken_ = 0;
     bool stopping_ = false;
     std::exception_ptr poolFailure_;
-    std::vector<std::thread> workers_;
+    std::vector<WorkerThread> workers_;
 };
 
 }  // namespace groebner::modular

@@ -5,14 +5,15 @@
 #include <mutex>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
+#include <typeinfo>
 #include <utility>
 
 #include "algebra/cancellation.h"
 #include "algebra/modint.h"
 #include "algebra/orders.h"
+#include "algebra/worker_thread.h"
 #include "solver/engine.h"
 #include "solver/plain_form.h"
 #include "solver/questions.h"
@@ -98,18 +99,16 @@ MonomialOrder libraryOrder(const ::groebner::MonomialOrder& order, std::size_t v
 namespace {
 
 // Asks the caller's callback every 10 ms, on a thread of its own, whether to
-// stop, and raises the cancellation when it says so. A thread that cannot be
-// had (its stack is address space) is a want of memory.
+// stop, and raises the cancellation when it says so. Without a thread for it
+// (none to be had) the computation goes on without the callback, one thread
+// short.
 class CancelWatch {
 public:
     CancelWatch(const std::function<bool()>& cancel, Cancellation& cancellation) {
-        if (!cancel)
-            return;
-        try {
-            start(cancel, cancellation);
-        } catch (const std::system_error&) {
-            throw std::bad_alloc();
-        }
+        const auto watching = [this, &cancel, &cancellation] { watch(cancel, cancellation); };
+        if (cancel && !watcher_.start(watching))
+            if (ThreadShortage* shortage = currentThreadShortage())
+                shortage->record(1, 0);
     }
     ~CancelWatch() {
         {
@@ -117,30 +116,27 @@ public:
             done_ = true;
         }
         changed_.notify_all();
-        if (watcher_.joinable())
-            watcher_.join();
+        watcher_.join();
     }
     CancelWatch(const CancelWatch&) = delete;
     CancelWatch& operator=(const CancelWatch&) = delete;
 
 private:
-    void start(const std::function<bool()>& cancel, Cancellation& cancellation) {
-        watcher_ = std::thread([this, &cancel, &cancellation] {
-            std::unique_lock<std::mutex> guard(lock_);
-            while (!done_) {
-                if (cancel()) {
-                    cancellation.request();
-                    return;
-                }
-                changed_.wait_for(guard, std::chrono::milliseconds(10));
+    void watch(const std::function<bool()>& cancel, Cancellation& cancellation) {
+        std::unique_lock<std::mutex> guard(lock_);
+        while (!done_) {
+            if (cancel()) {
+                cancellation.request();
+                return;
             }
-        });
+            changed_.wait_for(guard, std::chrono::milliseconds(10));
+        }
     }
 
     std::mutex lock_;
     std::condition_variable changed_;
     bool done_ = false;
-    std::thread watcher_;
+    WorkerThread watcher_;
 };
 
 void checkOptions(const System& system, const Options& options) {
@@ -193,18 +189,57 @@ decltype(auto) underOrder(const System& system, Compute&& compute) {
     return compute(grevlexC{});
 }
 
-// Runs `compute` with the caller's cancellation watched; false when it was
-// cancelled.
+// Runs compute(options) with the caller's cancellation watched; false when it
+// was cancelled. Threads that could not be started are counted in the
+// statistics. A computation on several threads that runs out of memory in
+// an allocation of its own is repeated on the calling thread alone, which
+// needs the least memory: its result is the same for every thread count,
+// and its statistics start again from the caller's.
 template <class Compute>
 bool cancellable(const Options& options, Compute&& compute) {
     Cancellation cancellation;
     const CancellationScope scope(&cancellation);
+    ThreadShortage shortage;
+    const ThreadShortageScope shortageScope(&shortage);
     const CancelWatch watch(options.cancel, cancellation);
+    const auto countShortage = [&] {
+        const ThreadShortage::Shortfall worst = shortage.worst();
+        if (worst.asked != 0 && options.statistics != nullptr)
+            options.statistics->set("threads not started", worst.asked - worst.started);
+    };
     try {
-        compute();
+        const unsigned threads = modular::threadCount(options.threads);
+        if (threads <= 1) {
+            compute(options);
+        } else {
+            std::optional<Statistics> before;
+            if (options.statistics != nullptr)
+                before = *options.statistics;
+            try {
+                compute(options);
+            } catch (const std::bad_alloc& error) {
+                // Only the standard allocators' own failure, which leaves
+                // every object whole, is retried: one that unwound through
+                // GMP's or FLINT's C code (a type derived from it, thrown by
+                // their memory functions) may have left their data half made.
+                if (typeid(error) != typeid(std::bad_alloc))
+                    throw;
+                Options alone = options;
+                alone.threads = 1;
+                if (before) {
+                    *options.statistics = std::move(*before);
+                    options.statistics->text("rerun on one thread", "out of memory on " +
+                                                                      std::to_string(threads) +
+                                                                      " threads");
+                }
+                compute(alone);
+            }
+        }
     } catch (const Cancelled&) {
+        countShortage();
         return false;
     }
+    countShortage();
     return true;
 }
 
@@ -274,7 +309,7 @@ std::string reasonOf(const Verification& verification) {
 Result reducedBasis(const System& system, const Options& options) {
     checkOptions(system, options);
     Result result;
-    const bool finished = cancellable(options, [&] {
+    const bool finished = cancellable(options, [&](const Options& options) {
         result.basis = underOrder(system, [&](auto order) {
             return basisUnder<decltype(order)>(system, options);
         });
@@ -289,7 +324,7 @@ Result reducedBasis(const System& system, const Options& options) {
 Invariants invariants(const System& system, const Options& options) {
     checkOptions(system, options);
     Invariants result;
-    result.cancelled = !cancellable(options, [&] {
+    result.cancelled = !cancellable(options, [&](const Options& options) {
         const InvariantsAnswer answer = underOrder(system, [&](auto order) {
             using Order = decltype(order);
             Reports reports(options);
@@ -314,7 +349,7 @@ NormalForms normalForms(const System& system, const std::vector<Polynomial>& pol
                         const Options& options) {
     checkOptions(system, options);
     NormalForms result;
-    result.cancelled = !cancellable(options, [&] {
+    result.cancelled = !cancellable(options, [&](const Options& options) {
         result.forms = underOrder(system, [&](auto order) {
             using Order = decltype(order);
             const std::uint32_t modulus = options.modulus.value_or(0);
@@ -344,7 +379,7 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
                     const Options& options) {
     checkOptions(system, options);
     Verification result;
-    result.cancelled = !cancellable(options, [&] {
+    result.cancelled = !cancellable(options, [&](const Options& options) {
         underOrder(system, [&](auto order) {
             using Order = decltype(order);
             const std::uint32_t modulus = options.modulus.value_or(0);
@@ -388,7 +423,7 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
         throw InvalidInput("digits: " + std::to_string(solveOptions.digits) + " is not from 1 to " +
                            std::to_string(mostDigits));
     Solutions result;
-    result.cancelled = !cancellable(options, [&] {
+    result.cancelled = !cancellable(options, [&](const Options& options) {
         Reports reports(options);
         const auto variables = static_cast<unsigned>(system.variables);
         std::vector<std::uint32_t> all(variables);

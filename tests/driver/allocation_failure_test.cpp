@@ -1,15 +1,18 @@
 // Memory running out at any point of a run: the run from reading the input to
 // replacing the output is repeated with the N-th allocation failing, for every
-// N up to the run's last allocation, C++ and GMP allocations alike. Each run
-// must either write the right output or end in std::bad_alloc (which the
-// program reports as "out of memory") with the previous output intact and no
-// temporary file left.
+// N up to the run's last allocation, C++, GMP and FLINT allocations alike (the
+// proof divides with FLINT). Each run must either write the right output or
+// end in std::bad_alloc (which the program reports as "out of memory") with
+// the previous output intact and no temporary file left. The command line is
+// swept the same way: it is read as without the failure, or std::bad_alloc.
 //
 // The failures come from a replacement of the global operator new in this test
-// program and from GMP memory functions layered over the program's own; both
-// stay disarmed outside the sweep. (A preloaded allocation shim does not
-// combine with AddressSanitizer, which must come first in the library list.)
+// program and from GMP and FLINT memory functions layered over the program's
+// own, which throw what the program's do; all stay disarmed outside the
+// sweep. (A preloaded allocation shim does not combine with AddressSanitizer,
+// which must come first in the library list.)
 
+#include <flint/flint.h>
 #include <gmp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -31,6 +34,7 @@
 #define GROEBNER_LEAK_CHECKED 0
 #endif
 
+#include "driver/command_line.h"
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
 #include "driver/options.h"
@@ -44,6 +48,7 @@ namespace {
 // Allocations left before the one that fails; negative when disarmed.
 long allocationsBeforeFailure = -1;
 bool failureInjected = false;
+long flintFailures = 0;  // of the points swept, those that failed in FLINT
 
 // Counts one allocation; true when it is the one that must fail.
 bool allocationFails() {
@@ -91,16 +96,50 @@ struct GmpFunctions {
 };
 GmpFunctions program;
 
+// FLINT's memory functions as the program installs them.
+struct FlintFunctions {
+    void* (*allocate)(std::size_t);
+    void* (*zeroed)(std::size_t, std::size_t);
+    void* (*reallocate)(void*, std::size_t);
+    void (*release)(void*);
+};
+FlintFunctions programFlint;
+
 void* failingGmpAllocate(std::size_t size) {
     if (allocationFails())
-        throw std::bad_alloc();
+        throw groebner::NumberLibraryOutOfMemory();
     return program.allocate(size);
 }
 
 void* failingGmpReallocate(void* block, std::size_t oldSize, std::size_t newSize) {
     if (allocationFails())
-        throw std::bad_alloc();
+        throw groebner::NumberLibraryOutOfMemory();
     return program.reallocate(block, oldSize, newSize);
+}
+
+bool flintAllocationFails() {
+    if (!allocationFails())
+        return false;
+    ++flintFailures;
+    return true;
+}
+
+void* failingFlintAllocate(std::size_t size) {
+    if (flintAllocationFails())
+        throw groebner::NumberLibraryOutOfMemory();
+    return programFlint.allocate(size);
+}
+
+void* failingFlintZeroed(std::size_t count, std::size_t size) {
+    if (flintAllocationFails())
+        throw groebner::NumberLibraryOutOfMemory();
+    return programFlint.zeroed(count, size);
+}
+
+void* failingFlintReallocate(void* block, std::size_t size) {
+    if (flintAllocationFails())
+        throw groebner::NumberLibraryOutOfMemory();
+    return programFlint.reallocate(block, size);
 }
 
 class FailingAllocations {
@@ -109,10 +148,17 @@ public:
         groebner::installGmpMemoryFunctions();
         mp_get_memory_functions(&program.allocate, &program.reallocate, &program.release);
         mp_set_memory_functions(failingGmpAllocate, failingGmpReallocate, program.release);
+        groebner::installFlintMemoryFunctions();
+        __flint_get_memory_functions(&programFlint.allocate, &programFlint.zeroed,
+                                     &programFlint.reallocate, &programFlint.release);
+        __flint_set_memory_functions(failingFlintAllocate, failingFlintZeroed,
+                                     failingFlintReallocate, programFlint.release);
     }
     ~FailingAllocations() {
         allocationsBeforeFailure = -1;
         mp_set_memory_functions(program.allocate, program.reallocate, program.release);
+        __flint_set_memory_functions(programFlint.allocate, programFlint.zeroed,
+                                     programFlint.reallocate, programFlint.release);
     }
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;
@@ -196,9 +242,56 @@ TEST(AllocationFailure, EveryPointGivesTheRightOutputOrAnErrorWithTheOldOneIntac
         if (::testing::Test::HasFailure())
             break;  // one point is enough to show the fault
     }
+    EXPECT_GT(flintFailures, 0) << "no allocation of FLINT was swept";
     RecordProperty("allocation_points", std::to_string(points));
-    std::printf("allocation failures swept: %ld\n", points);
+    std::printf("allocation failures swept: %ld, %ld of them in FLINT\n", points, flintFailures);
     fs::remove_all(directory);
+}
+
+// The command line as the program reads it; "out of memory" for std::bad_alloc.
+std::string readCommandLine(const std::vector<const char*>& words, long failAt) {
+    std::string seen;
+    allocationsBeforeFailure = failAt;
+    try {
+        const groebner::CommandLine command =
+            groebner::parseCommandLine(static_cast<int>(words.size()), words.data());
+        allocationsBeforeFailure = -1;
+        seen = std::to_string(command.status) + " " + command.text;
+        if (command.run)
+            seen += command.run->inputPath + " " + command.run->outputPath + " " +
+                    std::to_string(command.run->threads) + " " +
+                    std::to_string(command.run->eliminate.size());
+    } catch (const std::bad_alloc&) {
+        allocationsBeforeFailure = -1;
+        seen = "out of memory";
+    }
+    return seen;
+}
+
+TEST(AllocationFailure, TheCommandLineIsReadRightOrMemoryRunsOut) {
+    FailingAllocations failing;
+    const std::vector<std::vector<const char*>> lines = {
+        {"groebner", "-v", "--threads", "3", "--eliminate", "t,s", "mine.in", "mine.out"},
+        {"groebner", "--threads", "nine"},
+        {"groebner", "--help"}};
+    for (const auto& words : lines) {
+        SCOPED_TRACE(std::string(words[1]) + " " + (words.size() > 2 ? words[2] : ""));
+        const std::string expected = readCommandLine(words, -1);
+        ASSERT_NE(expected, "out of memory");
+        for (long failAt = 0;; ++failAt) {
+            failureInjected = false;
+            const std::string seen = readCommandLine(words, failAt);
+            if (!failureInjected) {
+                EXPECT_EQ(seen, expected);
+                break;
+            }
+            if (seen != "out of memory") {
+                EXPECT_EQ(seen, expected) << "allocation " << failAt << " failed unreported";
+            }
+            if (::testing::Test::HasFailure())
+                break;
+        }
+    }
 }
 
 }  // namespace

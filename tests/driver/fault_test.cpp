@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,12 +233,61 @@ TEST(OutputFault, AnAddressSpaceLimitGivesTheRightOutputOrAnError) {
         } else {
             ++outOfMemory;
             EXPECT_EQ(ending.status, 1);
-            EXPECT_EQ(ending.err, "groebner: error: out of memory\n");
+            const std::string said = "groebner: error: out of memory (address-space limit ";
+            EXPECT_EQ(ending.err.rfind(said, 0), 0u) << ending.err;
+            EXPECT_TRUE(ending.err.ends_with(" MiB)\n")) << ending.err;
             expectOutputIntact(scratch);
         }
     }
     EXPECT_TRUE(written);
     EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to fail the run";
+#endif
+}
+
+// The modular engine under address-space limits, with the default threads
+// and with many more: threads that do not fit are not started, a computation
+// that runs out of memory on several threads is repeated on one, and a run
+// that cannot be done says so (exit 1, the old output intact, nothing on
+// standard output). From the least limit at which one thread succeeds on,
+// every thread count succeeds.
+TEST(OutputFault, ThreadsGiveWayUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#else
+    Scratch scratch;
+    const std::string input =
+        contentOf(fs::path(GROEBNER_TEST_DATA) / "benchmark_systems" / "katsura-4.grevlex.in");
+    prepareWork(scratch, input);
+    ASSERT_EQ(runProgramIn(scratch.work()).status, 0);
+    const std::string expected = contentOf(scratch.work() / "output");
+    std::optional<std::uint64_t> oneThreadFits;
+    for (std::uint64_t megabytes : {24, 28, 32, 40, 48, 64, 96, 160}) {
+        for (const char* threads : {"1", "", "64"}) {
+            SCOPED_TRACE(std::to_string(megabytes) + " MiB, threads " + threads);
+            prepareWork(scratch, input);
+            Invocation invocation;
+            if (*threads != '\0')
+                invocation.arguments = {"--threads", threads};
+            invocation.addressSpace = megabytes << 20;
+            const Outcome outcome = runProgramIn(scratch.work(), invocation);
+            if (outcome.status == 127)
+                continue;  // too little to load the program at all
+            EXPECT_EQ(outcome.out, "");
+            if (outcome.status == 0) {
+                EXPECT_EQ(contentOf(scratch.work() / "output"), expected);
+                if (std::string(threads) == "1" && !oneThreadFits)
+                    oneThreadFits = megabytes;
+                continue;
+            }
+            EXPECT_FALSE(oneThreadFits) << "one thread fitted at " << *oneThreadFits << " MiB";
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.err.rfind("groebner: error: out of memory (address-space limit ", 0),
+                      0u)
+                << outcome.err;
+            expectOutputIntact(scratch);
+        }
+    }
+    EXPECT_TRUE(oneThreadFits) << "no limit fitted even one thread";
 #endif
 }
 

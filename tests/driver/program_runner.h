@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,7 @@ struct Invocation {
     std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
     bool standardOutputFull = false;  // standard output is /dev/full, where writes fail
     int processors = 0;  // > 0: the affinity mask keeps the first this many of ours
+    std::uint64_t addressSpace = 0;  // > 0: the limit on the address space (RLIMIT_AS), bytes
 };
 
 // Narrows this process's affinity mask to the first `count` processors of it.
@@ -109,6 +112,11 @@ inline Outcome runProgramIn(const fs::path& workDirectory, const Invocation& inv
             dup2(err, 2) < 0 || chdir(workDirectory.c_str()) != 0 ||
             (invocation.processors > 0 && !keepProcessors(invocation.processors)))
             _exit(126);
+        if (invocation.addressSpace > 0) {
+            const rlimit limit{invocation.addressSpace, invocation.addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(126);
+        }
         for (const auto& [name, value] : invocation.environment)
             setenv(name.c_str(), value.c_str(), 1);
         execv(GROEBNER_BINARY, argv.data());

@@ -11,37 +11,10 @@
 #include <vector>
 
 #include "solver/solver.h"
+#include "systems.h"
 
 namespace groebner::solver {
 namespace {
-
-System systemOf(std::size_t variables, OrderKind kind, std::vector<Polynomial> polynomials) {
-    System system;
-    system.variables = variables;
-    system.order = {{kind, variables}};
-    system.polynomials = std::move(polynomials);
-    return system;
-}
-
-// cyclic-n: the sums of the products of k cyclically consecutive variables,
-// k = 1 .. n-1, and x1 ... xn - 1. Long enough at n = 7 that a cancellation
-// comes in the middle of it.
-System cyclic(std::size_t n) {
-    std::vector<Polynomial> polynomials;
-    for (std::size_t k = 1; k < n; ++k) {
-        Polynomial sum;
-        for (std::size_t start = 0; start < n; ++start) {
-            Term term{std::vector<std::uint32_t>(n, 0), "1"};
-            for (std::size_t j = 0; j < k; ++j)
-                term.exponents[(start + j) % n] = 1;
-            sum.push_back(term);
-        }
-        polynomials.push_back(sum);
-    }
-    polynomials.push_back({{std::vector<std::uint32_t>(n, 1), "1"},
-                           {std::vector<std::uint32_t>(n, 0), "-1"}});
-    return systemOf(n, OrderKind::grevlex, polynomials);
-}
 
 TEST(Library, FractionsAreClearedAndTheBasisComesPrimitiveAndSorted) {
     // x^2 - y/3 and x*y - 1 under grevlex: the command line writes
