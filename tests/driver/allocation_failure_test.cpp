@@ -34,6 +34,14 @@
 #define GROEBNER_LEAK_CHECKED 0
 #endif
 
+#if GROEBNER_LEAK_CHECKED
+// A refused allocation inside FLINT unwinds through its C frames, which then
+// never free their temporaries; on a worker thread the ScopedDisabler of
+// runWithFailure does not reach them. The program ends with "out of memory"
+// right after, so what FLINT strands there is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libflint.so\n"; }
+#endif
+
 #include "driver/command_line.h"
 #include "driver/dispatch.h"
 #include "driver/gmp_memory.h"
