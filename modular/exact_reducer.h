@@ -4,6 +4,7 @@
 // space. Also the check that a basis is reduced.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <flint/fmpz.h>
@@ -31,6 +32,15 @@ public:
     // under a graded order, reduces to 0. Only elements whose leading monomial
     // has at most that degree can divide a term, and no reduction step raises
     // the degree, so the others are left out of the division.
+    //
+    // By top reductions alone, fraction-free and without quotients: while the
+    // polynomial r is not 0, an element g whose leading monomial divides
+    // LM(r) = m·LM(g) replaces r by (c_g/h)·r − (c_r/h)·m·g, with c the
+    // leading coefficients and h their gcd. Each step keeps r a
+    // nonzero multiple of the polynomial minus a combination of elements whose
+    // leading monomials are at most the polynomial's; so reaching 0 gives the
+    // polynomial a standard representation, and a leading monomial that no
+    // element's divides shows the division cannot end at 0.
     bool reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree);
 
     // Division by every element, in any of the ring's orders: scale() times
@@ -43,6 +53,33 @@ public:
 
 private:
     void divide(const fmpz_mpoly_t polynomial);
+    // reducesToZero by top reductions with `divisors_`, all in `bits` bits;
+    // nothing when an exponent outgrows them.
+    std::optional<bool> topReduce(const fmpz_mpoly_t polynomial, flint_bitcnt_t bits);
+    // The basis with every element's exponents packed in `bits` bits.
+    void packBasis(flint_bitcnt_t bits);
+
+    // The terms of a polynomial being reduced, one slot per monomial, found
+    // by a hash table of packed monomials (`words` each); its storage is kept
+    // from one reduction to the next.
+    struct TermTable {
+        slong words = 0;
+        std::size_t slots = 0;
+        std::vector<ulong> exponents;          // slot by slot
+        std::vector<fmpz> coefficients;        // slot by slot
+        std::vector<std::uint64_t> buckets;    // epoch << 32 | slot
+        std::uint32_t epoch = 0;               // of the reduction under way
+        std::vector<std::uint32_t> heap;       // the slots not yet the leading term
+        std::vector<char> pending;             // slot by slot: in the heap
+        void start(slong monomialWords);
+        // The slot of a monomial, made (coefficient unset) when it has none.
+        std::uint32_t find(const ulong* monomial, bool& created);
+        ~TermTable();
+
+    private:
+        std::size_t hash(const ulong* monomial) const;
+        void grow();
+    };
 
     const FlintRing& ring_;
     const std::vector<FlintPolynomial>& basis_;
@@ -52,6 +89,9 @@ private:
     std::vector<fmpz_mpoly_struct*> quotientPointers_;
     FlintPolynomial remainder_;
     fmpz_t scale_;
+    flint_bitcnt_t packedBits_ = 0;
+    std::vector<FlintPolynomial> packed_;  // the basis in packedBits_ bits
+    TermTable terms_;
 };
 
 }  // namespace groebner::modular
