@@ -20,15 +20,34 @@ inline void copyMonomial(ulong* to, const ulong* from, slong words) {
 }
 
 bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables) {
-    for (const auto& divisor : basis)
-        for (const auto& element : basis) {
-            checkCancelled();
-            for (std::size_t term = &divisor == &element ? 1 : 0; term < element.termCount();
-                 ++term)
-                if (divides(divisor.exponents.data(), element.exponents.data() + term * variables,
-                            variables))
+    // Necessary for d | m: deg d ≤ deg m, and every variable of d in m (bit
+    // v mod 64 of a mask); only the leading monomials passing both are tried.
+    const auto maskOf = [&](const std::uint32_t* monomial) {
+        std::uint64_t mask = 0;
+        for (unsigned v = 0; v < variables; ++v)
+            if (monomial[v] != 0)
+                mask |= std::uint64_t{1} << (v % 64);
+        return mask;
+    };
+    std::vector<std::uint64_t> leadingMasks, leadingDegrees;
+    for (const auto& element : basis) {
+        leadingMasks.push_back(maskOf(element.exponents.data()));
+        leadingDegrees.push_back(totalDegree(element.exponents.data(), variables));
+    }
+    for (std::size_t e = 0; e < basis.size(); ++e) {
+        checkCancelled();
+        const IntegerPolynomial& element = basis[e];
+        for (std::size_t term = 0; term < element.termCount(); ++term) {
+            const std::uint32_t* monomial = element.exponents.data() + term * variables;
+            const std::uint64_t mask = maskOf(monomial);
+            const std::uint64_t degree = totalDegree(monomial, variables);
+            for (std::size_t d = 0; d < basis.size(); ++d)
+                if ((d != e || term != 0) && leadingDegrees[d] <= degree &&
+                    (leadingMasks[d] & ~mask) == 0 &&
+                    divides(basis[d].exponents.data(), monomial, variables))
                     return false;
         }
+    }
     return true;
 }
 
