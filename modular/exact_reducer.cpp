@@ -7,6 +7,7 @@
 
 #include "algebra/cancellation.h"
 #include "modular/monomial_order.h"
+#include "modular/parallel.h"
 
 namespace groebner::modular {
 
@@ -19,7 +20,8 @@ inline void copyMonomial(ulong* to, const ulong* from, slong words) {
 }
 }
 
-bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables) {
+bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables,
+               unsigned threads) {
     // Necessary for d | m: deg d ≤ deg m, and every variable of d in m (bit
     // v mod 64 of a mask); only the leading monomials passing both are tried.
     const auto maskOf = [&](const std::uint32_t* monomial) {
@@ -34,8 +36,7 @@ bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables) 
         leadingMasks.push_back(maskOf(element.exponents.data()));
         leadingDegrees.push_back(totalDegree(element.exponents.data(), variables));
     }
-    for (std::size_t e = 0; e < basis.size(); ++e) {
-        checkCancelled();
+    return parallelFor(basis.size(), threads, [&](std::size_t e, unsigned) {
         const IntegerPolynomial& element = basis[e];
         for (std::size_t term = 0; term < element.termCount(); ++term) {
             const std::uint32_t* monomial = element.exponents.data() + term * variables;
@@ -47,8 +48,8 @@ bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables) 
                     divides(basis[d].exponents.data(), monomial, variables))
                     return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 ExactReducer::ExactReducer(const FlintRing& ring, const std::vector<FlintPolynomial>& basis,

@@ -16,8 +16,9 @@
 namespace groebner::modular {
 
 // No term of an element is divisible by the leading monomial of another, nor
-// a tail term by its own.
-bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables);
+// a tail term by its own. The elements are checked on up to `threads` threads.
+bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables,
+               unsigned threads = 1);
 
 class ExactReducer {
 public:
