@@ -145,6 +145,15 @@ void ExactReducer::packBasis(flint_bitcnt_t bits) {
 }
 
 bool ExactReducer::reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree) {
+    return reduce(polynomial, degree, false);
+}
+
+const fmpz_mpoly_struct* ExactReducer::remainder(const fmpz_mpoly_t polynomial) {
+    reduce(polynomial, UINT64_MAX, true);
+    return remainder_.get();
+}
+
+bool ExactReducer::reduce(const fmpz_mpoly_t polynomial, std::uint64_t degree, bool full) {
     const fmpz_mpoly_ctx_struct* context = ring_.context();
     flint_bitcnt_t bits = std::max(polynomial->bits, packedBits_);
     for (const auto& element : basis_)
@@ -156,7 +165,7 @@ bool ExactReducer::reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t de
         for (std::size_t i = 0; i < packed_.size(); ++i)
             if (degrees_[i] <= degree)
                 divisors_.push_back(packed_[i].get());
-        const auto reduced = topReduce(polynomial, bits);
+        const auto reduced = topReduce(polynomial, bits, full);
         if (reduced)
             return *reduced;
     }
@@ -165,11 +174,13 @@ bool ExactReducer::reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t de
     for (std::size_t i = 0; i < basis_.size(); ++i)
         if (degrees_[i] <= degree)
             divisors_.push_back(const_cast<fmpz_mpoly_struct*>(basis_[i].get()));
-    divide(polynomial);
+    fmpz_mpoly_quasidivrem_ideal(scale_, quotientPointers_.data(), remainder_.get(), polynomial,
+                                 divisors_.data(), static_cast<slong>(divisors_.size()), context);
     return fmpz_mpoly_is_zero(remainder_.get(), context);
 }
 
-std::optional<bool> ExactReducer::topReduce(const fmpz_mpoly_t polynomial, flint_bitcnt_t bits) {
+std::optional<bool> ExactReducer::topReduce(const fmpz_mpoly_t polynomial, flint_bitcnt_t bits,
+                                            bool full) {
     const fmpz_mpoly_ctx_struct* context = ring_.context();
     const slong words = mpoly_words_per_exp(bits, context->minfo);
     std::vector<ulong> order(words), monomial(words), product(words);
@@ -212,6 +223,10 @@ std::optional<bool> ExactReducer::topReduce(const fmpz_mpoly_t polynomial, flint
                 fmpz_clear(value);
         }
     } clear{{gcd, multiplier, factor}};
+    // The remainder's terms, in descending order, and the product of the
+    // multipliers, when the remainder is wanted.
+    std::vector<std::uint32_t> rest;  // slots of the remainder's terms
+    fmpz_one(scale_);
     while (!r.heap.empty()) {
         std::pop_heap(r.heap.begin(), r.heap.end(), smaller);
         const std::uint32_t leadSlot = r.heap.back();
@@ -230,16 +245,25 @@ std::optional<bool> ExactReducer::topReduce(const fmpz_mpoly_t polynomial, flint
                 g = divisor;
                 break;
             }
-        if (!g)
-            return false;
+        if (!g) {
+            if (!full)
+                return false;
+            rest.push_back(leadSlot);
+            continue;
+        }
         // r <- multiplier·r + factor·monomial·g, the leading terms cancelling.
         fmpz_gcd(gcd, leadCoefficient, g->coeffs);
         fmpz_divexact(multiplier, g->coeffs, gcd);
         fmpz_divexact(factor, leadCoefficient, gcd);
         fmpz_neg(factor, factor);
-        if (!fmpz_is_one(multiplier))
+        if (!fmpz_is_one(multiplier)) {
             for (const std::uint32_t slot : r.heap)
                 fmpz_mul(&r.coefficients[slot], &r.coefficients[slot], multiplier);
+            for (const std::uint32_t slot : rest)
+                fmpz_mul(&r.coefficients[slot], &r.coefficients[slot], multiplier);
+            if (full)
+                fmpz_mul(scale_, scale_, multiplier);
+        }
         for (slong j = 1; j < g->length; ++j) {
             mpoly_monomial_add(product.data(), g->exps + j * words, monomial.data(), words);
             // A term of m·g may have a variable's exponent beyond the field
@@ -261,21 +285,18 @@ std::optional<bool> ExactReducer::topReduce(const fmpz_mpoly_t polynomial, flint
             }
         }
     }
+    if (full) {
+        fmpz_mpoly_struct* result = remainder_.get();
+        fmpz_mpoly_fit_length_reset_bits(result, static_cast<slong>(rest.size()), bits, context);
+        for (std::size_t t = 0; t < rest.size(); ++t) {
+            copyMonomial(result->exps + t * words,
+                         r.exponents.data() + std::size_t{rest[t]} * words, words);
+            fmpz_set(result->coeffs + t, &r.coefficients[rest[t]]);
+        }
+        _fmpz_mpoly_set_length(result, static_cast<slong>(rest.size()), context);
+        return rest.empty();
+    }
     return true;
-}
-
-const fmpz_mpoly_struct* ExactReducer::remainder(const fmpz_mpoly_t polynomial) {
-    divisors_.clear();
-    for (const auto& element : basis_)
-        divisors_.push_back(const_cast<fmpz_mpoly_struct*>(element.get()));
-    divide(polynomial);
-    return remainder_.get();
-}
-
-void ExactReducer::divide(const fmpz_mpoly_t polynomial) {
-    fmpz_mpoly_quasidivrem_ideal(scale_, quotientPointers_.data(), remainder_.get(), polynomial,
-                                 divisors_.data(), static_cast<slong>(divisors_.size()),
-                                 ring_.context());
 }
 
 }  // namespace groebner::modular

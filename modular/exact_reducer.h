@@ -48,15 +48,20 @@ public:
     // the polynomial is a combination of the elements plus the remainder,
     // no term of which any leading monomial divides. Both stay valid until
     // the next division. For a Gröbner basis, remainder/scale is the normal
-    // form over Q.
+    // form over Q. The same reductions, a term that no leading monomial
+    // divides moving to the remainder (multiplied, as r, by every later
+    // multiplier, whose product is the scale).
     const fmpz_mpoly_struct* remainder(const fmpz_mpoly_t polynomial);
     const fmpz* scale() const { return scale_; }
 
 private:
-    void divide(const fmpz_mpoly_t polynomial);
-    // reducesToZero by top reductions with `divisors_`, all in `bits` bits;
-    // nothing when an exponent outgrows them.
-    std::optional<bool> topReduce(const fmpz_mpoly_t polynomial, flint_bitcnt_t bits);
+    // Reduces by the elements of at most the given degree: to the remainder
+    // when `full`, else only until the leading term is irreducible. Whether
+    // the remainder is 0.
+    bool reduce(const fmpz_mpoly_t polynomial, std::uint64_t degree, bool full);
+    // reduce by top reductions with `divisors_`, all in `bits` bits; nothing
+    // when an exponent outgrows them.
+    std::optional<bool> topReduce(const fmpz_mpoly_t polynomial, flint_bitcnt_t bits, bool full);
     // The basis with every element's exponents packed in `bits` bits.
     void packBasis(flint_bitcnt_t bits);
 

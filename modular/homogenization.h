@@ -21,13 +21,16 @@ IntegerSystem homogenize(const IntegerSystem& system);
 
 // From the reduced basis of the homogenized ideal (variables + 1 exponents per
 // monomial) to the reduced basis of the original ideal under `order`,
-// primitive and ascending by leading monomial.
+// primitive and ascending by leading monomial; the tails are reduced on up to
+// `threads` threads.
 std::vector<IntegerPolynomial> dehomogenize(const std::vector<IntegerPolynomial>& basis,
-                                            unsigned variables, f4::MonomialOrder order);
+                                            unsigned variables, f4::MonomialOrder order,
+                                            unsigned threads = 1);
 
 // The reduced basis from a Gröbner basis whose leading monomials are
-// distinct: minimal elements kept, tails reduced by the others.
+// distinct: minimal elements kept, tails reduced by them.
 std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
-                                           unsigned variables, f4::MonomialOrder order);
+                                           unsigned variables, f4::MonomialOrder order,
+                                           unsigned threads = 1);
 
 }  // namespace groebner::modular

@@ -164,7 +164,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                              : "proven exactly");
     report.seconds("seconds in the proof", proofSeconds);
     if (homogenized)
-        result = dehomogenize(*result, system.variables, system.order);
+        result = dehomogenize(*result, system.variables, system.order, threads);
     report.seconds("seconds in the modular engine", secondsSince(start));
     return result;
 }

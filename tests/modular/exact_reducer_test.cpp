@@ -1,6 +1,7 @@
-// The exact reduction to 0 by top reductions decides as FLINT's division
-// with remainder does, in every kind of order the proofs use, including when
-// an exponent outgrows the packing that the operands came in.
+// The exact reductions agree with FLINT's division with remainder: the same
+// decision whether the remainder is 0 and the same remainder over Q, in every
+// kind of order the proofs use, including when an exponent outgrows the
+// packing that the operands came in.
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,11 @@ IntegerPolynomial randomPolynomial(std::mt19937& random, unsigned variables, uns
     return polynomial;
 }
 
-// Compares reducesToZero with "the remainder of FLINT's division is 0" on
-// members of the ideal of random bases (Gröbner bases or not) and on
-// non-members. Both reduce the leading term by the first element that
-// divides it, so the two decide alike on any basis.
-TEST(ExactReducer, TopReductionsDecideAsTheDivisionWithRemainder) {
+// Compares with FLINT's division on members of the ideal of random bases
+// (Gröbner bases or not) and on non-members. Both reduce each term by the
+// first element whose leading monomial divides it, so the two make the same
+// steps over Q on any basis: remainder/scale agree.
+TEST(ExactReducer, AgreesWithFlintsDivisionWithRemainder) {
     const MonomialOrder orders[] = {
         MonomialOrder::grevlex, MonomialOrder::lex, MonomialOrder::grlex,
         MonomialOrder::ofBlocks({{MonomialOrder::Kind::grevlex, 2},
@@ -71,8 +72,31 @@ TEST(ExactReducer, TopReductionsDecideAsTheDivisionWithRemainder) {
                                                randomPolynomial(random, variables, 1, 3, order));
                     fmpz_mpoly_add(target.get(), target.get(), term.get(), context);
                 }
-                const bool zero = fmpz_mpoly_is_zero(reducer.remainder(target.get()), context);
+                FlintPolynomial flintRemainder(ring);
+                std::vector<FlintPolynomial> quotients;
+                std::vector<fmpz_mpoly_struct*> divisors, quotientPointers;
+                for (auto& element : basis) {
+                    divisors.push_back(element.get());
+                    quotients.emplace_back(ring);
+                }
+                for (auto& quotient : quotients)
+                    quotientPointers.push_back(quotient.get());
+                fmpz_t flintScale;
+                fmpz_init(flintScale);
+                fmpz_mpoly_quasidivrem_ideal(flintScale, quotientPointers.data(),
+                                             flintRemainder.get(), target.get(), divisors.data(),
+                                             static_cast<slong>(divisors.size()), context);
+                const bool zero = fmpz_mpoly_is_zero(flintRemainder.get(), context);
                 EXPECT_EQ(reducer.reducesToZero(target.get(), UINT64_MAX), zero);
+                // ours · flint's scale = flint's · our scale
+                FlintPolynomial left(ring), right(ring);
+                fmpz_mpoly_scalar_mul_fmpz(left.get(), reducer.remainder(target.get()),
+                                           flintScale, context);
+                fmpz_mpoly_scalar_mul_fmpz(right.get(), flintRemainder.get(), reducer.scale(),
+                                           context);
+                EXPECT_TRUE(fmpz_mpoly_equal(left.get(), right.get(), context));
+                EXPECT_FALSE(fmpz_is_zero(reducer.scale()));
+                fmpz_clear(flintScale);
                 members += member;
                 zeros += zero;
             }
@@ -104,6 +128,12 @@ TEST(ExactReducer, ExponentsBeyondTheOperandsPackingUnderLex) {
     modular::ExactReducer reducer(ring, basis, degrees);
     EXPECT_TRUE(reducer.reducesToZero(member.get(), UINT64_MAX));
     EXPECT_FALSE(reducer.reducesToZero(other.get(), UINT64_MAX));
+    // x^2 - z^3 ≡ z^2 - z^3
+    const auto expected = system<lexC>(variables, {"z^2 - z^3"});
+    const FlintPolynomial remainder(ring, expected.polynomials[0]);
+    FlintPolynomial scaled(ring);
+    fmpz_mpoly_scalar_mul_fmpz(scaled.get(), remainder.get(), reducer.scale(), ring.context());
+    EXPECT_TRUE(fmpz_mpoly_equal(reducer.remainder(other.get()), scaled.get(), ring.context()));
 }
 
 }  // namespace
