@@ -18,7 +18,8 @@ inline void copyMonomial(ulong* to, const ulong* from, slong words) {
     for (slong w = 0; w < words; ++w)
         to[w] = from[w];
 }
-}
+
+}  // namespace
 
 bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables,
                unsigned threads) {

@@ -1,7 +1,8 @@
 #pragma once
-// ExactReducer: division with remainder over Z by a basis of homogeneous
-// leading forms, in one FLINT ring, for the proofs; one worker's scratch
-// space. Also the check that a basis is reduced.
+// ExactReducer: division with remainder over Z by a basis, fraction-free and
+// without quotients, in one FLINT ring, for the proofs, the interreduction
+// and the normal forms of the library; one worker's scratch space. Also the
+// check that a basis is reduced.
 
 #include <cstdint>
 #include <optional>
