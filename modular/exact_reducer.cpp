@@ -136,13 +136,26 @@ void ExactReducer::TermTable::grow() {
     }
 }
 
-void ExactReducer::packBasis(flint_bitcnt_t bits) {
+bool ExactReducer::packBasis(flint_bitcnt_t bits) {
+    // A copy only of the elements packed otherwise. FLINT may pack a copy in
+    // more bits than asked: the reductions read every operand in `bits` bits,
+    // so a basis that cannot be packed so is left to FLINT's division.
+    repacked_.clear();
     packed_.clear();
-    for (const auto& element : basis_) {
-        packed_.emplace_back(ring_);
-        fmpz_mpoly_repack_bits(packed_.back().get(), element.get(), bits, ring_.context());
-    }
+    packedBits_ = 0;
+    for (const auto& element : basis_)
+        if (element.get()->bits != bits) {
+            repacked_.emplace_back(ring_);
+            fmpz_mpoly_struct* copy = repacked_.back().get();
+            if (!fmpz_mpoly_repack_bits(copy, element.get(), bits, ring_.context()) ||
+                copy->bits != bits)
+                return false;
+        }
+    std::size_t copy = 0;
+    for (const auto& element : basis_)
+        packed_.push_back(element.get()->bits == bits ? element.get() : repacked_[copy++].get());
     packedBits_ = bits;
+    return true;
 }
 
 bool ExactReducer::reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree) {
@@ -159,13 +172,11 @@ bool ExactReducer::reduce(const fmpz_mpoly_t polynomial, std::uint64_t degree, b
     flint_bitcnt_t bits = std::max(polynomial->bits, packedBits_);
     for (const auto& element : basis_)
         bits = std::max(bits, element.get()->bits);
-    if (bits <= FLINT_BITS) {
-        if (bits != packedBits_)
-            packBasis(bits);
+    if (bits <= FLINT_BITS && (bits == packedBits_ || packBasis(bits))) {
         divisors_.clear();
         for (std::size_t i = 0; i < packed_.size(); ++i)
             if (degrees_[i] <= degree)
-                divisors_.push_back(packed_[i].get());
+                divisors_.push_back(const_cast<fmpz_mpoly_struct*>(packed_[i]));
         const auto reduced = topReduce(polynomial, bits, full);
         if (reduced)
             return *reduced;
@@ -204,8 +215,13 @@ std::optional<bool> ExactReducer::topReduce(const fmpz_mpoly_t polynomial, flint
     };
     {
         FlintPolynomial start(ring_);
-        fmpz_mpoly_repack_bits(start.get(), polynomial, bits, context);
-        const fmpz_mpoly_struct* p = start.get();
+        const fmpz_mpoly_struct* p = polynomial;
+        if (polynomial->bits != bits) {
+            if (!fmpz_mpoly_repack_bits(start.get(), polynomial, bits, context) ||
+                start.get()->bits != bits)
+                return std::nullopt;
+            p = start.get();
+        }
         for (slong t = 0; t < p->length; ++t) {
             bool created = false;
             const std::uint32_t slot = r.find(p->exps + t * words, created);
@@ -289,6 +305,8 @@ std::optional<bool> ExactReducer::topReduce(const fmpz_mpoly_t polynomial, flint
     if (full) {
         fmpz_mpoly_struct* result = remainder_.get();
         fmpz_mpoly_fit_length_reset_bits(result, static_cast<slong>(rest.size()), bits, context);
+        if (result->bits != bits)
+            return std::nullopt;
         for (std::size_t t = 0; t < rest.size(); ++t) {
             copyMonomial(result->exps + t * words,
                          r.exponents.data() + std::size_t{rest[t]} * words, words);

@@ -63,8 +63,9 @@ private:
     // reduce by top reductions with `divisors_`, all in `bits` bits; nothing
     // when an exponent outgrows them.
     std::optional<bool> topReduce(const fmpz_mpoly_t polynomial, flint_bitcnt_t bits, bool full);
-    // The basis with every element's exponents packed in `bits` bits.
-    void packBasis(flint_bitcnt_t bits);
+    // The basis with every element's exponents packed in `bits` bits; false
+    // when FLINT packs an element otherwise.
+    bool packBasis(flint_bitcnt_t bits);
 
     // The terms of a polynomial being reduced, one slot per monomial, found
     // by a hash table of packed monomials (`words` each); its storage is kept
@@ -97,7 +98,8 @@ private:
     FlintPolynomial remainder_;
     fmpz_t scale_;
     flint_bitcnt_t packedBits_ = 0;
-    std::vector<FlintPolynomial> packed_;  // the basis in packedBits_ bits
+    std::vector<const fmpz_mpoly_struct*> packed_;  // the basis in packedBits_ bits
+    std::vector<FlintPolynomial> repacked_;         // the elements that needed a copy
     TermTable terms_;
 };
 
