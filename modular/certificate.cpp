@@ -101,7 +101,8 @@ CertificateReport certify(const IntegerSystem& input,
         report.refusal = "the input or the candidate is not homogeneous";
         return report;
     }
-    if (!isReduced(candidate, variables)) {
+    threads = std::max(1u, threads);
+    if (!isReduced(candidate, variables, threads)) {
         report.refusal = "the candidate is not reduced";
         return report;
     }
@@ -118,7 +119,6 @@ CertificateReport certify(const IntegerSystem& input,
     for (const auto& element : candidate)
         degrees.push_back(totalDegree(element.exponents.data(), variables));
 
-    threads = std::max(1u, threads);
     std::vector<std::unique_ptr<Reducer>> reducers(threads);
     std::atomic<std::size_t> reduced{0};
     std::atomic<bool> inputFailed{false};

@@ -35,6 +35,14 @@ public:
         return result;
     }
 
+    // Whether lcm(LM(a), LM(b)) is `lcm`.
+    bool lcmIs(std::uint32_t a, std::uint32_t b, const std::vector<std::uint32_t>& lcm) const {
+        for (unsigned v = 0; v < variables_; ++v)
+            if (std::max(monomial(a)[v], monomial(b)[v]) != lcm[v])
+                return false;
+        return true;
+    }
+
     bool divides(const std::vector<std::uint32_t>& d, const std::vector<std::uint32_t>& m) const {
         return modular::divides(d.data(), m.data(), variables_);
     }
@@ -62,9 +70,8 @@ public:
         // Old pairs whose lcm h's leading monomial divides strictly on both sides.
         std::vector<Pair> old;
         for (Pair& p : pairs_) {
-            const Pair left = pair(p.first, h), right = pair(p.second, h);
             const bool redundant = modular::divides(monomial(h), p.lcm.data(), variables_) &&
-                                   left.lcm != p.lcm && right.lcm != p.lcm;
+                                   !lcmIs(p.first, h, p.lcm) && !lcmIs(p.second, h, p.lcm);
             if (!redundant)
                 old.push_back(std::move(p));
         }

@@ -1,9 +1,12 @@
 #include "modular/homogenization.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "modular/exact_reducer.h"
 #include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
+#include "modular/parallel.h"
 
 namespace groebner::modular {
 
@@ -32,7 +35,8 @@ IntegerSystem homogenize(const IntegerSystem& system) {
 }
 
 std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
-                                           unsigned variables, f4::MonomialOrder order) {
+                                           unsigned variables, f4::MonomialOrder order,
+                                           unsigned threads) {
     std::vector<bool> keep(basis.size());
     for (std::size_t i = 0; i < basis.size(); ++i) {
         bool redundant = false;
@@ -47,35 +51,39 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
     for (std::size_t i = 0; i < basis.size(); ++i)
         if (keep[i])
             minimal.push_back(std::move(basis[i]));
+    // The minimal elements are a Gröbner basis: each one's tail has one
+    // normal form, by all of them, and no term of the tail is divisible by
+    // its own leading monomial (that would be a greater term).
     const FlintRing ring(variables, order);
-    std::vector<FlintPolynomial> elements;
-    for (auto& element : minimal) {
+    std::vector<FlintPolynomial> elements, tails;
+    std::vector<std::uint64_t> degrees;
+    for (const auto& element : minimal) {
         elements.emplace_back(ring, element);
-        element = IntegerPolynomial{};  // FLINT's copy is the one reduced
+        IntegerPolynomial tail;
+        tail.exponents.assign(element.exponents.begin() + variables, element.exponents.end());
+        tail.coefficients.assign(element.coefficients.begin() + 1, element.coefficients.end());
+        tails.emplace_back(ring, tail);
+        degrees.push_back(totalDegree(element.exponents.data(), variables));
     }
-    std::vector<IntegerPolynomial> reduced;
-    FlintPolynomial remainder(ring);
-    fmpz_t scale;
-    fmpz_init(scale);
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        std::vector<fmpz_mpoly_struct*> divisors;
-        std::vector<FlintPolynomial> quotients;
-        for (std::size_t j = 0; j < elements.size(); ++j)
-            if (j != i) {
-                divisors.push_back(elements[j].get());
-                quotients.emplace_back(ring);
-            }
-        std::vector<fmpz_mpoly_struct*> quotientPointers;
-        for (auto& quotient : quotients)
-            quotientPointers.push_back(quotient.get());
-        fmpz_mpoly_quasidivrem_ideal(scale, quotientPointers.data(), remainder.get(),
-                                     elements[i].get(), divisors.data(),
-                                     static_cast<slong>(divisors.size()), ring.context());
-        IntegerPolynomial element = ring.fromFlint(remainder.get());
+    threads = std::max(1u, threads);
+    std::vector<std::unique_ptr<ExactReducer>> reducers(threads);
+    std::vector<IntegerPolynomial> reduced(minimal.size());
+    parallelFor(minimal.size(), threads, [&](std::size_t i, unsigned worker) {
+        if (!reducers[worker])
+            reducers[worker] = std::make_unique<ExactReducer>(ring, elements, degrees);
+        ExactReducer& reducer = *reducers[worker];
+        // scale·(element) ≡ scale·LT + remainder of the tail
+        IntegerPolynomial element = ring.fromFlint(reducer.remainder(tails[i].get()));
+        mpz_class scale;
+        fmpz_get_mpz(scale.get_mpz_t(), reducer.scale());
+        element.exponents.insert(element.exponents.begin(), minimal[i].exponents.begin(),
+                                 minimal[i].exponents.begin() + variables);
+        element.coefficients.insert(element.coefficients.begin(),
+                                    scale * minimal[i].coefficients.front());
         makePrimitive(element);
-        reduced.push_back(std::move(element));
-    }
-    fmpz_clear(scale);
+        reduced[i] = std::move(element);
+        return true;
+    });
     std::sort(reduced.begin(), reduced.end(),
               [&](const IntegerPolynomial& a, const IntegerPolynomial& b) {
                   return order.compare(a.exponents.data(), b.exponents.data(), variables) < 0;
@@ -84,7 +92,8 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
 }
 
 std::vector<IntegerPolynomial> dehomogenize(std::vector<IntegerPolynomial> basis,
-                                            unsigned variables, f4::MonomialOrder order) {
+                                            unsigned variables, f4::MonomialOrder order,
+                                            unsigned threads) {
     std::vector<IntegerPolynomial> affine;
     for (auto& element : basis) {
         IntegerPolynomial polynomial;
@@ -97,7 +106,7 @@ std::vector<IntegerPolynomial> dehomogenize(std::vector<IntegerPolynomial> basis
         sortTerms(polynomial, variables, order);
         affine.push_back(std::move(polynomial));
     }
-    return interreduce(std::move(affine), variables, order);
+    return interreduce(std::move(affine), variables, order, threads);
 }
 
 }  // namespace groebner::modular

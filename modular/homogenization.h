@@ -21,14 +21,17 @@ IntegerSystem homogenize(const IntegerSystem& system);
 
 // From the reduced basis of the homogenized ideal (variables + 1 exponents per
 // monomial) to the reduced basis of the original ideal under `order`,
-// primitive and ascending by leading monomial. Each element of `basis` is
-// released once it is dehomogenized.
+// primitive and ascending by leading monomial; the tails are reduced on up to
+// `threads` threads. Each element of `basis` is released once it is
+// dehomogenized.
 std::vector<IntegerPolynomial> dehomogenize(std::vector<IntegerPolynomial> basis,
-                                            unsigned variables, f4::MonomialOrder order);
+                                            unsigned variables, f4::MonomialOrder order,
+                                            unsigned threads = 1);
 
 // The reduced basis from a Gröbner basis whose leading monomials are
-// distinct: minimal elements kept, tails reduced by the others.
+// distinct: minimal elements kept, tails reduced by them.
 std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
-                                           unsigned variables, f4::MonomialOrder order);
+                                           unsigned variables, f4::MonomialOrder order,
+                                           unsigned threads = 1);
 
 }  // namespace groebner::modular

@@ -195,7 +195,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                              : "proven exactly");
     report.seconds("seconds in the proof", proofSeconds);
     if (homogenized)
-        result = dehomogenize(std::move(*result), system.variables, system.order);
+        result = dehomogenize(std::move(*result), system.variables, system.order, threads);
     report.seconds("seconds in the modular engine", secondsSince(start));
     return result;
 }

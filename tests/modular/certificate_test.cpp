@@ -70,10 +70,31 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
              last.exponents.insert(last.exponents.end(), monomial.begin(), monomial.end());
              last.coefficients.emplace_back(1);
          }},
+        {"a Groebner basis of the ideal that is not reduced",
+         [](auto& b) {
+             // last + t^k * first, homogeneous: a term that LM(first) divides
+             const auto& first = b.front();
+             auto& last = b.back();
+             unsigned k = 0;
+             for (unsigned v = 0; v < 5; ++v)
+                 k += last.exponents[v] - first.exponents[v];
+             auto exponents = last.exponents;
+             auto coefficients = last.coefficients;
+             for (std::size_t term = 0; term < first.termCount(); ++term) {
+                 exponents.insert(exponents.end(), first.exponents.begin() + term * 5,
+                                  first.exponents.begin() + (term + 1) * 5);
+                 exponents.back() += k;
+                 coefficients.push_back(first.coefficients[term]);
+             }
+             last.exponents = std::move(exponents);
+             last.coefficients = std::move(coefficients);
+         }},
     };
     for (const Wrong& wrong : wrongs) {
         auto candidate = basis;
         wrong.spoil(candidate);
+        for (auto& element : candidate)
+            modular::sortTerms(element, input.variables, input.order);
         const auto report =
             modular::certify(input, candidate, leadingOf(candidate, input.variables), 2);
         EXPECT_FALSE(report.proven) << wrong.name;
