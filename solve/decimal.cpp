@@ -35,10 +35,12 @@ std::string Decimal::text() const {
         digitsText.pop_back();
     std::string result = negative ? "-" : "";
     result += digitsText[0];
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on
+    // "." + string here.
     if (digitsText.size() > 1)
-        result += "." + digitsText.substr(1);
+        result.append(".").append(digitsText, 1);
     if (exponent != 0)
-        result += "e" + std::to_string(exponent);
+        result.append("e").append(std::to_string(exponent));
     return result;
 }
 

@@ -162,14 +162,17 @@ OrderNames orderNames(const MonomialOrder& order, unsigned variables) {
         return names;
     }
     // A product of blocks: Singular's (dp(2),lp(3)), Macaulay2's {GRevLex => 2, Lex => 3}.
-    names.singular = "(";
-    names.m2 = "{";
+    names.singular.push_back('(');  // not = "(": GCC 12 warns falsely (-Wrestrict)
+    names.m2.push_back('{');
     bool first = true;
     for (const MonomialOrder::Block& block : order.blocks(variables)) {
         const std::string count = std::to_string(block.count);
-        names.singular += (first ? "" : ",") + std::string(singular[index(block.kind)]) + "(" +
-                          count + ")";
-        names.m2 += (first ? "" : ", ") + std::string(m2[index(block.kind)]) + " => " + count;
+        names.singular.append(first ? "" : ",")
+            .append(singular[index(block.kind)])
+            .append("(")
+            .append(count)
+            .append(")");
+        names.m2.append(first ? "" : ", ").append(m2[index(block.kind)]).append(" => ").append(count);
         first = false;
     }
     names.singular += ")";
