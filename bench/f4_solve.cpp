@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "f4/f4.h"
+#include "text/output_format.h"
 #include "tests/f4/modular_conversion.h"
 
 using namespace groebner;
@@ -30,12 +31,11 @@ protected:
 // A Singular script computing the same basis over the same prime, for
 // timing the peer on identical input.
 void printSingularScript(const f4::ModularSystem& system) {
-    static const char* const orders[] = {"lp", "Dp", "dp", "Dp"};
     std::printf("ring r = %u, (", system.prime);
     for (unsigned v = 0; v < system.variables; ++v)
         std::printf("%sx%u", v ? "," : "", v);
     std::printf("), %s;\noption(redSB); option(redTail);\nideal i =\n",
-                orders[static_cast<int>(system.order)]);
+                orderNames(system.order, system.variables).singular.c_str());
     for (std::size_t k = 0; k < system.polynomials.size(); ++k) {
         const f4::ModularPolynomial& p = system.polynomials[k];
         std::printf("  ");

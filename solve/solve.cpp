@@ -87,7 +87,11 @@ std::vector<IntegerPolynomial> radicalGenerators(const std::vector<IntegerPolyno
 }
 
 std::string variableName(const SolveRequest& request, unsigned v) {
-    return v < request.names.size() ? request.names[v] : "x" + std::to_string(v + 1);
+    if (v < request.names.size())
+        return request.names[v];
+    std::string name = std::to_string(v + 1);
+    name.insert(name.begin(), 'x');  // not "x" + ...: GCC 12 warns falsely (-Wrestrict)
+    return name;
 }
 
 std::string formText(const std::vector<long>& c, const SolveRequest& request) {
