@@ -2,6 +2,7 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -30,8 +31,17 @@ GMPint::GMPint(GMPint&& other) noexcept {
 GMPint::~GMPint() { mpz_clear(value); }
 
 GMPint GMPint::fromDecimal(std::string_view digits) {
-    const std::string text(digits);  // mpz_set_str reads a terminated string
     GMPint number;
+    // Up to 19 digits fit an unsigned 64-bit word: read without a copy.
+    constexpr std::size_t wordDigits = 19;
+    if (digits.size() <= wordDigits && sizeof(unsigned long) >= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        for (const char digit : digits)
+            word = word * 10 + static_cast<std::uint64_t>(digit - '0');
+        mpz_set_ui(number.value, static_cast<unsigned long>(word));
+        return number;
+    }
+    const std::string text(digits);  // mpz_set_str reads a terminated string
     mpz_set_str(number.value, text.c_str(), 10);
     return number;
 }
