@@ -62,7 +62,7 @@ Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where) {
         if (degree > static_cast<std::uint64_t>(Monom::maxPower))
             throw InvalidInput(where.text() + ": the total degree of the monomial is larger than " +
                                std::to_string(Monom::maxPower));
-        monomial[static_cast<std::uint32_t>(v)] = exponents[v];
+        monomial.appendVariable(static_cast<std::uint32_t>(v), exponents[v]);
     }
     return monomial;
 }
