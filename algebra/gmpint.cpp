@@ -2,6 +2,7 @@
 
 #include <gmpxx.h>
 
+#include <charconv>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -145,6 +146,12 @@ std::ostream& operator<<(std::ostream& out, const GMPint& number) {
 }
 
 void appendDecimal(std::string& text, const GMPint& number) {
+    if (mpz_fits_slong_p(number.value)) {
+        char digits[24];  // a sign and the 19 digits of a long
+        const auto end = std::to_chars(digits, digits + sizeof digits, mpz_get_si(number.value)).ptr;
+        text.append(digits, end);
+        return;
+    }
     // Room for every digit, the sign and GMP's terminating zero.
     const std::size_t start = text.size();
     text.resize(start + mpz_sizeinbase(number.value, 10) + 2);
