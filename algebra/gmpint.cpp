@@ -2,6 +2,8 @@
 
 #include <gmpxx.h>
 
+#include <charconv>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -30,8 +32,17 @@ GMPint::GMPint(GMPint&& other) noexcept {
 GMPint::~GMPint() { mpz_clear(value); }
 
 GMPint GMPint::fromDecimal(std::string_view digits) {
-    const std::string text(digits);  // mpz_set_str reads a terminated string
     GMPint number;
+    // Up to 19 digits fit an unsigned 64-bit word: read without a copy.
+    constexpr std::size_t wordDigits = 19;
+    if (digits.size() <= wordDigits && sizeof(unsigned long) >= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        for (const char digit : digits)
+            word = word * 10 + static_cast<std::uint64_t>(digit - '0');
+        mpz_set_ui(number.value, static_cast<unsigned long>(word));
+        return number;
+    }
+    const std::string text(digits);  // mpz_set_str reads a terminated string
     mpz_set_str(number.value, text.c_str(), 10);
     return number;
 }
@@ -135,6 +146,12 @@ std::ostream& operator<<(std::ostream& out, const GMPint& number) {
 }
 
 void appendDecimal(std::string& text, const GMPint& number) {
+    if (mpz_fits_slong_p(number.value)) {
+        char digits[24];  // a sign and the 19 digits of a long
+        const auto end = std::to_chars(digits, digits + sizeof digits, mpz_get_si(number.value)).ptr;
+        text.append(digits, end);
+        return;
+    }
     // Room for every digit, the sign and GMP's terminating zero.
     const std::size_t start = text.size();
     text.resize(start + mpz_sizeinbase(number.value, 10) + 2);

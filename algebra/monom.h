@@ -21,6 +21,14 @@ public:
         return exponents[index];
     }
 
+    // Sets the exponent, not 0, of a variable above every one held, without a
+    // search: a monomial built in ascending variable index costs a constant
+    // per variable.
+    void appendVariable(std::uint32_t index, std::uint32_t exponent) {
+        power = notCached;
+        exponents.emplace_hint(exponents.end(), index, exponent);
+    }
+
     // Entries in ascending variable index; only non-zero exponents unless a
     // caller wrote a 0 through operator[].
     const Exponents& getExponents() const { return exponents; }

@@ -44,6 +44,15 @@ public:
         terms.emplace_hint(terms.begin(), std::move(m), c);
     }
 
+    // As addNom; without a search when m is below every monomial held, so that
+    // terms given in descending order cost a constant each.
+    void addTerm(Monom m, const Coef& c) {
+        if (c != 0 && (terms.empty() || terms.key_comp()(m, terms.begin()->first)))
+            prependSmallest(std::move(m), c);
+        else
+            addNom(std::move(m), c);
+    }
+
     bool isNull() const { return terms.empty(); }
 
     // Leading monomial; the constant monomial for the zero polynomial.

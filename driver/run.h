@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -23,6 +24,7 @@
 #include "driver/questions.h"
 #include "driver/solve_run.h"
 #include "driver/solver_options.h"
+#include "solver/integer_basis.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 #include "text/excerpt.h"
@@ -62,10 +64,24 @@ inline std::vector<solver::Polynomial> libraryReducedBasis(const solver::System&
     return std::move(result.basis);
 }
 
-// The reduced basis from the library, in the text form's polynomials.
+// The reduced basis from the library, in the text form's polynomials: under a
+// plain order straight in them, under a block order (whose comparator is the
+// driver's own) through the plain form.
 template <class Order>
 std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPint, Order>>& polynomials,
                                                  std::size_t variables, RunContext& context) {
+    if constexpr (!std::is_same_v<Order, blockC>) {
+        std::optional<std::vector<Polynom<GMPint, Order>>> basis;
+        {
+            const InterruptWatch watch;
+            basis = solver::reducedIntegerBasis<Order>(
+                librarySystem(polynomials, variables),
+                solverOptions(context.options, context.progress, context.statistics));
+        }
+        if (!basis)
+            throw Interrupted{};
+        return std::move(*basis);
+    }
     const auto plain = libraryReducedBasis(librarySystem(polynomials, variables), context);
     std::vector<Polynom<GMPint, Order>> basis;
     basis.reserve(plain.size());

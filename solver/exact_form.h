@@ -116,10 +116,10 @@ std::vector<Polynom<GMPint, Order>> fromExactForm(
             Monom monomial;
             for (std::size_t v = 0; v < variables; ++v)
                 if (const std::uint32_t exponent = element.exponents[term * variables + v])
-                    monomial[variableOf[v]] = exponent;
+                    monomial.appendVariable(variableOf[v], exponent);
             GMPint coefficient;
             mpz_set(coefficient.get_mpz_t(), element.coefficients[term].get_mpz_t());
-            polynomial.addNom(std::move(monomial), coefficient);
+            polynomial.addTerm(std::move(monomial), coefficient);
         }
         result.push_back(std::move(polynomial));
     }

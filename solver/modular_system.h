@@ -54,7 +54,7 @@ Polynom<GMPint, Order> residuesAsIntegers(const f4::ModularPolynomial& polynomia
         Monom monom;
         for (unsigned v = 0; v < variables; ++v) {
             if (const std::uint32_t exponent = polynomial.exponents[k * variables + v])
-                monom[v] = exponent;
+                monom.appendVariable(v, exponent);
         }
         coefficient = static_cast<long>(polynomial.coefficients[k]);
         integers.prependSmallest(std::move(monom), coefficient);

@@ -25,16 +25,22 @@ struct Fraction {
     GMPint denominator;
 };
 
+// Where a term stands, counting from 0; its text, "polynomial 2, term 1"
+// (counting from 1), is made only for an error.
+struct TermPlace {
+    std::size_t polynomial;
+    std::size_t term;
+
+    std::string text() const;
+};
+
 // Reads "-12", "3/4", "+5"; the denominator is positive. Throws InvalidInput
-// naming `where` for anything else, a zero denominator included.
-Fraction readFraction(const std::string& text, const std::string& where);
+// naming the place for anything else, a zero denominator included.
+Fraction readFraction(const std::string& text, TermPlace where);
 
-// The monomial of an exponent vector; throws InvalidInput naming `where` when
-// its total degree exceeds the largest supported.
-Monom monomialOf(const std::vector<std::uint32_t>& exponents, const std::string& where);
-
-// "polynomial 2, term 1", counting from 1, for the errors.
-std::string termPlace(std::size_t polynomial, std::size_t term);
+// The monomial of an exponent vector; throws InvalidInput naming the place
+// when its total degree exceeds the largest supported.
+Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where);
 
 // The polynomial with integer coefficients that a plain one with fractions is
 // a multiple of: multiplied by the least common multiple of its denominators,
@@ -50,14 +56,14 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
     GMPint scale;
     scale = 1;
     for (std::size_t t = 0; t < plain.size(); ++t) {
-        const std::string where = termPlace(index, t);
+        const TermPlace where{index, t};
         if (plain[t].exponents.size() != variables)
-            throw InvalidInput(where + ": " + std::to_string(plain[t].exponents.size()) +
+            throw InvalidInput(where.text() + ": " + std::to_string(plain[t].exponents.size()) +
                                " exponents for " + std::to_string(variables) + " variables");
         coefficients.push_back(readFraction(plain[t].coefficient, where));
         const GMPint& denominator = coefficients.back().denominator;
         if (modulus != 0 && denominator.residue(modulus) == 0) {
-            std::string message = where + ": the denominator ";
+            std::string message = where.text() + ": the denominator ";
             appendDecimal(message, denominator);
             throw InvalidInput(message + " has no inverse modulo " + std::to_string(modulus));
         }
@@ -72,7 +78,7 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
         Fraction& c = coefficients[t];
         if (fractions)
             c.numerator *= scale / c.denominator;
-        polynomial.addNom(monomialOf(plain[t].exponents, termPlace(index, t)), c.numerator);
+        polynomial.addTerm(monomialOf(plain[t].exponents, {index, t}), c.numerator);
     }
     if (multiplier != nullptr)
         *multiplier = scale;
@@ -85,15 +91,15 @@ Polynom<mpq_class, Order> rationalPolynomial(const Polynomial& plain, std::size_
                                              std::size_t variables) {
     Polynom<mpq_class, Order> polynomial;
     for (std::size_t t = 0; t < plain.size(); ++t) {
-        const std::string where = termPlace(index, t);
+        const TermPlace where{index, t};
         if (plain[t].exponents.size() != variables)
-            throw InvalidInput(where + ": " + std::to_string(plain[t].exponents.size()) +
+            throw InvalidInput(where.text() + ": " + std::to_string(plain[t].exponents.size()) +
                                " exponents for " + std::to_string(variables) + " variables");
         const Fraction fraction = readFraction(plain[t].coefficient, where);
         mpq_class coefficient(mpz_class(fraction.numerator.get_mpz_t()),
                               mpz_class(fraction.denominator.get_mpz_t()));
         coefficient.canonicalize();
-        polynomial.addNom(monomialOf(plain[t].exponents, where), coefficient);
+        polynomial.addTerm(monomialOf(plain[t].exponents, where), coefficient);
     }
     return polynomial;
 }

@@ -6,7 +6,9 @@
 #include <new>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -15,13 +17,14 @@
 #include "algebra/orders.h"
 #include "algebra/worker_thread.h"
 #include "solver/engine.h"
+#include "solver/integer_basis.h"
 #include "solver/plain_form.h"
 #include "solver/questions.h"
 #include "solve/solve.h"
 
 namespace groebner::solver {
 
-Fraction readFraction(const std::string& text, const std::string& where) {
+Fraction readFraction(const std::string& text, TermPlace where) {
     const auto digitsAt = [&](std::size_t from, std::size_t to) {
         if (from == to)
             return false;
@@ -34,7 +37,7 @@ Fraction readFraction(const std::string& text, const std::string& where) {
     const std::size_t slash = text.find('/');
     const std::size_t end = slash == std::string::npos ? text.size() : slash;
     if (!digitsAt(start, end) || (slash != std::string::npos && !digitsAt(slash + 1, text.size())))
-        throw InvalidInput(where + ": the coefficient \"" + text +
+        throw InvalidInput(where.text() + ": the coefficient \"" + text +
                            "\" is not a decimal integer or fraction");
     Fraction fraction;
     fraction.numerator = GMPint::fromDecimal(std::string_view(text).substr(start, end - start));
@@ -44,12 +47,12 @@ Fraction readFraction(const std::string& text, const std::string& where) {
     if (slash != std::string::npos) {
         fraction.denominator = GMPint::fromDecimal(std::string_view(text).substr(slash + 1));
         if (fraction.denominator == 0L)
-            throw InvalidInput(where + ": the denominator is 0");
+            throw InvalidInput(where.text() + ": the denominator is 0");
     }
     return fraction;
 }
 
-Monom monomialOf(const std::vector<std::uint32_t>& exponents, const std::string& where) {
+Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where) {
     Monom monomial;
     std::uint64_t degree = 0;
     for (std::size_t v = 0; v < exponents.size(); ++v) {
@@ -57,14 +60,14 @@ Monom monomialOf(const std::vector<std::uint32_t>& exponents, const std::string&
             continue;
         degree += exponents[v];
         if (degree > static_cast<std::uint64_t>(Monom::maxPower))
-            throw InvalidInput(where + ": the total degree of the monomial is larger than " +
+            throw InvalidInput(where.text() + ": the total degree of the monomial is larger than " +
                                std::to_string(Monom::maxPower));
-        monomial[static_cast<std::uint32_t>(v)] = exponents[v];
+        monomial.appendVariable(static_cast<std::uint32_t>(v), exponents[v]);
     }
     return monomial;
 }
 
-std::string termPlace(std::size_t polynomial, std::size_t term) {
+std::string TermPlace::text() const {
     return "polynomial " + std::to_string(polynomial + 1) + ", term " + std::to_string(term + 1);
 }
 
@@ -267,13 +270,13 @@ struct Reports {
 };
 
 template <class Order>
-std::vector<Polynomial> basisUnder(const System& system, const Options& options) {
+std::vector<Polynom<GMPint, Order>> integerBasisUnder(const System& system,
+                                                      const Options& options) {
     const auto polynomials =
         integerPolynomials<Order>(system.polynomials, system.variables, options.modulus.value_or(0));
     Reports reports(options);
-    const auto basis = computeBasis<Order>(polynomials, static_cast<unsigned>(system.variables),
-                                           options, reports.progress, reports.statistics);
-    return plainPolynomials(basis, system.variables);
+    return computeBasis<Order>(polynomials, static_cast<unsigned>(system.variables), options,
+                               reports.progress, reports.statistics);
 }
 
 template <class Number>
@@ -311,7 +314,8 @@ Result reducedBasis(const System& system, const Options& options) {
     Result result;
     const bool finished = cancellable(options, [&](const Options& options) {
         result.basis = underOrder(system, [&](auto order) {
-            return basisUnder<decltype(order)>(system, options);
+            return plainPolynomials(integerBasisUnder<decltype(order)>(system, options),
+                                    system.variables);
         });
     });
     if (!finished) {
@@ -320,6 +324,31 @@ Result reducedBasis(const System& system, const Options& options) {
     }
     return result;
 }
+
+template <class Order>
+std::optional<std::vector<Polynom<GMPint, Order>>> reducedIntegerBasis(const System& system,
+                                                                       const Options& options) {
+    checkOptions(system, options);
+    std::vector<Polynom<GMPint, Order>> basis;
+    const bool finished = cancellable(options, [&](const Options& options) {
+        underOrder(system, [&](auto order) {
+            if constexpr (std::is_same_v<decltype(order), Order>)
+                basis = integerBasisUnder<Order>(system, options);
+            else
+                throw std::logic_error("reducedIntegerBasis: the system names another order");
+        });
+    });
+    if (!finished)
+        return std::nullopt;
+    return basis;
+}
+
+template std::optional<std::vector<Polynom<GMPint, lexC>>> reducedIntegerBasis<lexC>(
+    const System&, const Options&);
+template std::optional<std::vector<Polynom<GMPint, grlexC>>> reducedIntegerBasis<grlexC>(
+    const System&, const Options&);
+template std::optional<std::vector<Polynom<GMPint, grevlexC>>> reducedIntegerBasis<grevlexC>(
+    const System&, const Options&);
 
 Invariants invariants(const System& system, const Options& options) {
     checkOptions(system, options);

@@ -69,6 +69,24 @@ TEST(GMPintBasics, StreamOutputWritesDecimalAndReturnsTheStream) {
     EXPECT_EQ(out.str(), "-17|0|123456789012345678901234567890");
 }
 
+// Decimal text both ways, across the word sizes where the conversions take
+// shortcuts: a long's 19 digits, an unsigned 64-bit word's 19 and 20.
+TEST(GMPintBasics, DecimalTextBothWays) {
+    std::vector<Sample> values = samples();
+    for (const Wide exact : {Wide{9999999999999999999ULL}, Wide{18446744073709551615ULL},
+                             Wide{18446744073709551615ULL} + 1, Wide{1000000000000000000} * 100})
+        values.push_back({Z(wideText(exact)), exact});
+    for (const Sample& sample : values) {
+        const std::string expected = wideText(sample.exact);
+        std::string text = "x";
+        appendDecimal(text, sample.value);
+        EXPECT_EQ(text, "x" + expected);
+        const std::string digits = sample.exact < 0 ? expected.substr(1) : expected;
+        const GMPint read = GMPint::fromDecimal(digits);
+        EXPECT_EQ(str(read), digits);
+    }
+}
+
 TEST(GMPintBasics, NegationOfZeroHasNoSign) {
     EXPECT_EQ(str(-GMPint()), "0");
     EXPECT_EQ(str(num(0) * -1L), "0");
