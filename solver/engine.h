@@ -141,15 +141,17 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     return fromExactForm<Order>(*basis, form.variableOf);
 }
 
-// Over Z/p F4 runs on the input as it is: few terms of very high degree
-// (x^10000000 -1, x^2*y -y) would still make its matrices dwarf the input,
-// and go to the reference engine instead.
+// Over Z/p F4 runs on the input as it is under a graded order, and may run
+// on the homogenized ideal under the others (see modular/modulus_route.h):
+// few terms of very high degree (x^10000000 -1, x^2*y -y) would make its
+// matrices dwarf the input, and go to the reference engine instead.
 template <class Order>
 bool tooWideForF4Modulo(const std::vector<Polynom<GMPint, Order>>& polynomials,
                         Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
-    if (!modular::tooWideForF4(shape, /*homogenized=*/false))
+    const bool homogenized = !monomialOrderOf<Order>().isGraded() && !shape.homogeneous;
+    if (!modular::tooWideForF4(shape, homogenized))
         return false;
     statistics.text("exact route", modular::tooWideForF4Reason);
     return true;

@@ -195,7 +195,8 @@ bool drewPrimes(const Statistics& statistics) {
 }
 
 // Over Q on one thread and on four; over Z/32003 too when `modulo`, where F4
-// runs on the input as it is.
+// runs on the input as it is under a graded order and may run on the
+// homogenized ideal under the others.
 template <class Order>
 void sparseInputAgrees(LineReader& reader, const std::string& what, const std::string& reason,
                        bool modulo) {
@@ -242,6 +243,8 @@ TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
          "grevlex\n2\nx\ny\n2\nx^100000 -1\nx^2*y -y\n", tooWide, false},
         {"two binomials of degree 1500", "grevlex\n2\nx\ny\n2\nx^1500 -y^3\nx^2*y^2 -1\n",
          tooWide, false},
+        {"two binomials of degree 1500 under lex, homogenized over Z/p too",
+         "lex\n2\nx\ny\n2\nx^1500 -y^3\nx^2*y^2 -1\n", tooWide, true},
         {"three variables under lex", "lex\n3\nx\ny\nz\n3\nx^1500 -1\nx*y -z\ny^2*z -x\n",
          tooWide, true},
         {"monomials, already minimal", "lex\n2\nx\ny\n3\nx^75\ny^75\nx^74*y^74\n", monomials,
