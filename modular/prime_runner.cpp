@@ -1,6 +1,7 @@
 #include "modular/prime_runner.h"
 
 #include <algorithm>
+#include <new>
 
 namespace groebner::modular {
 
@@ -84,14 +85,23 @@ void PrimeRunner::hold() {
 void PrimeRunner::grow() {
     const std::size_t wanted =
         std::min<std::size_t>(window_ == 0 ? initialWindow : 2 * window_, threads_);
-    const auto asked = static_cast<unsigned>(wanted - workers_.size());
+    bool room = true;
+    try {
+        // Keeping a started worker must not throw: the worker would be
+        // joined while it waits for work.
+        workers_.reserve(wanted);
+    } catch (const std::bad_alloc&) {
+        room = false;
+    }
+    const auto asked = room ? static_cast<unsigned>(wanted - workers_.size()) : 0u;
     // The destructor joins whatever started.
-    std::vector<WorkerThread> started = startWorkers(asked, [this](unsigned) { work(); });
+    std::vector<WorkerThread> started;
+    if (asked > 0)
+        started = startWorkers(asked, [this](unsigned) { work(); });
     const std::lock_guard<std::mutex> guard(lock_);
-    const bool allStarted = started.size() == asked;
     for (auto& worker : started)
         workers_.push_back(std::move(worker));
-    if (!allStarted)
+    if (started.size() < asked || !room)
         threads_ = std::max<unsigned>(1, static_cast<unsigned>(workers_.size()));
     window_ = std::max<std::size_t>(1, workers_.size());
     grownAt_ = taken_;
