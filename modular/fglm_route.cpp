@@ -148,7 +148,6 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
             (lift.revision() == refusedRevision && vote.leadingMonomials() == refusedMonomials))
             continue;
         auto lifted = lift.integerBasis();
-        runner.hold();  // a candidate that passes needs no more primes
         if (run.statistics) {
             run.statistics->set("primes in the change of order", static_cast<std::int64_t>(primes));
             run.statistics->set("primes discarded in the change of order",

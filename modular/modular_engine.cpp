@@ -150,9 +150,6 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         if (!lift.stable() || refused)
             continue;
         auto candidate = lift.integerBasis();
-        // A candidate that passes needs no more primes: none starts while it
-        // is checked, and the check has the threads to itself.
-        runner.hold();
         if (run.probabilistic) {
             // The check prime is computed afresh, so that it does not share
             // a trace's fault, and never joins the lifting unless it refutes.

@@ -57,10 +57,6 @@ PrimeResult PrimeRunner::next() {
     if (taken_ - grownAt_ >= window_ && window_ < threads_)
         grow();
     std::unique_lock<std::mutex> guard(lock_);
-    if (held_) {
-        held_ = false;
-        changed_.notify_all();
-    }
     changed_.wait(guard, [&] { return done_.count(taken_) != 0 || poolFailure_; });
     if (poolFailure_)
         std::rethrow_exception(poolFailure_);
@@ -72,11 +68,6 @@ PrimeResult PrimeRunner::next() {
     if (slot.failure)
         std::rethrow_exception(slot.failure);
     return std::move(slot.result);
-}
-
-void PrimeRunner::hold() {
-    const std::lock_guard<std::mutex> guard(lock_);
-    held_ = true;
 }
 
 // Doubles the window (the first time: opens it), with a worker for each prime
@@ -134,7 +125,7 @@ void PrimeRunner::serve() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
         changed_.wait(guard,
-                      [&] { return stopping_ || (!held_ && issued_ < taken_ + window_); });
+                      [&] { return stopping_ || issued_ < taken_ + window_; });
         if (stopping_)
             return;
         const std::size_t index = issued_++;

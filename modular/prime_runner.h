@@ -61,12 +61,10 @@ public:
     PrimeRunner(const PrimeRunner&) = delete;
     PrimeRunner& operator=(const PrimeRunner&) = delete;
 
-    // The basis modulo the next prime of the sequence. Resumes the workers
-    // after hold().
+    // The basis modulo the next prime of the sequence. Until the next call,
+    // no prime beyond the window starts: while the consumer checks a
+    // candidate, at most the window's primes are under way.
     PrimeResult next();
-    // Starts no further prime until the next call of next(): the consumer
-    // has a candidate to check and may need none. Primes under way finish.
-    void hold();
     // The basis modulo a prime that no result handed out or under way uses,
     // computed now by primeBasis.computeFresh in the calling thread.
     PrimeResult fresh();
@@ -101,7 +99,6 @@ private:
     // consumer has taken a whole window's worth since it last grew (grownAt_).
     std::size_t window_ = 0;
     std::size_t grownAt_ = 0;
-    bool held_ = false;
     bool stopping_ = false;
     std::exception_ptr poolFailure_;
     std::vector<WorkerThread> workers_;

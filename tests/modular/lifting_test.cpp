@@ -108,7 +108,8 @@ TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
 
 // The workers start only what the consumer's demand calls for: after the
 // first prime, two in flight, doubling each time a whole window was taken;
-// none after hold(). Whatever the threads, the same primes in the same order.
+// none beyond the window while the consumer takes no more. Whatever the
+// threads, the same primes in the same order.
 TEST(PrimeRunner, RampsUpThePrimesInFlightWithTheDemand) {
     const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
     std::vector<std::uint32_t> alone;
@@ -130,13 +131,13 @@ TEST(PrimeRunner, RampsUpThePrimesInFlightWithTheDemand) {
             }, threads, 5);
             for (int k = 0; k < 3; ++k)
                 handed.push_back(runner.next().prime);
-            runner.hold();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             const std::lock_guard<std::mutex> guard(lock);
             // Three taken, a window of two: at most two more started.
             EXPECT_LE(mostRunning, 2u);
             EXPECT_LE(calls, 5u);
         }
-        EXPECT_LE(calls, 5u);  // none started after hold()
+        EXPECT_LE(calls, 5u);  // none started while the runner ended
         {
             // Demand that lasts opens the window to all the threads.
             modular::PrimeRunner runner(input, [](const f4::ModularSystem& image) {
