@@ -1,8 +1,18 @@
 #include "modular/prime_runner.h"
 
 #include <algorithm>
+#include <new>
 
 namespace groebner::modular {
+
+namespace {
+
+// The primes in flight once the first is done. Many a basis needs only a few
+// primes in all: each prime's F4 run holds its matrices while it runs, and
+// every worker that ever ran one keeps what its allocator cached.
+constexpr std::size_t initialWindow = 2;
+
+}  // namespace
 
 PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads,
                          std::uint64_t seed)
@@ -38,16 +48,14 @@ PrimeResult PrimeRunner::next() {
         PrimeResult result{image.prime, primeBasis_(image)};
         ++issued_;
         ++taken_;
-        if (taken_ == 1 && threads_ > 1) {
-            // The destructor joins whatever started.
-            std::vector<WorkerThread> started =
-                startWorkers(threads_, [this](unsigned) { work(); });
-            const std::lock_guard<std::mutex> guard(lock_);
-            workers_ = std::move(started);
-            threads_ = std::max<unsigned>(1, static_cast<unsigned>(workers_.size()));
-        }
+        if (taken_ == 1 && threads_ > 1)
+            grow();
         return result;
     }
+    // A whole window taken and one more prime asked: the primes come too
+    // slowly for the lifting's need.
+    if (taken_ - grownAt_ >= window_ && window_ < threads_)
+        grow();
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [&] { return done_.count(taken_) != 0 || poolFailure_; });
     if (poolFailure_)
@@ -60,6 +68,35 @@ PrimeResult PrimeRunner::next() {
     if (slot.failure)
         std::rethrow_exception(slot.failure);
     return std::move(slot.result);
+}
+
+// Doubles the window (the first time: opens it), with a worker for each prime
+// in it; only the consumer's thread calls it. A worker that cannot start
+// ends the growth at the workers there are.
+void PrimeRunner::grow() {
+    const std::size_t wanted =
+        std::min<std::size_t>(window_ == 0 ? initialWindow : 2 * window_, threads_);
+    bool room = true;
+    try {
+        // Keeping a started worker must not throw: the worker would be
+        // joined while it waits for work.
+        workers_.reserve(wanted);
+    } catch (const std::bad_alloc&) {
+        room = false;
+    }
+    const auto asked = room ? static_cast<unsigned>(wanted - workers_.size()) : 0u;
+    // The destructor joins whatever started.
+    std::vector<WorkerThread> started;
+    if (asked > 0)
+        started = startWorkers(asked, [this](unsigned) { work(); });
+    const std::lock_guard<std::mutex> guard(lock_);
+    for (auto& worker : started)
+        workers_.push_back(std::move(worker));
+    if (started.size() < asked || !room)
+        threads_ = std::max<unsigned>(1, static_cast<unsigned>(workers_.size()));
+    window_ = std::max<std::size_t>(1, workers_.size());
+    grownAt_ = taken_;
+    changed_.notify_all();
 }
 
 PrimeResult PrimeRunner::fresh() {
@@ -82,12 +119,13 @@ void PrimeRunner::work() {
     }
 }
 
-// Each worker keeps at most a few primes ahead of the consumer, so that a
-// run that is nearly done wastes little.
+// The workers keep at most a window of primes ahead of the consumer, so that
+// a run that is nearly done wastes little.
 void PrimeRunner::serve() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-        changed_.wait(guard, [&] { return stopping_ || issued_ < taken_ + threads_; });
+        changed_.wait(guard,
+                      [&] { return stopping_ || issued_ < taken_ + window_; });
         if (stopping_)
             return;
         const std::size_t index = issued_++;

@@ -2,7 +2,9 @@
 // The primes of a seeded random sequence, computed on a pool of threads and
 // handed out strictly in the order of the sequence, so that whatever consumes
 // them decides the same way with any number of threads. A prime that divides
-// a leading coefficient of the input is skipped.
+// a leading coefficient of the input is skipped. The primes in flight ramp up
+// with the consumer's demand, so that a lifting that needs few primes does
+// not pay (in memory above all) for as many as there are threads.
 
 #include <condition_variable>
 #include <cstdint>
@@ -59,7 +61,9 @@ public:
     PrimeRunner(const PrimeRunner&) = delete;
     PrimeRunner& operator=(const PrimeRunner&) = delete;
 
-    // The basis modulo the next prime of the sequence.
+    // The basis modulo the next prime of the sequence. Until the next call,
+    // no prime beyond the window starts: while the consumer checks a
+    // candidate, at most the window's primes are under way.
     PrimeResult next();
     // The basis modulo a prime that no result handed out or under way uses,
     // computed now by primeBasis.computeFresh in the calling thread.
@@ -75,6 +79,7 @@ private:
     };
 
     f4::ModularSystem nextImage();  // under lock_ when the pool runs
+    void grow();
     void work();
     void serve();
 
@@ -89,6 +94,11 @@ private:
     std::map<std::size_t, Slot> done_;
     std::size_t issued_ = 0;
     std::size_t taken_ = 0;
+    // The workers may have the primes of indices taken_ .. taken_ + window_ - 1
+    // under way or done; the window doubles, up to the threads, each time the
+    // consumer has taken a whole window's worth since it last grew (grownAt_).
+    std::size_t window_ = 0;
+    std::size_t grownAt_ = 0;
     bool stopping_ = false;
     std::exception_ptr poolFailure_;
     std::vector<WorkerThread> workers_;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <flint/ulong_extras.h>
 
@@ -100,6 +103,54 @@ TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
         EXPECT_NE(fresh, first);
         EXPECT_NE(fresh, second);
         EXPECT_NE(fresh, third);
+    }
+}
+
+// The workers start only what the consumer's demand calls for: after the
+// first prime, two in flight, doubling each time a whole window was taken;
+// none beyond the window while the consumer takes no more. Whatever the
+// threads, the same primes in the same order.
+TEST(PrimeRunner, RampsUpThePrimesInFlightWithTheDemand) {
+    const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
+    std::vector<std::uint32_t> alone;
+    for (unsigned threads : {1u, 8u}) {
+        std::mutex lock;
+        unsigned running = 0, mostRunning = 0, calls = 0;
+        std::vector<std::uint32_t> handed;
+        {
+            modular::PrimeRunner runner(input, [&](const f4::ModularSystem& image) {
+                {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    ++calls;
+                    mostRunning = std::max(mostRunning, ++running);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                const std::lock_guard<std::mutex> guard(lock);
+                --running;
+                return image.polynomials;
+            }, threads, 5);
+            for (int k = 0; k < 3; ++k)
+                handed.push_back(runner.next().prime);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::lock_guard<std::mutex> guard(lock);
+            // Three taken, a window of two: at most two more started.
+            EXPECT_LE(mostRunning, 2u);
+            EXPECT_LE(calls, 5u);
+        }
+        EXPECT_LE(calls, 5u);  // none started while the runner ended
+        {
+            // Demand that lasts opens the window to all the threads.
+            modular::PrimeRunner runner(input, [](const f4::ModularSystem& image) {
+                return image.polynomials;
+            }, threads, 5);
+            handed.clear();
+            for (int k = 0; k < 40; ++k)
+                handed.push_back(runner.next().prime);
+        }
+        if (threads == 1)
+            alone = handed;
+        else
+            EXPECT_EQ(handed, alone);
     }
 }
 
