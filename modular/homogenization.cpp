@@ -91,6 +91,15 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
     return reduced;
 }
 
+std::vector<std::uint32_t> withoutHomogenizingVariable(const std::vector<std::uint32_t>& exponents,
+                                                       unsigned variables) {
+    std::vector<std::uint32_t> affine;
+    affine.reserve(exponents.size() / (variables + 1) * variables);
+    for (auto first = exponents.begin(); first != exponents.end(); first += variables + 1)
+        affine.insert(affine.end(), first, first + variables);
+    return affine;
+}
+
 std::vector<IntegerPolynomial> dehomogenize(std::vector<IntegerPolynomial> basis,
                                             unsigned variables, f4::MonomialOrder order,
                                             unsigned threads) {
@@ -98,10 +107,7 @@ std::vector<IntegerPolynomial> dehomogenize(std::vector<IntegerPolynomial> basis
     for (auto& element : basis) {
         IntegerPolynomial polynomial;
         polynomial.coefficients = std::move(element.coefficients);
-        for (std::size_t term = 0; term < polynomial.termCount(); ++term) {
-            const auto first = element.exponents.begin() + term * (variables + 1);
-            polynomial.exponents.insert(polynomial.exponents.end(), first, first + variables);
-        }
+        polynomial.exponents = withoutHomogenizingVariable(element.exponents, variables);
         element = IntegerPolynomial{};
         sortTerms(polynomial, variables, order);
         affine.push_back(std::move(polynomial));

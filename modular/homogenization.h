@@ -9,6 +9,7 @@
 // original ideal; dropping the elements whose leading monomial another's
 // divides and reducing the others' tails makes it the reduced basis.
 
+#include <cstdint>
 #include <vector>
 
 #include "modular/integer_polynomial.h"
@@ -18,6 +19,12 @@ namespace groebner::modular {
 // The system with one more variable, t, the last; terms sorted in the
 // homogenized order.
 IntegerSystem homogenize(const IntegerSystem& system);
+
+// The flat exponents of terms in variables + 1 variables without the last,
+// the homogenizing t: setting t = 1 keeps the monomials of a homogeneous
+// polynomial distinct, since t's exponent is fixed by the others' degree.
+std::vector<std::uint32_t> withoutHomogenizingVariable(const std::vector<std::uint32_t>& exponents,
+                                                       unsigned variables);
 
 // From the reduced basis of the homogenized ideal (variables + 1 exponents per
 // monomial) to the reduced basis of the original ideal under `order`,

@@ -41,14 +41,10 @@ std::vector<f4::ModularPolynomial> throughHomogenization(const f4::ModularSystem
     const auto homogeneous = reduceModulo(homogenize(integers), system.prime);
     f4::ModularSystem affine{n, system.order, system.prime, {}};
     for (const auto& element : f4::groebnerBasis(*homogeneous, hooks)) {
-        // Dropping t keeps the monomials distinct (t's exponent is fixed by
-        // the others' degree); F4 puts the terms in the order's sequence.
+        // F4 puts the terms in the order's sequence again.
         f4::ModularPolynomial polynomial;
         polynomial.coefficients = element.coefficients;
-        for (std::size_t term = 0; term < element.termCount(); ++term) {
-            const auto first = element.exponents.begin() + term * (n + 1);
-            polynomial.exponents.insert(polynomial.exponents.end(), first, first + n);
-        }
+        polynomial.exponents = withoutHomogenizingVariable(element.exponents, n);
         affine.polynomials.push_back(std::move(polynomial));
     }
     f4::RunHooks quiet;
