@@ -79,12 +79,14 @@ const std::vector<std::string_view>& statisticsOrder() {
         "f4 symbolic preprocessing seconds",
         "f4 linear algebra seconds",
         "f4 interreduction seconds",
-        // The reference engine.
+        // The reference engine and the sugar completion.
         "pairs formed",
         "pairs skipped by the product criterion",
         "pairs skipped by the chain criterion",
+        "pairs dropped by the Gebauer-Moeller update",
         "pairs reduced to zero",
         "elements added to the basis",
+        "elements made redundant",
         "basis size before interreduction",
         "basis size after interreduction",
         "completion time",

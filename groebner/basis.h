@@ -1,7 +1,7 @@
 #pragma once
 // Polynombasis: the indexed list of polynomials the engine works on. Every
 // element is non-zero, primitive and distinct from the others; positions are
-// stable while the completion runs, since elements are only appended.
+// stable while the reference completion runs, since it only appends.
 // pComp orders polynomials by their leading monomials.
 
 #include <algorithm>
@@ -45,6 +45,11 @@ public:
     }
 
     const Element& operator[](unsigned position) const { return polys[position]; }
+
+    // Drops an element; the later ones move up. For a reducer set that loses
+    // its redundant elements (groebner/sugar_completion.h); the reference
+    // completion never removes.
+    void remove(unsigned position) { polys.erase(polys.begin() + position); }
     unsigned getSize() const { return static_cast<unsigned>(polys.size()); }
 
     // Ascending by leading monomial.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -20,6 +21,7 @@
 #include "solver/solver.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "groebner/sugar_completion.h"
 #include "modular/f4_prime_basis.h"
 #include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
@@ -46,22 +48,49 @@ std::vector<Polynom<Coef, Order>> referenceBasis(
     return result;
 }
 
-// The reference engine over Z/prime, on the images of the polynomials; the
+// An exact completion over Z/prime, on the images of the polynomials; the
 // basis comes back monic with its residues as integers.
-template <class Order>
-std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
+template <class Order, class Completion>
+std::vector<Polynom<GMPint, Order>> exactBasisModulo(
     const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime,
-    Progress& progress, Statistics& statistics) {
+    const Completion& completion) {
     const PrimeField field(prime);
     std::vector<Polynom<ModInt, Order>> images;
     images.reserve(polynomials.size());
     for (const auto& polynomial : polynomials)
         images.push_back(reduceModulo(polynomial));
     std::vector<Polynom<GMPint, Order>> result;
-    for (const auto& element : referenceBasis(images, progress, statistics))
+    for (const auto& element : completion(images))
         result.push_back(residuesAsIntegers(element));
     return result;
 }
+
+// The reference engine over Z/prime.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime,
+    Progress& progress, Statistics& statistics) {
+    return exactBasisModulo(polynomials, prime,
+                            [&](const std::vector<Polynom<ModInt, Order>>& images) {
+                                return referenceBasis(images, progress, statistics);
+                            });
+}
+
+// The sugar completion (groebner/sugar_completion.h) over Z/prime.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> sugarBasisModulo(
+    const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime,
+    Progress& progress, Statistics& statistics) {
+    return exactBasisModulo(polynomials, prime,
+                            [&](const std::vector<Polynom<ModInt, Order>>& images) {
+                                return sugarBasis(images, progress, &statistics);
+                            });
+}
+
+// The `exact route` line of an input too wide for F4, which the sugar
+// completion computes.
+inline constexpr const char* tooWideForF4Route =
+    "degrees too high for F4's matrices against the few terms: by the sugar completion";
 
 // The F4 engine over Z/prime, on the images of the polynomials, by the route
 // that suits the order (see modular/modulus_route.h); one prime alone, so its
@@ -80,7 +109,8 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     return residuesAsIntegers<Order>(basis, variables);
 }
 
-// The modular engine, or nothing when the exact route is the better one.
+// The modular engine; the sugar completion for an input too wide for F4's
+// matrices; or nothing when the reference engine is the better route.
 template <class Order>
 std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     const std::vector<Polynom<GMPint, Order>>& polynomials, const solver::Options& options,
@@ -92,6 +122,10 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     const bool homogenized = (!options.probabilistic || !monomialOrderOf<Order>().isGraded()) &&
                              !shape.homogeneous;
     if (const auto reason = modular::exactRouteReason(shape, homogenized)) {
+        if (std::string_view(*reason) == modular::tooWideForF4Reason) {
+            statistics.text("exact route", tooWideForF4Route);
+            return sugarBasis(polynomials, progress, &statistics);
+        }
         statistics.text("exact route", *reason);
         return std::nullopt;
     }
@@ -144,7 +178,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
 // Over Z/p F4 runs on the input as it is under a graded order, and may run
 // on the homogenized ideal under the others (see modular/modulus_route.h):
 // few terms of very high degree (x^10000000 -1, x^2*y -y) would make its
-// matrices dwarf the input, and go to the reference engine instead.
+// matrices dwarf the input, and go to the sugar completion instead.
 template <class Order>
 bool tooWideForF4Modulo(const std::vector<Polynom<GMPint, Order>>& polynomials,
                         Statistics& statistics) {
@@ -153,7 +187,7 @@ bool tooWideForF4Modulo(const std::vector<Polynom<GMPint, Order>>& polynomials,
     const bool homogenized = !monomialOrderOf<Order>().isGraded() && !shape.homogeneous;
     if (!modular::tooWideForF4(shape, homogenized))
         return false;
-    statistics.text("exact route", modular::tooWideForF4Reason);
+    statistics.text("exact route", tooWideForF4Route);
     return true;
 }
 
@@ -162,10 +196,12 @@ std::vector<Polynom<GMPint, Order>> computeBasis(
     const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
     const solver::Options& options, Progress& progress, Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
-    if (options.modulus && options.engine == solver::Engine::modular &&
-        !tooWideForF4Modulo(polynomials, statistics))
+    if (options.modulus && options.engine == solver::Engine::modular) {
+        if (tooWideForF4Modulo(polynomials, statistics))
+            return sugarBasisModulo(polynomials, *options.modulus, progress, statistics);
         return f4BasisModulo(polynomials, variables, *options.modulus, options.threads,
                              progress, statistics);
+    }
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
     if (options.engine == solver::Engine::modular) {

@@ -1,0 +1,275 @@
+#pragma once
+// Sugar completion: Buchberger's algorithm on the reference engine's
+// polynomials with the sugar strategy and Gebauer and Möller's update, which
+// reduces by the non-redundant elements only. It is exact, over the
+// coefficients it is given, so its result needs no proof; it is the route for
+// inputs of few terms and very high degree, where F4's matrices would dwarf
+// the input and the reference completion keeps far too many elements.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "algebra/cancellation.h"
+#include "algebra/monom.h"
+#include "algebra/polynom.h"
+#include "algebra/progress.h"
+#include "algebra/statistics.h"
+#include "groebner/basis.h"
+#include "groebner/interreduction.h"
+#include "groebner/remainder.h"
+
+namespace groebner {
+
+// The figures of one sugar completion, handed to the statistics at its end.
+// The names it shares with the reference completion mean the same there.
+struct SugarCounts {
+    std::int64_t formed = 0;
+    std::int64_t dropped = 0;
+    std::int64_t reducedToZero = 0;
+    std::int64_t added = 0;
+    std::int64_t redundant = 0;
+    std::int64_t beforeInterreduction = 0;
+    std::int64_t afterInterreduction = 0;
+    double completionSeconds = 0;
+    double interreductionSeconds = 0;
+
+    void recordIn(Statistics& statistics) const {
+        statistics.count("pairs formed", formed);
+        statistics.count("pairs dropped by the Gebauer-Moeller update", dropped);
+        statistics.count("pairs reduced to zero", reducedToZero);
+        statistics.count("elements added to the basis", added);
+        statistics.count("elements made redundant", redundant);
+        statistics.set("basis size before interreduction", beforeInterreduction);
+        statistics.set("basis size after interreduction", afterInterreduction);
+        statistics.seconds("completion time", completionSeconds);
+        statistics.seconds("interreduction time", interreductionSeconds);
+    }
+};
+
+// The completion's state: every element ever added (a pending pair may still
+// name an element that a later one made redundant), the sugar of each, the
+// pending pairs, and the reducer set, which holds the active elements.
+//
+// Gebauer and Möller's update is written here on the reference engine's
+// sparse monomials. F4's update (f4/critical_pairs.h) works on the indices of
+// F4's dense monomial table, which the degrees of this route would make as
+// large as the matrices it avoids; the proof's (modular/critical_pairs.h)
+// runs once over a finished set of dense exponent vectors. Neither takes
+// these monomials, and the one piece they share, the choice among new pairs,
+// is a few lines on each representation.
+template <class Coef, class Order>
+class SugarCompletion {
+public:
+    using Element = Polynom<Coef, Order>;
+
+    SugarCompletion(Progress& progress, SugarCounts& counts) : progress_(progress), counts_(counts) {
+        state_.phase = "completion";
+    }
+
+    // Adds an input polynomial: its primitive form, with its degree as sugar.
+    void addInput(const Element& polynomial) {
+        Element primitive(polynomial);
+        primitive.reduce();
+        if (primitive.isNull())
+            return;
+        for (const Element& element : elements_)
+            if (element == primitive)
+                return;
+        std::int64_t degree = 0;
+        for (const auto& term : primitive.getTerms())
+            degree = std::max(degree, term.first.degree());
+        insert(std::move(primitive), degree);
+    }
+
+    // Takes pairs smallest sugar first (then smallest lcm under the order)
+    // until none is left; a non-zero remainder joins the basis.
+    void complete() {
+        while (!pairs_.empty()) {
+            checkCancelled();
+            const Pair pair = *pairs_.begin();
+            pairs_.erase(pairs_.begin());
+            ++state_.pairsDone;
+            state_.pairsPending = pairs_.size();
+            state_.degree =
+                static_cast<std::uint32_t>(std::min<std::int64_t>(pair.lcm.degree(), UINT32_MAX));
+            progress_.milestone(state_);
+            Element remainder =
+                S(elements_[pair.first], elements_[pair.second]).getRemainder(reducers_);
+            if (remainder.isNull()) {
+                ++counts_.reducedToZero;
+                continue;
+            }
+            remainder.reduce();
+            ++counts_.added;
+            insert(std::move(remainder), pair.sugar);
+        }
+    }
+
+    // The active elements, a minimal Gröbner basis once complete() returned.
+    Polynombasis<Coef, Order>& active() { return reducers_; }
+
+private:
+    struct Pair {
+        std::int64_t sugar;
+        Monom lcm;
+        unsigned first;  // first < second
+        unsigned second;
+    };
+
+    // Smallest sugar, then smallest lcm: by degree, then under the order
+    // among equal degrees (which a graded order compares within the limit
+    // of degrees), then the positions.
+    struct PairOrder {
+        bool operator()(const Pair& a, const Pair& b) const {
+            if (a.sugar != b.sugar)
+                return a.sugar < b.sugar;
+            const std::int64_t degreeA = a.lcm.degree(), degreeB = b.lcm.degree();
+            if (degreeA != degreeB)
+                return degreeA < degreeB;
+            if (degreeA <= Monom::maxPower) {
+                if (Order()(a.lcm, b.lcm))
+                    return true;
+                if (Order()(b.lcm, a.lcm))
+                    return false;
+            }
+            return a.first != b.first ? a.first < b.first : a.second < b.second;
+        }
+    };
+
+    // A possible new pair of the element being inserted.
+    struct Candidate {
+        unsigned partner;
+        Monom lcm;
+        bool coprime;
+        bool dropped;
+    };
+
+    // Gebauer and Möller's update for the new element h at position `added`:
+    // an old pair (i, j) goes when LM(h) divides its lcm and that lcm is
+    // neither lcm(i, h) nor lcm(j, h) (the pairs with h make it redundant);
+    // of h's pairs with the active elements, one goes when another's lcm
+    // properly divides its lcm, and of several with one lcm one stays, or
+    // none when any of them has coprime leading monomials (it reduces to
+    // zero). Last, the active elements whose leading monomial LM(h) divides
+    // leave the reducer set.
+    void insert(Element element, std::int64_t sugar) {
+        const unsigned added = static_cast<unsigned>(elements_.size());
+        elements_.push_back(element);
+        sugars_.push_back(sugar);
+        const Monom& lead = elements_[added].leadingMonomial();
+
+        // lcm(LM(i), LM(h)) for every active i, and on demand for the
+        // elements that pending pairs name.
+        std::vector<std::optional<Monom>> lcms(added);
+        const auto lcmWith = [&](unsigned i) -> const Monom& {
+            if (!lcms[i])
+                lcms[i] = LCM(elements_[i].leadingMonomial(), lead);
+            return *lcms[i];
+        };
+        // Where LM(h) divides lcm(i, j), lcm(i, h) divides it too: they are
+        // equal when their degrees are.
+        counts_.dropped += static_cast<std::int64_t>(std::erase_if(pairs_, [&](const Pair& pair) {
+            const std::int64_t degree = pair.lcm.degree();
+            return pair.lcm.divisible(lead) && lcmWith(pair.first).degree() != degree &&
+                   lcmWith(pair.second).degree() != degree;
+        }));
+
+        std::vector<Candidate> candidates;
+        candidates.reserve(activeIds_.size());
+        for (unsigned i : activeIds_)
+            candidates.push_back(
+                {i, lcmWith(i), coprime(elements_[i].leadingMonomial(), lead), false});
+        counts_.formed += static_cast<std::int64_t>(candidates.size());
+        for (Candidate& a : candidates) {
+            for (const Candidate& b : candidates) {
+                if (&a != &b && b.lcm.degree() < a.lcm.degree() && a.lcm.divisible(b.lcm)) {
+                    a.dropped = true;
+                    break;
+                }
+            }
+        }
+        for (std::size_t a = 0; a < candidates.size(); ++a) {
+            if (candidates[a].dropped)
+                continue;
+            bool anyCoprime = candidates[a].coprime;
+            for (std::size_t b = a + 1; b < candidates.size(); ++b) {
+                if (!candidates[b].dropped && candidates[b].lcm == candidates[a].lcm) {
+                    anyCoprime = anyCoprime || candidates[b].coprime;
+                    candidates[b].dropped = true;
+                }
+            }
+            if (anyCoprime) {
+                candidates[a].dropped = true;
+                continue;
+            }
+            const unsigned partner = candidates[a].partner;
+            const Monom& partnerLead = elements_[partner].leadingMonomial();
+            const std::int64_t pairSugar =
+                std::max(sugars_[partner] + candidates[a].lcm.degree() - partnerLead.degree(),
+                         sugar + candidates[a].lcm.degree() - lead.degree());
+            pairs_.insert({pairSugar, candidates[a].lcm, partner, added});
+        }
+        for (const Candidate& candidate : candidates)
+            counts_.dropped += candidate.dropped;
+
+        for (unsigned position = 0; position < reducers_.getSize();) {
+            if (reducers_[position].leadingMonomial().divisible(lead)) {
+                reducers_.remove(position);
+                activeIds_.erase(activeIds_.begin() + position);
+                ++counts_.redundant;
+            } else {
+                ++position;
+            }
+        }
+        reducers_.addPolynom(std::move(element));
+        activeIds_.push_back(added);
+        state_.basisSize = reducers_.getSize();
+        progress_.milestone(state_);
+    }
+
+    Progress& progress_;
+    SugarCounts& counts_;
+    WorkState state_;
+    std::vector<Element> elements_;
+    std::vector<std::int64_t> sugars_;
+    std::set<Pair, PairOrder> pairs_;
+    // The active elements, and their positions among all, in one order.
+    Polynombasis<Coef, Order> reducers_;
+    std::vector<unsigned> activeIds_;
+};
+
+// The reduced Gröbner basis of the ideal the polynomials generate, sorted
+// ascending, as the reference completion gives it: the same interreduction
+// of a minimal basis, so the same primitive elements.
+template <class Coef, class Order>
+std::vector<Polynom<Coef, Order>> sugarBasis(const std::vector<Polynom<Coef, Order>>& polynomials,
+                                             Progress& progress = noProgress(),
+                                             Statistics* statistics = nullptr) {
+    const auto started = std::chrono::steady_clock::now();
+    SugarCounts counts;
+    SugarCompletion<Coef, Order> completion(progress, counts);
+    for (const auto& polynomial : polynomials)
+        completion.addInput(polynomial);
+    completion.complete();
+    counts.completionSeconds = secondsSince(started);
+    Polynombasis<Coef, Order>& basis = completion.active();
+    counts.beforeInterreduction = basis.getSize();
+    const auto interreductionStarted = std::chrono::steady_clock::now();
+    basis.reduce(progress);
+    basis.sort();
+    counts.interreductionSeconds = secondsSince(interreductionStarted);
+    counts.afterInterreduction = basis.getSize();
+    if (statistics != nullptr)
+        counts.recordIn(*statistics);
+    std::vector<Polynom<Coef, Order>> result;
+    result.reserve(basis.getSize());
+    for (unsigned position = 0; position < basis.getSize(); ++position)
+        result.push_back(basis[position]);
+    return result;
+}
+
+}  // namespace groebner
