@@ -109,7 +109,8 @@ public:
         }
     }
 
-    // The active elements, a minimal Gröbner basis once complete() returned.
+    // The active elements, a minimal Gröbner basis once complete() returned
+    // if the inputs came greatest leading monomial first.
     Polynombasis<Coef, Order>& active() { return reducers_; }
 
 private:
@@ -252,8 +253,18 @@ std::vector<Polynom<Coef, Order>> sugarBasis(const std::vector<Polynom<Coef, Ord
     const auto started = std::chrono::steady_clock::now();
     SugarCounts counts;
     SugarCompletion<Coef, Order> completion(progress, counts);
+    // Greatest leading monomial first: where one input's leading monomial
+    // divides another's, the divisor comes later and makes the other
+    // redundant, so that the active elements stay a minimal basis.
+    std::vector<const Polynom<Coef, Order>*> inputs;
     for (const auto& polynomial : polynomials)
-        completion.addInput(polynomial);
+        if (!polynomial.isNull())
+            inputs.push_back(&polynomial);
+    std::stable_sort(inputs.begin(), inputs.end(), [](const auto* a, const auto* b) {
+        return Order()(b->leadingMonomial(), a->leadingMonomial());
+    });
+    for (const auto* polynomial : inputs)
+        completion.addInput(*polynomial);
     completion.complete();
     counts.completionSeconds = secondsSince(started);
     Polynombasis<Coef, Order>& basis = completion.active();

@@ -227,10 +227,11 @@ void sparseInputAgrees(LineReader& reader, const std::string& what, const std::s
 // Few terms of high degree, where F4's matrices would be as wide as the
 // monomials of the degree (scaled down from degrees of 10^7 and 6·10^4 so
 // that the reference engine is quick under the sanitizers), and monomials,
-// already a basis once the redundant ones are dropped: no prime is drawn, and
-// the basis is the reference engine's.
+// already a basis once the redundant ones are dropped: no prime is drawn, the
+// high degrees take the sugar completion, and the basis is the reference
+// engine's.
 TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
-    const char* const tooWide = "degrees too high for F4's matrices";
+    const char* const tooWide = tooWideForF4Route;
     const char* const monomials = "monomials only";
     struct Case {
         const char* what;
