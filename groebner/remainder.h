@@ -49,15 +49,25 @@ Polynom<Coef, Order> Polynom<Coef, Order>::getRemainder(Polynombasis<Coef, Order
         }
         checkCancelled();  // a division costs far more than the look
         const Coef& divisorCoef = divisor->leadingCoef();
-        if (p.leadingCoef() % divisorCoef != 0) {
+        // A leading coefficient 1 divides every coefficient: no division.
+        const bool unit = divisorCoef == 1;
+        if (!unit && p.leadingCoef() % divisorCoef != 0) {
             const Coef k = divisorCoef / gcd(divisorCoef, p.leadingCoef());
             r *= k;
             p *= k;
         }
-        Polynom q(*divisor);
-        q *= p.leadingMonomial() / divisor->leadingMonomial();
-        q *= p.leadingCoef() / divisorCoef;
-        p -= q;
+        // p -= factor·shift·divisor, term by term without a copy of the
+        // divisor: the leading terms cancel exactly, since LC(divisor)
+        // divides LC(p) now.
+        const Monom shift = p.leadingMonomial() / divisor->leadingMonomial();
+        const Coef factor = unit ? p.leadingCoef() : p.leadingCoef() / divisorCoef;
+        const auto divisorLead = std::prev(divisor->terms.end());
+        for (auto term = divisor->terms.begin(); term != divisorLead; ++term) {
+            Coef product(term->second);
+            product *= factor;
+            p.addNom(term->first * shift, -product);
+        }
+        p.terms.erase(std::prev(p.terms.end()));
     }
     return r;
 }
