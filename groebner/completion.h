@@ -37,11 +37,17 @@ bool criterion(unsigned i, unsigned j, const Pairs& pairs, const Polynombasis<Co
 }
 
 // The figures of one completion, kept in plain counters while it runs and
-// handed to the statistics once, at its end.
+// handed to the statistics once, at its end. The sugar completion
+// (groebner/sugar_completion.h) sets `updated`: it records the pairs its
+// Gebauer-Moeller update dropped and the elements it made redundant instead
+// of the two criteria's counts.
 struct CompletionCounts {
     std::int64_t formed = 0;
     std::int64_t productSkipped = 0;
     std::int64_t chainSkipped = 0;
+    bool updated = false;
+    std::int64_t droppedByUpdate = 0;
+    std::int64_t madeRedundant = 0;
     std::int64_t reducedToZero = 0;
     std::int64_t added = 0;
     std::int64_t beforeInterreduction = 0;
@@ -51,8 +57,13 @@ struct CompletionCounts {
 
     void recordIn(Statistics& statistics) const {
         statistics.count("pairs formed", formed);
-        statistics.count("pairs skipped by the product criterion", productSkipped);
-        statistics.count("pairs skipped by the chain criterion", chainSkipped);
+        if (updated) {
+            statistics.count("pairs dropped by the Gebauer-Moeller update", droppedByUpdate);
+            statistics.count("elements made redundant", madeRedundant);
+        } else {
+            statistics.count("pairs skipped by the product criterion", productSkipped);
+            statistics.count("pairs skipped by the chain criterion", chainSkipped);
+        }
         statistics.count("pairs reduced to zero", reducedToZero);
         statistics.count("elements added to the basis", added);
         statistics.set("basis size before interreduction", beforeInterreduction);

@@ -19,54 +19,31 @@
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "groebner/basis.h"
+#include "groebner/completion.h"
 #include "groebner/interreduction.h"
 #include "groebner/remainder.h"
 
 namespace groebner {
-
-// The figures of one sugar completion, handed to the statistics at its end.
-// The names it shares with the reference completion mean the same there.
-struct SugarCounts {
-    std::int64_t formed = 0;
-    std::int64_t dropped = 0;
-    std::int64_t reducedToZero = 0;
-    std::int64_t added = 0;
-    std::int64_t redundant = 0;
-    std::int64_t beforeInterreduction = 0;
-    std::int64_t afterInterreduction = 0;
-    double completionSeconds = 0;
-    double interreductionSeconds = 0;
-
-    void recordIn(Statistics& statistics) const {
-        statistics.count("pairs formed", formed);
-        statistics.count("pairs dropped by the Gebauer-Moeller update", dropped);
-        statistics.count("pairs reduced to zero", reducedToZero);
-        statistics.count("elements added to the basis", added);
-        statistics.count("elements made redundant", redundant);
-        statistics.set("basis size before interreduction", beforeInterreduction);
-        statistics.set("basis size after interreduction", afterInterreduction);
-        statistics.seconds("completion time", completionSeconds);
-        statistics.seconds("interreduction time", interreductionSeconds);
-    }
-};
 
 // The completion's state: every element ever added (a pending pair may still
 // name an element that a later one made redundant), the sugar of each, the
 // pending pairs, and the reducer set, which holds the active elements.
 //
 // Gebauer and Möller's update is written here on the reference engine's
-// sparse monomials. F4's update (f4/critical_pairs.h) works on the indices of
-// F4's dense monomial table, which the degrees of this route would make as
-// large as the matrices it avoids; the proof's (modular/critical_pairs.h)
-// runs once over a finished set of dense exponent vectors. Neither takes
-// these monomials, and the one piece they share, the choice among new pairs,
-// is a few lines on each representation.
+// sparse monomials. F4's update (f4/critical_pairs.h) works on indices into
+// F4's table of packed exponent vectors, of a width fixed for the run, which
+// the degrees of this route can exceed (and a table of its own would copy
+// every leading monomial into a second form); the proof's
+// (modular/critical_pairs.h) runs once over a finished list of dense exponent
+// vectors. Neither takes these monomials, and the piece they share, the
+// choice among the new pairs, is a few lines on each representation.
 template <class Coef, class Order>
 class SugarCompletion {
 public:
     using Element = Polynom<Coef, Order>;
 
-    SugarCompletion(Progress& progress, SugarCounts& counts) : progress_(progress), counts_(counts) {
+    SugarCompletion(Progress& progress, CompletionCounts& counts)
+        : progress_(progress), counts_(counts) {
         state_.phase = "completion";
     }
 
@@ -173,11 +150,12 @@ private:
         };
         // Where LM(h) divides lcm(i, j), lcm(i, h) divides it too: they are
         // equal when their degrees are.
-        counts_.dropped += static_cast<std::int64_t>(std::erase_if(pairs_, [&](const Pair& pair) {
+        const auto superfluous = [&](const Pair& pair) {
             const std::int64_t degree = pair.lcm.degree();
             return pair.lcm.divisible(lead) && lcmWith(pair.first).degree() != degree &&
                    lcmWith(pair.second).degree() != degree;
-        }));
+        };
+        counts_.droppedByUpdate += static_cast<std::int64_t>(std::erase_if(pairs_, superfluous));
 
         std::vector<Candidate> candidates;
         candidates.reserve(activeIds_.size());
@@ -215,13 +193,13 @@ private:
             pairs_.insert({pairSugar, candidates[a].lcm, partner, added});
         }
         for (const Candidate& candidate : candidates)
-            counts_.dropped += candidate.dropped;
+            counts_.droppedByUpdate += candidate.dropped;
 
         for (unsigned position = 0; position < reducers_.getSize();) {
             if (reducers_[position].leadingMonomial().divisible(lead)) {
                 reducers_.remove(position);
                 activeIds_.erase(activeIds_.begin() + position);
-                ++counts_.redundant;
+                ++counts_.madeRedundant;
             } else {
                 ++position;
             }
@@ -233,7 +211,7 @@ private:
     }
 
     Progress& progress_;
-    SugarCounts& counts_;
+    CompletionCounts& counts_;
     WorkState state_;
     std::vector<Element> elements_;
     std::vector<std::int64_t> sugars_;
@@ -251,7 +229,8 @@ std::vector<Polynom<Coef, Order>> sugarBasis(const std::vector<Polynom<Coef, Ord
                                              Progress& progress = noProgress(),
                                              Statistics* statistics = nullptr) {
     const auto started = std::chrono::steady_clock::now();
-    SugarCounts counts;
+    CompletionCounts counts;
+    counts.updated = true;
     SugarCompletion<Coef, Order> completion(progress, counts);
     // Greatest leading monomial first: where one input's leading monomial
     // divides another's, the divisor comes later and makes the other
