@@ -25,9 +25,10 @@
 
 namespace groebner {
 
-// The completion's state: every element ever added (a pending pair may still
-// name an element that a later one made redundant), the sugar of each, the
-// pending pairs, and the reducer set, which holds the active elements.
+// The completion's state: every element added (a pending pair may still name
+// an element that a later one made redundant; a redundant element that no
+// pending pair names is released), the sugar of each, the pending pairs, and
+// the reducer set, which holds the active elements.
 //
 // Gebauer and Möller's update is written here on the reference engine's
 // sparse monomials. F4's update (f4/critical_pairs.h) works on indices into
@@ -69,13 +70,14 @@ public:
             checkCancelled();
             const Pair pair = *pairs_.begin();
             pairs_.erase(pairs_.begin());
+            const Element sPolynomial = S(elements_[pair.first], elements_[pair.second]);
+            forget(pair);
             ++state_.pairsDone;
             state_.pairsPending = pairs_.size();
             state_.degree =
                 static_cast<std::uint32_t>(std::min<std::int64_t>(pair.lcm.degree(), UINT32_MAX));
             progress_.milestone(state_);
-            Element remainder =
-                S(elements_[pair.first], elements_[pair.second]).getRemainder(reducers_);
+            Element remainder = sPolynomial.getRemainder(reducers_);
             if (remainder.isNull()) {
                 ++counts_.reducedToZero;
                 continue;
@@ -138,10 +140,12 @@ private:
         const unsigned added = static_cast<unsigned>(elements_.size());
         elements_.push_back(element);
         sugars_.push_back(sugar);
+        pendingOf_.push_back(0);
+        redundant_.push_back(false);
         const Monom& lead = elements_[added].leadingMonomial();
 
-        // lcm(LM(i), LM(h)) for every active i, and on demand for the
-        // elements that pending pairs name.
+        // lcm(LM(i), LM(h)), formed on demand for the active elements and
+        // those that pending pairs name.
         std::vector<std::optional<Monom>> lcms(added);
         const auto lcmWith = [&](unsigned i) -> const Monom& {
             if (!lcms[i])
@@ -152,8 +156,11 @@ private:
         // equal when their degrees are.
         const auto superfluous = [&](const Pair& pair) {
             const std::int64_t degree = pair.lcm.degree();
-            return pair.lcm.divisible(lead) && lcmWith(pair.first).degree() != degree &&
-                   lcmWith(pair.second).degree() != degree;
+            if (!pair.lcm.divisible(lead) || lcmWith(pair.first).degree() == degree ||
+                lcmWith(pair.second).degree() == degree)
+                return false;
+            forget(pair);
+            return true;
         };
         counts_.droppedByUpdate += static_cast<std::int64_t>(std::erase_if(pairs_, superfluous));
 
@@ -191,14 +198,19 @@ private:
                 std::max(sugars_[partner] + candidates[a].lcm.degree() - partnerLead.degree(),
                          sugar + candidates[a].lcm.degree() - lead.degree());
             pairs_.insert({pairSugar, candidates[a].lcm, partner, added});
+            ++pendingOf_[partner];
+            ++pendingOf_[added];
         }
         for (const Candidate& candidate : candidates)
             counts_.droppedByUpdate += candidate.dropped;
 
         for (unsigned position = 0; position < reducers_.getSize();) {
             if (reducers_[position].leadingMonomial().divisible(lead)) {
+                const unsigned id = activeIds_[position];
                 reducers_.remove(position);
                 activeIds_.erase(activeIds_.begin() + position);
+                redundant_[id] = true;
+                releaseIfUnused(id);
                 ++counts_.madeRedundant;
             } else {
                 ++position;
@@ -210,11 +222,27 @@ private:
         progress_.milestone(state_);
     }
 
+    // A pair leaves the queue: its elements are named once less.
+    void forget(const Pair& pair) {
+        --pendingOf_[pair.first];
+        --pendingOf_[pair.second];
+        releaseIfUnused(pair.first);
+        releaseIfUnused(pair.second);
+    }
+
+    // A redundant element that no pending pair names is never read again.
+    void releaseIfUnused(unsigned id) {
+        if (redundant_[id] && pendingOf_[id] == 0)
+            elements_[id] = Element();
+    }
+
     Progress& progress_;
     CompletionCounts& counts_;
     WorkState state_;
     std::vector<Element> elements_;
     std::vector<std::int64_t> sugars_;
+    std::vector<unsigned> pendingOf_;  // the pending pairs that name each element
+    std::vector<char> redundant_;
     std::set<Pair, PairOrder> pairs_;
     // The active elements, and their positions among all, in one order.
     Polynombasis<Coef, Order> reducers_;
