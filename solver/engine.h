@@ -117,11 +117,12 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     Progress& progress, Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
-    // As modularBasis decides: an inhomogeneous input is homogenized for the
-    // proof, and for an order that is not graded.
-    const bool homogenized = (!options.probabilistic || !monomialOrderOf<Order>().isGraded()) &&
-                             !shape.homogeneous;
-    if (const auto reason = modular::exactRouteReason(shape, homogenized)) {
+    // The width is judged as the proof would build F4's matrices: on the
+    // homogenized system. Under --probabilistic a graded order would run F4 on
+    // the input as it is, but an input too wide for the proof is one of few
+    // terms and high degree, which the exact sugar completion does faster
+    // (two binomials of degree 60000: 0.2 s against 1.1 s by F4).
+    if (const auto reason = modular::exactRouteReason(shape, !shape.homogeneous)) {
         if (std::string_view(*reason) == modular::tooWideForF4Reason) {
             statistics.text("exact route", tooWideForF4Route);
             return sugarBasis(polynomials, progress, &statistics);
