@@ -9,13 +9,39 @@
 
 namespace groebner::modular {
 
-std::optional<std::uint32_t> fractionModulo(const fmpq* fraction, std::uint32_t prime) {
-    const ulong denominator = fmpz_fdiv_ui(fmpq_denref(fraction), prime);
-    if (denominator == 0)
-        return std::nullopt;
-    const ulong numerator = fmpz_fdiv_ui(fmpq_numref(fraction), prime);
-    return static_cast<std::uint32_t>(n_mulmod2(numerator, n_invmod(denominator, prime), prime));
+namespace {
+
+// x mod prime, in 0 .. prime - 1, by the inverse of the prime computed once
+// for all the coefficients of a basis (GMP's own reduction finds it anew for
+// every number).
+std::uint32_t residueOf(const fmpz* x, std::uint32_t prime, ulong preinverse) {
+    ulong r = 0;
+    bool negative = false;
+    if (!COEFF_IS_MPZ(*x)) {
+        const slong value = *x;
+        negative = value < 0;
+        r = n_mod2_preinv(negative ? -static_cast<ulong>(value) : static_cast<ulong>(value), prime,
+                          preinverse);
+    } else {
+        const __mpz_struct* z = COEFF_TO_PTR(*x);
+        negative = z->_mp_size < 0;
+        for (slong k = negative ? -z->_mp_size : z->_mp_size; k-- > 0;)
+            r = n_ll_mod_preinv(r, z->_mp_d[k], prime, preinverse);
+    }
+    return static_cast<std::uint32_t>(negative && r != 0 ? prime - r : r);
 }
+
+// Whether the fraction's residue modulo the prime is `residue`: its
+// denominator d is not divisible by the prime and its numerator n ≡ d·residue.
+// (Comparing n with d·residue spares the inverse of d.)
+bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue, std::uint32_t prime,
+                        ulong preinverse) {
+    const ulong denominator = residueOf(fmpq_denref(fraction), prime, preinverse);
+    return denominator != 0 && residueOf(fmpq_numref(fraction), prime, preinverse) ==
+                                   n_mulmod2_preinv(denominator, residue, prime, preinverse);
+}
+
+}  // namespace
 
 RationalLift::RationalLift(unsigned variables, f4::MonomialOrder order)
     : variables_(variables), order_(order) {
@@ -66,7 +92,10 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     std::vector<Coefficient*> unconfirmed;
     for (std::size_t index = 0; index < basis.size(); ++index) {
         const f4::ModularPolynomial& image = basis[index];
-        Element merged = merge(elements_[index], image);
+        // Nearly always the image has the terms lifted so far.
+        if (elements_[index].exponents != image.exponents)
+            elements_[index] = merge(elements_[index], image);
+        Element& merged = elements_[index];
         std::size_t fresh = 0;
         for (std::size_t term = 0; term < merged.coefficients.size(); ++term) {
             std::uint32_t residue = 0;
@@ -77,22 +106,20 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
                 residue = image.coefficients[fresh++];
             Coefficient& coefficient = merged.coefficients[term];
             bool confirmed = false;
-            if (coefficient.reconstructed) {
-                const auto expected = fractionModulo(coefficient.fraction.get(), prime);
-                confirmed = expected && *expected == residue;
-            }
-            if (primes_ == 0)
-                fmpz_set_ui(coefficient.residue.get(), residue);
-            else
-                _fmpz_CRT_ui_precomp(coefficient.residue.get(), coefficient.residue.get(),
-                                     modulus_.get(), residue, prime, preinverse,
-                                     newModulus.get(), inverse, 0);
+            if (coefficient.reconstructed)
+                confirmed = fractionHasResidue(coefficient.fraction.get(), residue, prime,
+                                               preinverse);
+            // The residue r modulo M becomes r + M·((residue − r)·M^−1 mod prime),
+            // in 0 .. M·prime − 1.
+            const ulong old = residueOf(coefficient.residue.get(), prime, preinverse);
+            const ulong step = n_mulmod2_preinv(n_submod(residue, old, prime), inverse, prime,
+                                                preinverse);
+            fmpz_addmul_ui(coefficient.residue.get(), modulus_.get(), step);
             if (!confirmed) {
                 coefficient.reconstructed = false;
                 unconfirmed.push_back(&coefficient);
             }
         }
-        elements_[index] = std::move(merged);
     }
     // Reconstruction is the expensive part: once one fails, the modulus is
     // too small for it, and the others wait for the next prime.

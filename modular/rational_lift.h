@@ -60,10 +60,6 @@ private:
     std::size_t revision_ = 0;
 };
 
-// The residue of a fraction modulo a prime; nothing when the prime divides
-// the denominator.
-std::optional<std::uint32_t> fractionModulo(const fmpq* fraction, std::uint32_t prime);
-
 // Whether a candidate over Q (integer polynomials, terms descending) reduced
 // modulo the prime is the monic basis there: the same leading monomials and,
 // up to the leading coefficient, the same residues.
