@@ -11,34 +11,63 @@ namespace groebner::modular {
 
 namespace {
 
-// x mod prime, in 0 .. prime - 1, by the inverse of the prime computed once
-// for all the coefficients of a basis (GMP's own reduction finds it anew for
-// every number).
-std::uint32_t residueOf(const fmpz* x, std::uint32_t prime, ulong preinverse) {
-    ulong r = 0;
-    bool negative = false;
-    if (!COEFF_IS_MPZ(*x)) {
-        const slong value = *x;
-        negative = value < 0;
-        r = n_mod2_preinv(negative ? -static_cast<ulong>(value) : static_cast<ulong>(value), prime,
-                          preinverse);
-    } else {
-        const __mpz_struct* z = COEFF_TO_PTR(*x);
-        negative = z->_mp_size < 0;
-        for (slong k = negative ? -z->_mp_size : z->_mp_size; k-- > 0;)
-            r = n_ll_mod_preinv(r, z->_mp_d[k], prime, preinverse);
+// Reduction of integers modulo one prime p < 2^31, set up once for all the
+// coefficients of a basis. A limb l (64 bits) after the residue r of the
+// limbs above it: r·2^64 + l ≡ r·(2^64 mod p) + h·(2^32 mod p) + low, with
+// l = h·2^32 + low; the three terms sum below 2^64, and one Barrett step
+// (q from the high half of x·floor(2^64/p), at most two corrections) takes
+// the sum modulo p.
+class PrimeReduction {
+    static_assert(sizeof(mp_limb_t) == 8, "the reduction reads 64-bit limbs");
+
+public:
+    explicit PrimeReduction(std::uint32_t prime)
+        : prime_(prime),
+          barrett_(~std::uint64_t{0} / prime),
+          limb_(static_cast<std::uint64_t>((static_cast<unsigned __int128>(1) << 64) % prime)),
+          half_((std::uint64_t{1} << 32) % prime) {}
+
+    std::uint64_t reduce(std::uint64_t x) const {
+        const auto q = static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * barrett_) >> 64);
+        std::uint64_t r = x - q * prime_;
+        while (r >= prime_)
+            r -= prime_;
+        return r;
     }
-    return static_cast<std::uint32_t>(negative && r != 0 ? prime - r : r);
-}
+
+    // x mod p, in 0 .. p - 1.
+    std::uint32_t operator()(const fmpz* x) const {
+        std::uint64_t r = 0;
+        bool negative = false;
+        if (!COEFF_IS_MPZ(*x)) {
+            const slong value = *x;
+            negative = value < 0;
+            r = reduce(negative ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+        } else {
+            const __mpz_struct* z = COEFF_TO_PTR(*x);
+            negative = z->_mp_size < 0;
+            for (slong k = negative ? -z->_mp_size : z->_mp_size; k-- > 0;) {
+                const std::uint64_t l = z->_mp_d[k];
+                r = reduce(r * limb_ + (l >> 32) * half_ + (l & 0xffffffffu));
+            }
+        }
+        return static_cast<std::uint32_t>(negative && r != 0 ? prime_ - r : r);
+    }
+
+    std::uint32_t multiply(std::uint64_t a, std::uint64_t b) const { return static_cast<std::uint32_t>(reduce(a * b)); }
+
+private:
+    std::uint64_t prime_, barrett_, limb_, half_;
+};
 
 // Whether the fraction's residue modulo the prime is `residue`: its
 // denominator d is not divisible by the prime and its numerator n ≡ d·residue.
 // (Comparing n with d·residue spares the inverse of d.)
-bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue, std::uint32_t prime,
-                        ulong preinverse) {
-    const ulong denominator = residueOf(fmpq_denref(fraction), prime, preinverse);
-    return denominator != 0 && residueOf(fmpq_numref(fraction), prime, preinverse) ==
-                                   n_mulmod2_preinv(denominator, residue, prime, preinverse);
+bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue,
+                        const PrimeReduction& modulo) {
+    const std::uint32_t denominator = modulo(fmpq_denref(fraction));
+    return denominator != 0 &&
+           modulo(fmpq_numref(fraction)) == modulo.multiply(denominator, residue);
 }
 
 }  // namespace
@@ -88,7 +117,7 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     fmpz_mul_ui(newModulus.get(), modulus_.get(), prime);
     // What every coefficient's Chinese remaindering with this prime shares.
     const ulong inverse = n_invmod(fmpz_fdiv_ui(modulus_.get(), prime), prime);
-    const ulong preinverse = n_preinvert_limb(prime);
+    const PrimeReduction modulo(prime);
     std::vector<Coefficient*> unconfirmed;
     for (std::size_t index = 0; index < basis.size(); ++index) {
         const f4::ModularPolynomial& image = basis[index];
@@ -107,13 +136,12 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
             Coefficient& coefficient = merged.coefficients[term];
             bool confirmed = false;
             if (coefficient.reconstructed)
-                confirmed = fractionHasResidue(coefficient.fraction.get(), residue, prime,
-                                               preinverse);
+                confirmed = fractionHasResidue(coefficient.fraction.get(), residue, modulo);
             // The residue r modulo M becomes r + M·((residue − r)·M^−1 mod prime),
             // in 0 .. M·prime − 1.
-            const ulong old = residueOf(coefficient.residue.get(), prime, preinverse);
-            const ulong step = n_mulmod2_preinv(n_submod(residue, old, prime), inverse, prime,
-                                                preinverse);
+            const std::uint32_t old = modulo(coefficient.residue.get());
+            const std::uint32_t step =
+                modulo.multiply(residue + prime - old, inverse);
             fmpz_addmul_ui(coefficient.residue.get(), modulus_.get(), step);
             if (!confirmed) {
                 coefficient.reconstructed = false;
