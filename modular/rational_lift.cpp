@@ -70,6 +70,49 @@ bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue,
            modulo(fmpq_numref(fraction)) == modulo.multiply(denominator, residue);
 }
 
+// Rational reconstruction of residues modulo M when a denominator D of the
+// answer is likely known, the denominator of another coefficient of the same
+// element: the fraction n/d with |n| ≤ N, 0 < d ≤ N, n ≡ a·d (mod M), for
+// N = ⌊√((M − 1)/2)⌋, is unique when it exists (two of them give
+// n·d' ≡ n'·d with |n·d' − n'·d| ≤ 2N² < M), and it is what FLINT's
+// reconstruction returns. D must be prime to M (a denominator of a fraction
+// that holds modulo M is: it is prime to the modulus it was reconstructed at,
+// as gcd(n, d) = 1 and n ≡ a·d there, and the later primes confirmed it).
+// With s ≡ a·D (mod M), |s| ≤ N and D ≤ N, g = gcd(s, D) gives n = s/g and
+// d = D/g: both within the bounds, coprime, and g·(n − a·d) ≡ 0 with g prime
+// to M. That costs a product and a division instead of a half-gcd on M.
+class KnownDenominator {
+public:
+    explicit KnownDenominator(const fmpz* modulus) : modulus_(modulus) {
+        fmpz_sub_ui(bound_.get(), modulus, 1);
+        fmpz_fdiv_q_2exp(bound_.get(), bound_.get(), 1);
+        fmpz_sqrt(bound_.get(), bound_.get());
+        fmpz_fdiv_q_2exp(half_.get(), modulus, 1);
+    }
+
+    // Sets fraction and returns true when a·denominator gives the fraction.
+    bool reconstruct(fmpq* fraction, const fmpz* a, const fmpz* denominator) const {
+        if (fmpz_cmp(denominator, bound_.get()) > 0)
+            return false;
+        fmpz* s = scaled_.get();
+        fmpz_mul(s, a, denominator);
+        fmpz_mod(s, s, modulus_);
+        if (fmpz_cmp(s, half_.get()) > 0)
+            fmpz_sub(s, s, modulus_);
+        if (fmpz_cmpabs(s, bound_.get()) > 0)
+            return false;
+        fmpz_gcd(common_.get(), s, denominator);
+        fmpz_divexact(fmpq_numref(fraction), s, common_.get());
+        fmpz_divexact(fmpq_denref(fraction), denominator, common_.get());
+        return true;
+    }
+
+private:
+    const fmpz* modulus_;
+    Fmpz bound_, half_;
+    mutable Fmpz scaled_, common_;
+};
+
 }  // namespace
 
 RationalLift::RationalLift(unsigned variables, f4::MonomialOrder order)
@@ -118,25 +161,33 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     // What every coefficient's Chinese remaindering with this prime shares.
     const ulong inverse = n_invmod(fmpz_fdiv_ui(modulus_.get(), prime), prime);
     const PrimeReduction modulo(prime);
-    std::vector<Coefficient*> unconfirmed;
+    // The coefficients to reconstruct, and per element the denominator of a
+    // fraction that holds modulo the new modulus (nothing when none does).
+    std::vector<std::pair<Coefficient*, std::size_t>> unconfirmed;
+    std::vector<const fmpz*> denominators(basis.size(), nullptr);
     for (std::size_t index = 0; index < basis.size(); ++index) {
         const f4::ModularPolynomial& image = basis[index];
         // Nearly always the image has the terms lifted so far.
-        if (elements_[index].exponents != image.exponents)
+        const bool sameTerms = elements_[index].exponents == image.exponents;
+        if (!sameTerms)
             elements_[index] = merge(elements_[index], image);
         Element& merged = elements_[index];
         std::size_t fresh = 0;
         for (std::size_t term = 0; term < merged.coefficients.size(); ++term) {
             std::uint32_t residue = 0;
-            if (fresh < image.termCount() &&
-                std::equal(image.exponents.begin() + fresh * variables_,
-                           image.exponents.begin() + (fresh + 1) * variables_,
-                           merged.exponents.begin() + term * variables_))
+            if (sameTerms)
+                residue = image.coefficients[term];
+            else if (fresh < image.termCount() &&
+                     std::equal(image.exponents.begin() + fresh * variables_,
+                                image.exponents.begin() + (fresh + 1) * variables_,
+                                merged.exponents.begin() + term * variables_))
                 residue = image.coefficients[fresh++];
             Coefficient& coefficient = merged.coefficients[term];
             bool confirmed = false;
             if (coefficient.reconstructed)
                 confirmed = fractionHasResidue(coefficient.fraction.get(), residue, modulo);
+            if (confirmed)
+                denominators[index] = fmpq_denref(coefficient.fraction.get());
             // The residue r modulo M becomes r + M·((residue − r)·M^−1 mod prime),
             // in 0 .. M·prime − 1.
             const std::uint32_t old = modulo(coefficient.residue.get());
@@ -145,18 +196,24 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
             fmpz_addmul_ui(coefficient.residue.get(), modulus_.get(), step);
             if (!confirmed) {
                 coefficient.reconstructed = false;
-                unconfirmed.push_back(&coefficient);
+                unconfirmed.emplace_back(&coefficient, index);
             }
         }
     }
     // Reconstruction is the expensive part: once one fails, the modulus is
     // too small for it, and the others wait for the next prime.
-    for (Coefficient* coefficient : unconfirmed) {
-        coefficient->reconstructed = fmpq_reconstruct_fmpz(coefficient->fraction.get(),
-                                                           coefficient->residue.get(),
-                                                           newModulus.get()) != 0;
-        if (!coefficient->reconstructed)
-            break;
+    if (!unconfirmed.empty()) {
+        const KnownDenominator known(newModulus.get());
+        for (auto [coefficient, index] : unconfirmed) {
+            fmpq* fraction = coefficient->fraction.get();
+            coefficient->reconstructed =
+                (denominators[index] != nullptr &&
+                 known.reconstruct(fraction, coefficient->residue.get(), denominators[index])) ||
+                fmpq_reconstruct_fmpz(fraction, coefficient->residue.get(), newModulus.get()) != 0;
+            if (!coefficient->reconstructed)
+                break;
+            denominators[index] = fmpq_denref(fraction);
+        }
     }
     modulus_ = std::move(newModulus);
     ++primes_;
