@@ -80,7 +80,10 @@ bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue,
 // as gcd(n, d) = 1 and n ≡ a·d there, and the later primes confirmed it).
 // With s ≡ a·D (mod M), |s| ≤ N and D ≤ N, g = gcd(s, D) gives n = s/g and
 // d = D/g: both within the bounds, coprime, and g·(n − a·d) ≡ 0 with g prime
-// to M. That costs a product and a division instead of a half-gcd on M.
+// to M. So s/D is that fraction, and it is kept as s/D, not in lowest terms
+// (the gcd would cost as much as the rest): the lift reads a fraction only
+// through its residues and its integer form. That costs a product and a
+// division instead of a half-gcd on M.
 class KnownDenominator {
 public:
     explicit KnownDenominator(const fmpz* modulus) : modulus_(modulus) {
@@ -90,7 +93,7 @@ public:
         fmpz_fdiv_q_2exp(half_.get(), modulus, 1);
     }
 
-    // Sets fraction and returns true when a·denominator gives the fraction.
+    // Sets fraction to s/D and returns true when a·D gives the fraction.
     bool reconstruct(fmpq* fraction, const fmpz* a, const fmpz* denominator) const {
         if (fmpz_cmp(denominator, bound_.get()) > 0)
             return false;
@@ -101,16 +104,15 @@ public:
             fmpz_sub(s, s, modulus_);
         if (fmpz_cmpabs(s, bound_.get()) > 0)
             return false;
-        fmpz_gcd(common_.get(), s, denominator);
-        fmpz_divexact(fmpq_numref(fraction), s, common_.get());
-        fmpz_divexact(fmpq_denref(fraction), denominator, common_.get());
+        fmpz_swap(fmpq_numref(fraction), s);
+        fmpz_set(fmpq_denref(fraction), denominator);
         return true;
     }
 
 private:
     const fmpz* modulus_;
     Fmpz bound_, half_;
-    mutable Fmpz scaled_, common_;
+    mutable Fmpz scaled_;
 };
 
 }  // namespace
@@ -161,8 +163,8 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     // What every coefficient's Chinese remaindering with this prime shares.
     const ulong inverse = n_invmod(fmpz_fdiv_ui(modulus_.get(), prime), prime);
     const PrimeReduction modulo(prime);
-    // The coefficients to reconstruct, and per element the denominator of a
-    // fraction that holds modulo the new modulus (nothing when none does).
+    // The coefficients to reconstruct, and per element the largest denominator
+    // of a fraction that holds modulo the new modulus (nothing when none does).
     std::vector<std::pair<Coefficient*, std::size_t>> unconfirmed;
     std::vector<const fmpz*> denominators(basis.size(), nullptr);
     for (std::size_t index = 0; index < basis.size(); ++index) {
@@ -186,8 +188,10 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
             bool confirmed = false;
             if (coefficient.reconstructed)
                 confirmed = fractionHasResidue(coefficient.fraction.get(), residue, modulo);
-            if (confirmed)
-                denominators[index] = fmpq_denref(coefficient.fraction.get());
+            const fmpz* denominator = fmpq_denref(coefficient.fraction.get());
+            if (confirmed && (denominators[index] == nullptr ||
+                              fmpz_cmp(denominator, denominators[index]) > 0))
+                denominators[index] = denominator;
             // The residue r modulo M becomes r + M·((residue − r)·M^−1 mod prime),
             // in 0 .. M·prime − 1.
             const std::uint32_t old = modulo(coefficient.residue.get());
@@ -203,16 +207,34 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     // Reconstruction is the expensive part: once one fails, the modulus is
     // too small for it, and the others wait for the next prime.
     if (!unconfirmed.empty()) {
+        // The denominators of an element's coefficients divide that of its
+        // integer form: the guess is the lcm of those known.
         const KnownDenominator known(newModulus.get());
+        Fmpz guess;
+        bool guessed = false;
+        std::size_t element = basis.size();
         for (auto [coefficient, index] : unconfirmed) {
+            if (index != element) {
+                element = index;
+                guessed = denominators[index] != nullptr;
+                if (guessed)
+                    fmpz_set(guess.get(), denominators[index]);
+            }
             fmpq* fraction = coefficient->fraction.get();
+            const fmpz* residue = coefficient->residue.get();
+            if (guessed && known.reconstruct(fraction, residue, guess.get())) {
+                coefficient->reconstructed = true;
+                continue;
+            }
             coefficient->reconstructed =
-                (denominators[index] != nullptr &&
-                 known.reconstruct(fraction, coefficient->residue.get(), denominators[index])) ||
-                fmpq_reconstruct_fmpz(fraction, coefficient->residue.get(), newModulus.get()) != 0;
+                fmpq_reconstruct_fmpz(fraction, residue, newModulus.get()) != 0;
             if (!coefficient->reconstructed)
                 break;
-            denominators[index] = fmpq_denref(fraction);
+            if (guessed)
+                fmpz_lcm(guess.get(), guess.get(), fmpq_denref(fraction));
+            else
+                fmpz_set(guess.get(), fmpq_denref(fraction));
+            guessed = true;
         }
     }
     modulus_ = std::move(newModulus);

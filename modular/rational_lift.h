@@ -41,7 +41,7 @@ public:
 private:
     struct Coefficient {
         Fmpz residue;       // modulo the product of the primes so far
-        Fmpq fraction;      // the last reconstruction
+        Fmpq fraction;      // the last reconstruction, not always in lowest terms
         bool reconstructed = false;
     };
     struct Element {
