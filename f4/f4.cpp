@@ -489,8 +489,13 @@ private:
         phases_.linearAlgebra += since(reduction);
         std::vector<Element> added;
         for (std::size_t k = 0; k < results.size(); ++k) {
-            if (results[k].columns.empty())
+            if (results[k].columns.empty()) {
+                if (recording()) {
+                    traced.vanished.push_back(g.lower[order[k]]);
+                    traced.vanishedAt.push_back(static_cast<std::uint32_t>(traced.productive.size()));
+                }
                 continue;
+            }
             added.push_back(elementOf<Exponent>(results[k], traced.columns));
             traced.productive.push_back(g.lower[order[k]]);
             traced.newLeads.push_back(added.back().monomials[0]);
@@ -601,9 +606,12 @@ private:
 template <class Exponent>
 class Replay {
 public:
+    // everyRow: the rows that vanished when the trace was recorded are
+    // reduced too, and must vanish again.
     Replay(const TraceData<Exponent>& trace, const ModularSystem& system,
-           Parallelism parallelism)
-        : trace_(trace),
+           Parallelism parallelism, bool everyRow)
+        : everyRow_(everyRow),
+          trace_(trace),
           table_(trace.table),
           field_(system.prime),
           system_(system),
@@ -662,19 +670,29 @@ private:
     // always: a coefficient vanishes at one prime and not at the other only
     // when the prime divides it) reads its columns from the trace; the others
     // find theirs, into `columns`.
+    // With everyRow_ the rows that vanished follow, their columns found.
     struct Views {
-        std::vector<RowView> reducers, productive;
+        std::vector<RowView> reducers, productive, vanished;
         std::vector<std::vector<std::uint32_t>> columns;
     };
 
     Views viewsOf(const TracedMatrix& matrix) {
         Views views;
         const auto found = [&](const TracedRow& row) { return !asRecorded_[row.element]; };
-        const bool finding = std::any_of(matrix.reducers.begin(), matrix.reducers.end(), found) ||
+        const bool vanished = everyRow_ && !matrix.vanished.empty();
+        const bool finding = vanished ||
+                             std::any_of(matrix.reducers.begin(), matrix.reducers.end(), found) ||
                              std::any_of(matrix.productive.begin(), matrix.productive.end(), found);
         if (finding) {
             setColumns(matrix, true);
-            views.columns.reserve(matrix.reducers.size() + matrix.productive.size());
+            views.columns.reserve(matrix.reducers.size() + matrix.productive.size() +
+                                  (vanished ? matrix.vanished.size() : 0));
+        }
+        if (vanished) {
+            for (TracedRow row : matrix.vanished) {
+                views.columns.push_back(columnsOf(row));
+                views.vanished.push_back(viewOf(views.columns.back(), basis_[row.element]));
+            }
         }
         const std::uint32_t* recorded = matrix.rowColumns.data();
         for (auto [rows, out] : {std::pair{&matrix.reducers, &views.reducers},
@@ -699,14 +717,38 @@ private:
 
     void replayMatrix(const TracedMatrix& matrix) {
         const Views views = viewsOf(matrix);
-        const std::vector<RowView>& reducers = views.reducers;
-        const std::vector<RowView>& lower = views.productive;
+        // The lower rows in the order they were reduced: which rows vanish
+        // depends on that order.
+        std::vector<RowView> lower;
+        std::vector<char> vanishes;
+        if (views.vanished.empty()) {
+            lower = views.productive;
+            vanishes.assign(lower.size(), 0);
+        } else {
+            std::size_t next = 0;
+            for (std::size_t k = 0; k <= views.productive.size(); ++k) {
+                for (; next < views.vanished.size() && matrix.vanishedAt[next] == k; ++next) {
+                    lower.push_back(views.vanished[next]);
+                    vanishes.push_back(1);
+                }
+                if (k < views.productive.size()) {
+                    lower.push_back(views.productive[k]);
+                    vanishes.push_back(0);
+                }
+            }
+        }
         const std::uint32_t columnCount = static_cast<std::uint32_t>(matrix.columns.size());
         const std::vector<Row> results =
-            reduceLowerRows(field_, columnCount, reducers, lower, parallelism_);
+            reduceLowerRows(field_, columnCount, views.reducers, lower, parallelism_);
+        std::size_t productive = 0;
         for (std::size_t k = 0; k < results.size(); ++k) {
+            if (vanishes[k]) {
+                if (!results[k].columns.empty())
+                    throw ReplayFailed{};
+                continue;
+            }
             if (results[k].columns.empty() ||
-                matrix.columns[results[k].columns[0]] != matrix.newLeads[k])
+                matrix.columns[results[k].columns[0]] != matrix.newLeads[productive++])
                 throw ReplayFailed{};
             basis_.push_back(elementOf<Exponent>(results[k], matrix.columns));
             asRecorded_.push_back(basis_.back().monomials == trace_.supports[basis_.size() - 1]);
@@ -726,6 +768,7 @@ private:
         return result;
     }
 
+    bool everyRow_;
     const TraceData<Exponent>& trace_;
     const MonomialTable<Exponent>& table_;
     PrimeField field_;
@@ -780,9 +823,11 @@ std::vector<ModularPolynomial> reduceGroebnerBasis(const ModularSystem& basis,
     return runAtWidth(basis, hooks, true);
 }
 
-std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
-                                                          const ModularSystem& system,
-                                                          const RunHooks& hooks) {
+namespace {
+
+std::optional<std::vector<ModularPolynomial>> replay(const Trace& trace,
+                                                     const ModularSystem& system,
+                                                     const RunHooks& hooks, bool everyRow) {
     checkSystem(system);
     try {
         return std::visit(
@@ -792,7 +837,7 @@ std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
                     return std::nullopt;
                 else
                     return Replay<typename Data::Exponent>(
-                               data, system, {hooks.threads, hooks.parallelFrom})
+                               data, system, {hooks.threads, hooks.parallelFrom}, everyRow)
                         .compute();
             },
             trace.data);
@@ -801,6 +846,20 @@ std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
     } catch (const WidthExceeded&) {
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
+                                                          const ModularSystem& system,
+                                                          const RunHooks& hooks) {
+    return replay(trace, system, hooks, false);
+}
+
+std::optional<std::vector<ModularPolynomial>> replayEveryRow(const Trace& trace,
+                                                             const ModularSystem& system,
+                                                             const RunHooks& hooks) {
+    return replay(trace, system, hooks, true);
 }
 
 }  // namespace groebner::f4

@@ -24,6 +24,10 @@ struct TracedMatrix {
     std::vector<TracedRow> reducers;     // one per pivot column
     std::vector<TracedRow> productive;   // reduced in this order, each gives an element
     std::vector<std::uint32_t> newLeads; // the leading monomial each of them gave
+    // The lower rows that reduced to zero, in reduction order; vanishedAt[k]
+    // counts the productive rows reduced before vanished[k].
+    std::vector<TracedRow> vanished;
+    std::vector<std::uint32_t> vanishedAt;
     // The columns of every row as recorded, reducers then productive rows,
     // one after the other; a row has as many as its element has terms in
     // TraceData::supports. A replay whose element has that same support
