@@ -153,6 +153,21 @@ RationalLift::Element RationalLift::merge(Element& lifted,
     return merged;
 }
 
+// The fraction n/d held at every prime since the residue was last brought up
+// to date (it was reconstructed from that residue, and each later prime
+// confirmed it), so the residue modulo all the primes so far is n·d^−1 mod M;
+// d is prime to M (to the modulus it was reconstructed at, and not divisible
+// by a prime that confirmed it).
+void RationalLift::catchUp(Coefficient& coefficient) const {
+    const fmpq* fraction = coefficient.fraction.get();
+    fmpz* residue = coefficient.residue.get();
+    if (!fmpz_invmod(residue, fmpq_denref(fraction), modulus_.get()))
+        throw std::logic_error("a confirmed fraction's denominator is not prime to the modulus");
+    fmpz_mul(residue, residue, fmpq_numref(fraction));
+    fmpz_mod(residue, residue, modulus_.get());
+    coefficient.behind = false;
+}
+
 void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
     if (primes_ == 0)
         elements_.resize(basis.size());
@@ -188,20 +203,24 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
             bool confirmed = false;
             if (coefficient.reconstructed)
                 confirmed = fractionHasResidue(coefficient.fraction.get(), residue, modulo);
-            const fmpz* denominator = fmpq_denref(coefficient.fraction.get());
-            if (confirmed && (denominators[index] == nullptr ||
-                              fmpz_cmp(denominator, denominators[index]) > 0))
-                denominators[index] = denominator;
+            if (confirmed) {
+                // The fraction stands for the residue from now on.
+                coefficient.behind = true;
+                const fmpz* denominator = fmpq_denref(coefficient.fraction.get());
+                if (denominators[index] == nullptr ||
+                    fmpz_cmp(denominator, denominators[index]) > 0)
+                    denominators[index] = denominator;
+                continue;
+            }
+            if (coefficient.behind)
+                catchUp(coefficient);
             // The residue r modulo M becomes r + M·((residue − r)·M^−1 mod prime),
             // in 0 .. M·prime − 1.
             const std::uint32_t old = modulo(coefficient.residue.get());
-            const std::uint32_t step =
-                modulo.multiply(residue + prime - old, inverse);
+            const std::uint32_t step = modulo.multiply(residue + prime - old, inverse);
             fmpz_addmul_ui(coefficient.residue.get(), modulus_.get(), step);
-            if (!confirmed) {
-                coefficient.reconstructed = false;
-                unconfirmed.emplace_back(&coefficient, index);
-            }
+            coefficient.reconstructed = false;
+            unconfirmed.emplace_back(&coefficient, index);
         }
     }
     // Reconstruction is the expensive part: once one fails, the modulus is

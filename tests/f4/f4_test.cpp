@@ -363,13 +363,13 @@ TEST(F4Threads, SameBasisForEveryThreadCount) {
 // made from it) find their columns instead, and the replay, when it can follow
 // the trace at all, still equals a fresh run.
 TEST(F4Replay, TailTermsThatVanishAtOneOfThePrimes) {
-    const Fixture tails{"tails divisible by 7",
+    const Fixture tails{"tails divisible by 1000003",
                         {"x", "y", "z"},
-                        {"x^2 +7x*y -y*z +2", "x*y +14y^2 -z^2 +3", "y^2 +7x*z +z"}};
+                        {"x^2 +1000003x*y -y*z +2", "x*y +3y^2 -z^2 +3", "y^2 +5x*z +z"}};
     const struct {
         std::uint32_t recorded, replayed;
         bool follows;  // whether the replay must follow the trace
-    } cases[] = {{2147483647u, 7u, true}, {7u, 2147483647u, false}};
+    } cases[] = {{2147483647u, 1000003u, true}, {1000003u, 2147483647u, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.recorded) + " then " + std::to_string(c.replayed));
         f4::Trace trace;
@@ -389,17 +389,19 @@ TEST(F4Replay, TailTermsThatVanishAtOneOfThePrimes) {
 // Q: the plain replay follows it to a wrong basis for another prime, the
 // replay of every row refuses it.
 TEST(F4Replay, EveryRowReplayRefusesATraceOfAnUnluckyPrime) {
-    const Fixture vanishingRow{"a row that vanishes modulo 7", {"x", "y"}, {"x*y -1", "x*y -7y -1"}};
     // x*y - 8z^2 is x*y - z^2 modulo 7: an S-polynomial cancels there only.
     const Fixture poisoned{
         "an S-polynomial that cancels modulo 7", {"x", "y", "z"}, {"x^2 -y^2", "x*y -8z^2", "y^3 -x*z^2"}};
-    for (const Fixture* fixture : {&vanishingRow, &poisoned}) {
-        SCOPED_TRACE(fixture->name);
+    const struct {
+        std::uint32_t recorded, replayed;
+    } cases[] = {{7u, 2147483647u}, {7u, 1000003u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replayed);
         f4::Trace trace;
         f4::RunHooks hooks;
         hooks.record = &trace;
-        f4::groebnerBasis(systemOf(*fixture, 7), hooks);
-        const ModularSystem other = systemOf(*fixture, 2147483647u);
+        f4::groebnerBasis(systemOf(poisoned, c.recorded), hooks);
+        const ModularSystem other = systemOf(poisoned, c.replayed);
         const auto replayed = f4::replayTrace(trace, other);
         ASSERT_TRUE(replayed.has_value());
         EXPECT_NE(show(*replayed, other.variables),
