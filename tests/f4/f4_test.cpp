@@ -357,6 +357,14 @@ TEST(F4Threads, SameBasisForEveryThreadCount) {
     }
 }
 
+f4::Trace recordedTrace(const ModularSystem& system) {
+    f4::Trace trace;
+    f4::RunHooks hooks;
+    hooks.record = &trace;
+    f4::groebnerBasis(system, hooks);
+    return trace;
+}
+
 // A replay reads each row's columns from the trace only while the element has
 // the terms it had when the trace was recorded; when a tail coefficient
 // vanishes at one of the two primes, the rows of that element (and of those
@@ -372,10 +380,7 @@ TEST(F4Replay, TailTermsThatVanishAtOneOfThePrimes) {
     } cases[] = {{2147483647u, 1000003u, true}, {1000003u, 2147483647u, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.recorded) + " then " + std::to_string(c.replayed));
-        f4::Trace trace;
-        f4::RunHooks hooks;
-        hooks.record = &trace;
-        f4::groebnerBasis(systemOf(tails, c.recorded), hooks);
+        const f4::Trace trace = recordedTrace(systemOf(tails, c.recorded));
         const ModularSystem other = systemOf(tails, c.replayed);
         const auto replayed = f4::replayTrace(trace, other);
         ASSERT_TRUE(replayed.has_value() || !c.follows);
@@ -397,10 +402,7 @@ TEST(F4Replay, EveryRowReplayRefusesATraceOfAnUnluckyPrime) {
     } cases[] = {{7u, 2147483647u}, {7u, 1000003u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replayed);
-        f4::Trace trace;
-        f4::RunHooks hooks;
-        hooks.record = &trace;
-        f4::groebnerBasis(systemOf(poisoned, c.recorded), hooks);
+        const f4::Trace trace = recordedTrace(systemOf(poisoned, c.recorded));
         const ModularSystem other = systemOf(poisoned, c.replayed);
         const auto replayed = f4::replayTrace(trace, other);
         ASSERT_TRUE(replayed.has_value());
