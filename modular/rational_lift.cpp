@@ -75,9 +75,11 @@ bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue,
 // element: the fraction n/d with |n| ≤ N, 0 < d ≤ N, n ≡ a·d (mod M), for
 // N = ⌊√((M − 1)/2)⌋, is unique when it exists (two of them give
 // n·d' ≡ n'·d with |n·d' − n'·d| ≤ 2N² < M), and it is what FLINT's
-// reconstruction returns. D must be prime to M (a denominator of a fraction
-// that holds modulo M is: it is prime to the modulus it was reconstructed at,
-// as gcd(n, d) = 1 and n ≡ a·d there, and the later primes confirmed it).
+// reconstruction returns. D must be prime to M. A denominator of a fraction
+// that holds modulo M is: FLINT's are prime to the modulus they were
+// reconstructed at (gcd(n, d) = 1 and n ≡ a·d there), this reconstruction's
+// is D itself, an lcm of such is too, and no later prime that confirmed the
+// fraction divides it.
 // With s ≡ a·D (mod M), |s| ≤ N and D ≤ N, g = gcd(s, D) gives n = s/g and
 // d = D/g: both within the bounds, coprime, and g·(n − a·d) ≡ 0 with g prime
 // to M. So s/D is that fraction, and it is kept as s/D, not in lowest terms
@@ -156,8 +158,7 @@ RationalLift::Element RationalLift::merge(Element& lifted,
 // The fraction n/d held at every prime since the residue was last brought up
 // to date (it was reconstructed from that residue, and each later prime
 // confirmed it), so the residue modulo all the primes so far is n·d^−1 mod M;
-// d is prime to M (to the modulus it was reconstructed at, and not divisible
-// by a prime that confirmed it).
+// d is prime to M (see KnownDenominator).
 void RationalLift::catchUp(Coefficient& coefficient) const {
     const fmpq* fraction = coefficient.fraction.get();
     fmpz* residue = coefficient.residue.get();
