@@ -62,8 +62,9 @@ PrimeBasis F4Primes::primeBasis() {
 void F4Primes::report(Statistics& statistics) const {
     statistics.count("primes by trace replay", static_cast<std::int64_t>(shared_->replays));
     statistics.count("primes by full F4 run", static_cast<std::int64_t>(shared_->fullRuns));
-    statistics.count("primes by replay of every row",
-                     static_cast<std::int64_t>(shared_->checkedReplays));
+    if (shared_->checkedReplays > 0)
+        statistics.count("primes by replay of every row",
+                         static_cast<std::int64_t>(shared_->checkedReplays));
     if (shared_->recordings > 1)
         statistics.count("traces recorded afresh",
                          static_cast<std::int64_t>(shared_->recordings - 1));
