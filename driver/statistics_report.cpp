@@ -50,6 +50,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         "primes skipped (divide a leading coefficient)",
         "primes by trace replay",
         "primes by full F4 run",
+        "primes by replay of every row",
         "traces recorded afresh",
         "primes in the change of order",
         "primes discarded in the change of order",

@@ -283,7 +283,7 @@ public:
           complete_(complete),
           parallelism_{hooks.threads, hooks.parallelFrom},
           field_(system.prime),
-          trace_{MonomialTable<Exponent>(system.variables, system.order), {}, {}, {}, {}, {}},
+          trace_{MonomialTable<Exponent>(system.variables, system.order), {}, {}, {}, {}, {}, {}},
           table_(trace_.table),
           pairs_(table_) {}
 
@@ -309,12 +309,18 @@ public:
             hooks_.statistics->seconds("f4 linear algebra seconds", phases_.linearAlgebra);
             hooks_.statistics->seconds("f4 interreduction seconds", phases_.interreduction);
         }
-        if (hooks_.record != nullptr)
+        if (recording()) {
+            trace_.supports.reserve(basis_.size());
+            for (Element& element : basis_)
+                trace_.supports.push_back(std::move(element.monomials));
             hooks_.record->data = std::move(trace_);
+        }
         return result;
     }
 
 private:
+    bool recording() const { return hooks_.record != nullptr; }
+
     void addInput() {
         std::vector<std::pair<Element, std::size_t>> inputs;
         trace_.inputElements.assign(system_.polynomials.size(), noMonomial);
@@ -427,6 +433,9 @@ private:
                     m = columnOf_[m];
         traced.columns = g.monomials;
         traced.reducers = g.reducers;
+        if (recording())
+            for (const auto& row : g.reducerRows)
+                traced.rowColumns.insert(traced.rowColumns.end(), row.begin(), row.end());
         return static_cast<std::uint32_t>(g.monomials.size());
     }
 
@@ -480,11 +489,19 @@ private:
         phases_.linearAlgebra += since(reduction);
         std::vector<Element> added;
         for (std::size_t k = 0; k < results.size(); ++k) {
-            if (results[k].columns.empty())
+            if (results[k].columns.empty()) {
+                if (recording()) {
+                    traced.vanished.push_back(g.lower[order[k]]);
+                    traced.vanishedAt.push_back(static_cast<std::uint32_t>(traced.productive.size()));
+                }
                 continue;
+            }
             added.push_back(elementOf<Exponent>(results[k], traced.columns));
             traced.productive.push_back(g.lower[order[k]]);
             traced.newLeads.push_back(added.back().monomials[0]);
+            if (recording())
+                traced.rowColumns.insert(traced.rowColumns.end(), g.lowerRows[order[k]].begin(),
+                                         g.lowerRows[order[k]].end());
         }
         count("f4 matrices", 1);
         count("f4 matrix columns", columnCount);
@@ -589,9 +606,12 @@ private:
 template <class Exponent>
 class Replay {
 public:
+    // everyRow: the rows that vanished when the trace was recorded are
+    // reduced too, and must vanish again.
     Replay(const TraceData<Exponent>& trace, const ModularSystem& system,
-           Parallelism parallelism)
-        : trace_(trace),
+           Parallelism parallelism, bool everyRow)
+        : everyRow_(everyRow),
+          trace_(trace),
           table_(trace.table),
           field_(system.prime),
           system_(system),
@@ -616,6 +636,9 @@ public:
                 throw ReplayFailed{};
             basis_[slot] = std::move(element);
         }
+        asRecorded_.resize(basis_.size());
+        for (std::size_t e = 0; e < basis_.size(); ++e)
+            asRecorded_[e] = basis_[e].monomials == trace_.supports[e];
         for (const TracedMatrix& matrix : trace_.matrices)
             replayMatrix(matrix);
         return interreduce();
@@ -642,41 +665,100 @@ private:
             columnOf_[matrix.columns[c]] = set ? c : noMonomial;
     }
 
-    std::vector<RowView> viewsOf(const std::vector<TracedRow>& rows,
-                                 std::vector<std::vector<std::uint32_t>>& columns) {
-        std::vector<RowView> views;
-        for (TracedRow row : rows) {
-            columns.push_back(columnsOf(row));
-            views.push_back(viewOf(columns.back(), basis_[row.element]));
+    // The rows of the matrix, reducers then productive ones. A row whose
+    // element has the support it had when the trace was recorded (nearly
+    // always: a coefficient vanishes at one prime and not at the other only
+    // when the prime divides it) reads its columns from the trace; the others
+    // find theirs, into `columns`.
+    // With everyRow_ the rows that vanished follow, their columns found.
+    struct Views {
+        std::vector<RowView> reducers, productive, vanished;
+        std::vector<std::vector<std::uint32_t>> columns;
+    };
+
+    Views viewsOf(const TracedMatrix& matrix) {
+        Views views;
+        const auto found = [&](const TracedRow& row) { return !asRecorded_[row.element]; };
+        const bool vanished = everyRow_ && !matrix.vanished.empty();
+        const bool finding = vanished ||
+                             std::any_of(matrix.reducers.begin(), matrix.reducers.end(), found) ||
+                             std::any_of(matrix.productive.begin(), matrix.productive.end(), found);
+        if (finding) {
+            setColumns(matrix, true);
+            views.columns.reserve(matrix.reducers.size() + matrix.productive.size() +
+                                  (vanished ? matrix.vanished.size() : 0));
         }
+        if (vanished) {
+            for (TracedRow row : matrix.vanished) {
+                views.columns.push_back(columnsOf(row));
+                views.vanished.push_back(viewOf(views.columns.back(), basis_[row.element]));
+            }
+        }
+        const std::uint32_t* recorded = matrix.rowColumns.data();
+        for (auto [rows, out] : {std::pair{&matrix.reducers, &views.reducers},
+                                 std::pair{&matrix.productive, &views.productive}}) {
+            out->reserve(rows->size());
+            for (TracedRow row : *rows) {
+                const Element& element = basis_[row.element];
+                if (asRecorded_[row.element]) {
+                    out->push_back({recorded, element.coefficients.data(),
+                                    static_cast<std::uint32_t>(element.coefficients.size())});
+                } else {
+                    views.columns.push_back(columnsOf(row));
+                    out->push_back(viewOf(views.columns.back(), element));
+                }
+                recorded += trace_.supports[row.element].size();
+            }
+        }
+        if (finding)
+            setColumns(matrix, false);
         return views;
     }
 
     void replayMatrix(const TracedMatrix& matrix) {
-        setColumns(matrix, true);
-        std::vector<std::vector<std::uint32_t>> columns;
-        columns.reserve(matrix.reducers.size() + matrix.productive.size());
-        const std::vector<RowView> reducers = viewsOf(matrix.reducers, columns);
-        const std::vector<RowView> lower = viewsOf(matrix.productive, columns);
-        setColumns(matrix, false);
+        const Views views = viewsOf(matrix);
+        // The lower rows in the order they were reduced: which rows vanish
+        // depends on that order.
+        std::vector<RowView> lower;
+        std::vector<char> vanishes;
+        if (views.vanished.empty()) {
+            lower = views.productive;
+            vanishes.assign(lower.size(), 0);
+        } else {
+            std::size_t next = 0;
+            for (std::size_t k = 0; k <= views.productive.size(); ++k) {
+                for (; next < views.vanished.size() && matrix.vanishedAt[next] == k; ++next) {
+                    lower.push_back(views.vanished[next]);
+                    vanishes.push_back(1);
+                }
+                if (k < views.productive.size()) {
+                    lower.push_back(views.productive[k]);
+                    vanishes.push_back(0);
+                }
+            }
+        }
         const std::uint32_t columnCount = static_cast<std::uint32_t>(matrix.columns.size());
         const std::vector<Row> results =
-            reduceLowerRows(field_, columnCount, reducers, lower, parallelism_);
+            reduceLowerRows(field_, columnCount, views.reducers, lower, parallelism_);
+        std::size_t productive = 0;
         for (std::size_t k = 0; k < results.size(); ++k) {
+            if (vanishes[k]) {
+                if (!results[k].columns.empty())
+                    throw ReplayFailed{};
+                continue;
+            }
             if (results[k].columns.empty() ||
-                matrix.columns[results[k].columns[0]] != matrix.newLeads[k])
+                matrix.columns[results[k].columns[0]] != matrix.newLeads[productive++])
                 throw ReplayFailed{};
             basis_.push_back(elementOf<Exponent>(results[k], matrix.columns));
+            asRecorded_.push_back(basis_.back().monomials == trace_.supports[basis_.size() - 1]);
         }
     }
 
     std::vector<ModularPolynomial> interreduce() {
         const TracedMatrix& matrix = trace_.interreduction;
-        setColumns(matrix, true);
-        std::vector<std::vector<std::uint32_t>> columns;
-        columns.reserve(matrix.reducers.size());
-        const std::vector<RowView> pivots = viewsOf(matrix.reducers, columns);
-        setColumns(matrix, false);
+        const Views views = viewsOf(matrix);
+        const std::vector<RowView>& pivots = views.reducers;
         const std::vector<Row> rows =
             reduceTails(field_, static_cast<std::uint32_t>(matrix.columns.size()), pivots,
                         trace_.result.size(), parallelism_);
@@ -686,12 +768,15 @@ private:
         return result;
     }
 
+    bool everyRow_;
     const TraceData<Exponent>& trace_;
     const MonomialTable<Exponent>& table_;
     PrimeField field_;
     const ModularSystem& system_;
     Parallelism parallelism_;
     std::vector<Element> basis_;
+    // Per element: whether its monomials are those the trace recorded.
+    std::vector<char> asRecorded_;
     std::vector<std::uint32_t> columnOf_;
 };
 
@@ -738,9 +823,11 @@ std::vector<ModularPolynomial> reduceGroebnerBasis(const ModularSystem& basis,
     return runAtWidth(basis, hooks, true);
 }
 
-std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
-                                                          const ModularSystem& system,
-                                                          const RunHooks& hooks) {
+namespace {
+
+std::optional<std::vector<ModularPolynomial>> replay(const Trace& trace,
+                                                     const ModularSystem& system,
+                                                     const RunHooks& hooks, bool everyRow) {
     checkSystem(system);
     try {
         return std::visit(
@@ -750,7 +837,7 @@ std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
                     return std::nullopt;
                 else
                     return Replay<typename Data::Exponent>(
-                               data, system, {hooks.threads, hooks.parallelFrom})
+                               data, system, {hooks.threads, hooks.parallelFrom}, everyRow)
                         .compute();
             },
             trace.data);
@@ -759,6 +846,20 @@ std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
     } catch (const WidthExceeded&) {
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
+                                                          const ModularSystem& system,
+                                                          const RunHooks& hooks) {
+    return replay(trace, system, hooks, false);
+}
+
+std::optional<std::vector<ModularPolynomial>> replayEveryRow(const Trace& trace,
+                                                             const ModularSystem& system,
+                                                             const RunHooks& hooks) {
+    return replay(trace, system, hooks, true);
 }
 
 }  // namespace groebner::f4

@@ -50,4 +50,20 @@ std::optional<std::vector<ModularPolynomial>> replayTrace(const Trace& trace,
                                                           const ModularSystem& system,
                                                           const RunHooks& hooks = {});
 
+// The replay that reduces every row of the recorded run, those that reduced
+// to zero included, and fails unless these reduce to zero for this prime too.
+// When it succeeds, its result is the reduced Gröbner basis modulo this prime
+// even when the trace was recorded at an unlucky prime: every pair that F4
+// formed over that prime, unless a criterion on leading monomials (the same
+// here) discarded it, has its S-polynomial reduced to zero by multiples of
+// the elements with leading monomials at most its own, or has given an
+// element of the ideal, for this prime; Buchberger's criterion then holds at
+// the end. (Reducer rows that F4 run for this prime would not need, where a
+// tail term vanishes here, only enlarge the span by multiples of elements.)
+// It costs the linear algebra of the full run, without its symbolic
+// preprocessing and pair handling.
+std::optional<std::vector<ModularPolynomial>> replayEveryRow(const Trace& trace,
+                                                             const ModularSystem& system,
+                                                             const RunHooks& hooks = {});
+
 }  // namespace groebner::f4

@@ -24,6 +24,15 @@ struct TracedMatrix {
     std::vector<TracedRow> reducers;     // one per pivot column
     std::vector<TracedRow> productive;   // reduced in this order, each gives an element
     std::vector<std::uint32_t> newLeads; // the leading monomial each of them gave
+    // The lower rows that reduced to zero, in reduction order; vanishedAt[k]
+    // counts the productive rows reduced before vanished[k].
+    std::vector<TracedRow> vanished;
+    std::vector<std::uint32_t> vanishedAt;
+    // The columns of every row as recorded, reducers then productive rows,
+    // one after the other; a row has as many as its element has terms in
+    // TraceData::supports. A replay whose element has that same support
+    // reads its columns here instead of finding every product again.
+    std::vector<std::uint32_t> rowColumns;
 };
 
 template <class ExponentType>
@@ -37,6 +46,9 @@ struct TraceData {
     std::vector<TracedMatrix> matrices;
     TracedMatrix interreduction;          // reducers only; columns as above
     std::vector<std::uint32_t> result;    // the reduced basis: elements in output order
+    // The monomials of every element as recorded, in the order elements were
+    // made: the inputs, then the rows that gave new elements.
+    std::vector<std::vector<std::uint32_t>> supports;
 };
 
 class Trace {

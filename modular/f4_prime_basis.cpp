@@ -44,14 +44,27 @@ PrimeBasis F4Primes::primeBasis() {
         ++shared->fullRuns;
         return f4::groebnerBasis(system);
     };
-    return PrimeBasis(replay, [shared](const f4::ModularSystem& system) {
+    auto fresh = [shared](const f4::ModularSystem& system) { return shared->record(system); };
+    // Every row of the trace again, the vanished ones checked: as good as a
+    // full run (see replayEveryRow), at the cost of its linear algebra.
+    auto checked = [shared](const f4::ModularSystem& system) {
+        if (const auto trace = shared->current()) {
+            if (auto replayed = f4::replayEveryRow(*trace, system)) {
+                ++shared->checkedReplays;
+                return std::move(*replayed);
+            }
+        }
         return shared->record(system);
-    });
+    };
+    return PrimeBasis(replay, fresh, checked);
 }
 
 void F4Primes::report(Statistics& statistics) const {
     statistics.count("primes by trace replay", static_cast<std::int64_t>(shared_->replays));
     statistics.count("primes by full F4 run", static_cast<std::int64_t>(shared_->fullRuns));
+    if (shared_->checkedReplays > 0)
+        statistics.count("primes by replay of every row",
+                         static_cast<std::int64_t>(shared_->checkedReplays));
     if (shared_->recordings > 1)
         statistics.count("traces recorded afresh",
                          static_cast<std::int64_t>(shared_->recordings - 1));

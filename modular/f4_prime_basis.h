@@ -4,7 +4,9 @@
 // runs F4 in full only when the replay fails. A fresh computation runs F4 in
 // full and records a new trace, which the calls after it replay: a trace
 // recorded at an unlucky prime, whose replays all agree on a wrong basis, is
-// so replaced.
+// so replaced. A checked computation replays every row of the trace, those
+// that vanished included (f4::replayEveryRow), and records afresh only when
+// that replay fails.
 //
 // The thread budget: the first run is alone (the runner starts its pool
 // after it), so its linear algebra takes all the threads; every later call
@@ -42,6 +44,7 @@ private:
         std::atomic<std::size_t> replays{0};
         std::atomic<std::size_t> fullRuns{0};
         std::atomic<std::size_t> recordings{0};
+        std::atomic<std::size_t> checkedReplays{0};
 
         std::vector<f4::ModularPolynomial> record(const f4::ModularSystem& system);
         std::shared_ptr<const f4::Trace> current();

@@ -151,9 +151,9 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
             continue;
         auto candidate = lift.integerBasis();
         if (run.probabilistic) {
-            // The check prime is computed afresh, so that it does not share
-            // a trace's fault, and never joins the lifting unless it refutes.
-            PrimeResult check = runner.fresh();
+            // The check prime is computed so that it does not share a trace's
+            // fault, and never joins the lifting unless it refutes.
+            PrimeResult check = runner.checked();
             report.count("check primes");
             if (agreesModulo(candidate, check.basis, check.prime, prepared.variables)) {
                 result = std::move(candidate);

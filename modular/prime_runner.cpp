@@ -99,11 +99,15 @@ void PrimeRunner::grow() {
     changed_.notify_all();
 }
 
-PrimeResult PrimeRunner::fresh() {
+PrimeResult PrimeRunner::fresh() { return now(&PrimeBasis::computeFresh); }
+
+PrimeResult PrimeRunner::checked() { return now(&PrimeBasis::computeChecked); }
+
+PrimeResult PrimeRunner::now(Computation compute) {
     std::unique_lock<std::mutex> guard(lock_);
     f4::ModularSystem image = nextImage();
     guard.unlock();
-    return {image.prime, primeBasis_.computeFresh(image)};
+    return {image.prime, (primeBasis_.*compute)(image)};
 }
 
 // A failure outside one prime's work (out of memory while a result is

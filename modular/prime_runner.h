@@ -28,14 +28,20 @@ namespace groebner::modular {
 // first prime (an implementation may record a trace there) and then from
 // several threads at once. `fresh`, when given, computes the same without
 // relying on anything recorded before (a full F4 run, whose trace later calls
-// then replay); it may run while other threads call the basis.
+// then replay); it may run while other threads call the basis. `checked`,
+// when given, computes the same so that no fault of what was recorded can
+// make it wrong, more cheaply than `fresh` when it can (it may fall back to
+// `fresh`); without it a checked computation is a fresh one.
 struct PrimeBasis {
     using Function = std::function<std::vector<f4::ModularPolynomial>(const f4::ModularSystem&)>;
 
     template <class Computation>
         requires std::is_invocable_v<Computation, const f4::ModularSystem&>
-    PrimeBasis(Computation computation, Function freshComputation = {})
-        : basis(std::move(computation)), fresh(std::move(freshComputation)) {}
+    PrimeBasis(Computation computation, Function freshComputation = {},
+               Function checkedComputation = {})
+        : basis(std::move(computation)),
+          fresh(std::move(freshComputation)),
+          checked(std::move(checkedComputation)) {}
 
     std::vector<f4::ModularPolynomial> operator()(const f4::ModularSystem& system) const {
         return basis(system);
@@ -43,9 +49,13 @@ struct PrimeBasis {
     std::vector<f4::ModularPolynomial> computeFresh(const f4::ModularSystem& system) const {
         return fresh ? fresh(system) : basis(system);
     }
+    std::vector<f4::ModularPolynomial> computeChecked(const f4::ModularSystem& system) const {
+        return checked ? checked(system) : computeFresh(system);
+    }
 
     Function basis;
     Function fresh;
+    Function checked;
 };
 
 struct PrimeResult {
@@ -68,11 +78,19 @@ public:
     // The basis modulo a prime that no result handed out or under way uses,
     // computed now by primeBasis.computeFresh in the calling thread.
     PrimeResult fresh();
+    // The same by primeBasis.computeChecked.
+    PrimeResult checked();
 
     // Primes skipped because they divide a leading coefficient.
     std::size_t skipped() const { return skipped_; }
 
 private:
+    using Computation = std::vector<f4::ModularPolynomial> (PrimeBasis::*)(
+        const f4::ModularSystem&) const;
+    // The basis modulo a prime that no result handed out or under way uses,
+    // by `compute`, in the calling thread.
+    PrimeResult now(Computation compute);
+
     struct Slot {
         PrimeResult result;
         std::exception_ptr failure;

@@ -9,13 +9,115 @@
 
 namespace groebner::modular {
 
-std::optional<std::uint32_t> fractionModulo(const fmpq* fraction, std::uint32_t prime) {
-    const ulong denominator = fmpz_fdiv_ui(fmpq_denref(fraction), prime);
-    if (denominator == 0)
-        return std::nullopt;
-    const ulong numerator = fmpz_fdiv_ui(fmpq_numref(fraction), prime);
-    return static_cast<std::uint32_t>(n_mulmod2(numerator, n_invmod(denominator, prime), prime));
+namespace {
+
+// Reduction of integers modulo one prime p < 2^31, set up once for all the
+// coefficients of a basis. A limb l (64 bits) after the residue r of the
+// limbs above it: r·2^64 + l ≡ r·(2^64 mod p) + h·(2^32 mod p) + low, with
+// l = h·2^32 + low; the three terms sum below 2^64, and one Barrett step
+// (q from the high half of x·floor(2^64/p), at most two corrections) takes
+// the sum modulo p.
+class PrimeReduction {
+    static_assert(sizeof(mp_limb_t) == 8, "the reduction reads 64-bit limbs");
+
+public:
+    explicit PrimeReduction(std::uint32_t prime)
+        : prime_(prime),
+          barrett_(~std::uint64_t{0} / prime),
+          limb_(static_cast<std::uint64_t>((static_cast<unsigned __int128>(1) << 64) % prime)),
+          half_((std::uint64_t{1} << 32) % prime) {}
+
+    std::uint64_t reduce(std::uint64_t x) const {
+        const auto q = static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * barrett_) >> 64);
+        std::uint64_t r = x - q * prime_;
+        while (r >= prime_)
+            r -= prime_;
+        return r;
+    }
+
+    // x mod p, in 0 .. p - 1.
+    std::uint32_t operator()(const fmpz* x) const {
+        std::uint64_t r = 0;
+        bool negative = false;
+        if (!COEFF_IS_MPZ(*x)) {
+            const slong value = *x;
+            negative = value < 0;
+            r = reduce(negative ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+        } else {
+            const __mpz_struct* z = COEFF_TO_PTR(*x);
+            negative = z->_mp_size < 0;
+            for (slong k = negative ? -z->_mp_size : z->_mp_size; k-- > 0;) {
+                const std::uint64_t l = z->_mp_d[k];
+                r = reduce(r * limb_ + (l >> 32) * half_ + (l & 0xffffffffu));
+            }
+        }
+        return static_cast<std::uint32_t>(negative && r != 0 ? prime_ - r : r);
+    }
+
+    std::uint32_t multiply(std::uint64_t a, std::uint64_t b) const { return static_cast<std::uint32_t>(reduce(a * b)); }
+
+private:
+    std::uint64_t prime_, barrett_, limb_, half_;
+};
+
+// Whether the fraction's residue modulo the prime is `residue`: its
+// denominator d is not divisible by the prime and its numerator n ≡ d·residue.
+// (Comparing n with d·residue spares the inverse of d.)
+bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue,
+                        const PrimeReduction& modulo) {
+    const std::uint32_t denominator = modulo(fmpq_denref(fraction));
+    return denominator != 0 &&
+           modulo(fmpq_numref(fraction)) == modulo.multiply(denominator, residue);
 }
+
+// Rational reconstruction of residues modulo M when a denominator D of the
+// answer is likely known, the denominator of another coefficient of the same
+// element: the fraction n/d with |n| ≤ N, 0 < d ≤ N, n ≡ a·d (mod M), for
+// N = ⌊√((M − 1)/2)⌋, is unique when it exists (two of them give
+// n·d' ≡ n'·d with |n·d' − n'·d| ≤ 2N² < M), and it is what FLINT's
+// reconstruction returns. D must be prime to M. A denominator of a fraction
+// that holds modulo M is: FLINT's are prime to the modulus they were
+// reconstructed at (gcd(n, d) = 1 and n ≡ a·d there), this reconstruction's
+// is D itself, an lcm of such is too, and no later prime that confirmed the
+// fraction divides it.
+// With s ≡ a·D (mod M), |s| ≤ N and D ≤ N, g = gcd(s, D) gives n = s/g and
+// d = D/g: both within the bounds, coprime, and g·(n − a·d) ≡ 0 with g prime
+// to M. So s/D is that fraction, and it is kept as s/D, not in lowest terms
+// (the gcd would cost as much as the rest): the lift reads a fraction only
+// through its residues and its integer form. That costs a product and a
+// division instead of a half-gcd on M.
+class KnownDenominator {
+public:
+    explicit KnownDenominator(const fmpz* modulus) : modulus_(modulus) {
+        fmpz_sub_ui(bound_.get(), modulus, 1);
+        fmpz_fdiv_q_2exp(bound_.get(), bound_.get(), 1);
+        fmpz_sqrt(bound_.get(), bound_.get());
+        fmpz_fdiv_q_2exp(half_.get(), modulus, 1);
+    }
+
+    // Sets fraction to s/D and returns true when a·D gives the fraction.
+    bool reconstruct(fmpq* fraction, const fmpz* a, const fmpz* denominator) const {
+        if (fmpz_cmp(denominator, bound_.get()) > 0)
+            return false;
+        fmpz* s = scaled_.get();
+        fmpz_mul(s, a, denominator);
+        fmpz_mod(s, s, modulus_);
+        if (fmpz_cmp(s, half_.get()) > 0)
+            fmpz_sub(s, s, modulus_);
+        if (fmpz_cmpabs(s, bound_.get()) > 0)
+            return false;
+        fmpz_swap(fmpq_numref(fraction), s);
+        fmpz_set(fmpq_denref(fraction), denominator);
+        return true;
+    }
+
+private:
+    const fmpz* modulus_;
+    Fmpz bound_, half_;
+    mutable Fmpz scaled_;
+};
+
+}  // namespace
 
 RationalLift::RationalLift(unsigned variables, f4::MonomialOrder order)
     : variables_(variables), order_(order) {
@@ -53,6 +155,20 @@ RationalLift::Element RationalLift::merge(Element& lifted,
     return merged;
 }
 
+// The fraction n/d held at every prime since the residue was last brought up
+// to date (it was reconstructed from that residue, and each later prime
+// confirmed it), so the residue modulo all the primes so far is n·d^−1 mod M;
+// d is prime to M (see KnownDenominator).
+void RationalLift::catchUp(Coefficient& coefficient) const {
+    const fmpq* fraction = coefficient.fraction.get();
+    fmpz* residue = coefficient.residue.get();
+    if (!fmpz_invmod(residue, fmpq_denref(fraction), modulus_.get()))
+        throw std::logic_error("a confirmed fraction's denominator is not prime to the modulus");
+    fmpz_mul(residue, residue, fmpq_numref(fraction));
+    fmpz_mod(residue, residue, modulus_.get());
+    coefficient.behind = false;
+}
+
 void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
     if (primes_ == 0)
         elements_.resize(basis.size());
@@ -62,46 +178,84 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     fmpz_mul_ui(newModulus.get(), modulus_.get(), prime);
     // What every coefficient's Chinese remaindering with this prime shares.
     const ulong inverse = n_invmod(fmpz_fdiv_ui(modulus_.get(), prime), prime);
-    const ulong preinverse = n_preinvert_limb(prime);
-    std::vector<Coefficient*> unconfirmed;
+    const PrimeReduction modulo(prime);
+    // The coefficients to reconstruct, and per element the largest denominator
+    // of a fraction that holds modulo the new modulus (nothing when none does).
+    std::vector<std::pair<Coefficient*, std::size_t>> unconfirmed;
+    std::vector<const fmpz*> denominators(basis.size(), nullptr);
     for (std::size_t index = 0; index < basis.size(); ++index) {
         const f4::ModularPolynomial& image = basis[index];
-        Element merged = merge(elements_[index], image);
+        // Nearly always the image has the terms lifted so far.
+        const bool sameTerms = elements_[index].exponents == image.exponents;
+        if (!sameTerms)
+            elements_[index] = merge(elements_[index], image);
+        Element& merged = elements_[index];
         std::size_t fresh = 0;
         for (std::size_t term = 0; term < merged.coefficients.size(); ++term) {
             std::uint32_t residue = 0;
-            if (fresh < image.termCount() &&
-                std::equal(image.exponents.begin() + fresh * variables_,
-                           image.exponents.begin() + (fresh + 1) * variables_,
-                           merged.exponents.begin() + term * variables_))
+            if (sameTerms)
+                residue = image.coefficients[term];
+            else if (fresh < image.termCount() &&
+                     std::equal(image.exponents.begin() + fresh * variables_,
+                                image.exponents.begin() + (fresh + 1) * variables_,
+                                merged.exponents.begin() + term * variables_))
                 residue = image.coefficients[fresh++];
             Coefficient& coefficient = merged.coefficients[term];
             bool confirmed = false;
-            if (coefficient.reconstructed) {
-                const auto expected = fractionModulo(coefficient.fraction.get(), prime);
-                confirmed = expected && *expected == residue;
+            if (coefficient.reconstructed)
+                confirmed = fractionHasResidue(coefficient.fraction.get(), residue, modulo);
+            if (confirmed) {
+                // The fraction stands for the residue from now on.
+                coefficient.behind = true;
+                const fmpz* denominator = fmpq_denref(coefficient.fraction.get());
+                if (denominators[index] == nullptr ||
+                    fmpz_cmp(denominator, denominators[index]) > 0)
+                    denominators[index] = denominator;
+                continue;
             }
-            if (primes_ == 0)
-                fmpz_set_ui(coefficient.residue.get(), residue);
-            else
-                _fmpz_CRT_ui_precomp(coefficient.residue.get(), coefficient.residue.get(),
-                                     modulus_.get(), residue, prime, preinverse,
-                                     newModulus.get(), inverse, 0);
-            if (!confirmed) {
-                coefficient.reconstructed = false;
-                unconfirmed.push_back(&coefficient);
-            }
+            if (coefficient.behind)
+                catchUp(coefficient);
+            // The residue r modulo M becomes r + M·((residue − r)·M^−1 mod prime),
+            // in 0 .. M·prime − 1.
+            const std::uint32_t old = modulo(coefficient.residue.get());
+            const std::uint32_t step = modulo.multiply(residue + prime - old, inverse);
+            fmpz_addmul_ui(coefficient.residue.get(), modulus_.get(), step);
+            coefficient.reconstructed = false;
+            unconfirmed.emplace_back(&coefficient, index);
         }
-        elements_[index] = std::move(merged);
     }
     // Reconstruction is the expensive part: once one fails, the modulus is
     // too small for it, and the others wait for the next prime.
-    for (Coefficient* coefficient : unconfirmed) {
-        coefficient->reconstructed = fmpq_reconstruct_fmpz(coefficient->fraction.get(),
-                                                           coefficient->residue.get(),
-                                                           newModulus.get()) != 0;
-        if (!coefficient->reconstructed)
-            break;
+    if (!unconfirmed.empty()) {
+        // The denominators of an element's coefficients divide that of its
+        // integer form: the guess is the lcm of those known.
+        const KnownDenominator known(newModulus.get());
+        Fmpz guess;
+        bool guessed = false;
+        std::size_t element = basis.size();
+        for (auto [coefficient, index] : unconfirmed) {
+            if (index != element) {
+                element = index;
+                guessed = denominators[index] != nullptr;
+                if (guessed)
+                    fmpz_set(guess.get(), denominators[index]);
+            }
+            fmpq* fraction = coefficient->fraction.get();
+            const fmpz* residue = coefficient->residue.get();
+            if (guessed && known.reconstruct(fraction, residue, guess.get())) {
+                coefficient->reconstructed = true;
+                continue;
+            }
+            coefficient->reconstructed =
+                fmpq_reconstruct_fmpz(fraction, residue, newModulus.get()) != 0;
+            if (!coefficient->reconstructed)
+                break;
+            if (guessed)
+                fmpz_lcm(guess.get(), guess.get(), fmpq_denref(fraction));
+            else
+                fmpz_set(guess.get(), fmpq_denref(fraction));
+            guessed = true;
+        }
     }
     modulus_ = std::move(newModulus);
     ++primes_;

@@ -40,9 +40,14 @@ public:
 
 private:
     struct Coefficient {
-        Fmpz residue;       // modulo the product of the primes so far
-        Fmpq fraction;      // the last reconstruction
+        // Modulo the product of the primes so far, unless `behind`: while the
+        // fraction is confirmed prime after prime, the residue is left
+        // modulo the primes up to its reconstruction, and brought up to date
+        // from the fraction only if a prime refutes it.
+        Fmpz residue;
+        Fmpq fraction;      // the last reconstruction, not always in lowest terms
         bool reconstructed = false;
+        bool behind = false;
     };
     struct Element {
         std::vector<std::uint32_t> exponents;
@@ -50,6 +55,7 @@ private:
     };
 
     Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
+    void catchUp(Coefficient& coefficient) const;
 
     unsigned variables_;
     f4::MonomialOrder order_;
@@ -59,10 +65,6 @@ private:
     std::size_t unconfirmed_ = 0;
     std::size_t revision_ = 0;
 };
-
-// The residue of a fraction modulo a prime; nothing when the prime divides
-// the denominator.
-std::optional<std::uint32_t> fractionModulo(const fmpq* fraction, std::uint32_t prime);
 
 // Whether a candidate over Q (integer polynomials, terms descending) reduced
 // modulo the prime is the monic basis there: the same leading monomials and,

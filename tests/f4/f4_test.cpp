@@ -268,10 +268,13 @@ void expectReplaysMatch(const ModularSystem& first, const std::vector<ModularSys
     ASSERT_FALSE(trace.empty());
     for (const ModularSystem& other : others) {
         SCOPED_TRACE(other.prime);
+        const std::string fresh = show(f4::groebnerBasis(other), other.variables);
         const auto replayed = f4::replayTrace(trace, other);
         ASSERT_TRUE(replayed.has_value());
-        EXPECT_EQ(show(*replayed, other.variables),
-                  show(f4::groebnerBasis(other), other.variables));
+        EXPECT_EQ(show(*replayed, other.variables), fresh);
+        const auto everyRow = f4::replayEveryRow(trace, other);
+        ASSERT_TRUE(everyRow.has_value());
+        EXPECT_EQ(show(*everyRow, other.variables), fresh);
     }
 }
 
@@ -351,6 +354,61 @@ TEST(F4Threads, SameBasisForEveryThreadCount) {
                 EXPECT_EQ(show(*replayed, other.variables), show(*serialReplay, other.variables));
             }
         }
+    }
+}
+
+f4::Trace recordedTrace(const ModularSystem& system) {
+    f4::Trace trace;
+    f4::RunHooks hooks;
+    hooks.record = &trace;
+    f4::groebnerBasis(system, hooks);
+    return trace;
+}
+
+// A replay reads each row's columns from the trace only while the element has
+// the terms it had when the trace was recorded; when a tail coefficient
+// vanishes at one of the two primes, the rows of that element (and of those
+// made from it) find their columns instead, and the replay, when it can follow
+// the trace at all, still equals a fresh run.
+TEST(F4Replay, TailTermsThatVanishAtOneOfThePrimes) {
+    const Fixture tails{"tails divisible by 1000003",
+                        {"x", "y", "z"},
+                        {"x^2 +1000003x*y -y*z +2", "x*y +3y^2 -z^2 +3", "y^2 +5x*z +z"}};
+    const struct {
+        std::uint32_t recorded, replayed;
+        bool follows;  // whether the replay must follow the trace
+    } cases[] = {{2147483647u, 1000003u, true}, {1000003u, 2147483647u, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.recorded) + " then " + std::to_string(c.replayed));
+        const f4::Trace trace = recordedTrace(systemOf(tails, c.recorded));
+        const ModularSystem other = systemOf(tails, c.replayed);
+        const auto replayed = f4::replayTrace(trace, other);
+        ASSERT_TRUE(replayed.has_value() || !c.follows);
+        if (replayed) {
+            EXPECT_EQ(show(*replayed, 3), show(f4::groebnerBasis(other), 3));
+        }
+    }
+}
+
+// A trace recorded at a prime where a row vanishes that does not vanish over
+// Q: the plain replay follows it to a wrong basis for another prime, the
+// replay of every row refuses it.
+TEST(F4Replay, EveryRowReplayRefusesATraceOfAnUnluckyPrime) {
+    // x*y - 8z^2 is x*y - z^2 modulo 7: an S-polynomial cancels there only.
+    const Fixture poisoned{
+        "an S-polynomial that cancels modulo 7", {"x", "y", "z"}, {"x^2 -y^2", "x*y -8z^2", "y^3 -x*z^2"}};
+    const struct {
+        std::uint32_t recorded, replayed;
+    } cases[] = {{7u, 2147483647u}, {7u, 1000003u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replayed);
+        const f4::Trace trace = recordedTrace(systemOf(poisoned, c.recorded));
+        const ModularSystem other = systemOf(poisoned, c.replayed);
+        const auto replayed = f4::replayTrace(trace, other);
+        ASSERT_TRUE(replayed.has_value());
+        EXPECT_NE(show(*replayed, other.variables),
+                  show(f4::groebnerBasis(other), other.variables));
+        EXPECT_FALSE(f4::replayEveryRow(trace, other).has_value());
     }
 }
 

@@ -84,6 +84,80 @@ TEST_F(LargeFraction, NeedsManyPrimesAndStopsOneAfterTheFirstRightReconstruction
     EXPECT_NE(candidates[candidates.size() - 3][0].coefficients, basis[0].coefficients);
 }
 
+// Elements whose coefficients share a denominator (the leading coefficient of
+// their integer form, less the factors each numerator cancels), or have
+// coprime ones: a coefficient may be reconstructed by the denominators of the
+// others in its element, and the basis is the same primitive one, found one
+// prime after the modulus is large enough for every fraction.
+TEST(RationalLift, CoefficientsSharingOrNotSharingADenominator) {
+    const auto power = [](unsigned long base, unsigned long exponent) {
+        mpz_class result;
+        mpz_ui_pow_ui(result.get_mpz_t(), base, exponent);
+        return result;
+    };
+    const mpz_class c1 = power(10, 60) + 7, c2 = power(10, 59) + 9;
+    // Integer forms in x, terms descending, leading coefficients positive.
+    std::vector<std::vector<mpz_class>> integer = {
+        {power(3, 90) * power(5, 40), power(3, 45) * power(7, 50),
+         -(power(5, 40) + 1) * power(11, 30), power(5, 20) * power(13, 40), mpz_class(-1)},
+        {c1 * c2, c2, -c1},
+        {mpz_class(1), mpz_class(0), -power(2, 200) - 1}};
+    std::vector<IntegerPolynomial> expected;
+    for (const auto& coefficients : integer) {
+        IntegerPolynomial polynomial;
+        for (std::size_t k = 0; k < coefficients.size(); ++k) {
+            if (coefficients[k] == 0)
+                continue;
+            polynomial.exponents.push_back(static_cast<std::uint32_t>(coefficients.size() - 1 - k));
+            polynomial.coefficients.push_back(coefficients[k]);
+        }
+        modular::makePrimitive(polynomial);
+        expected.push_back(polynomial);
+    }
+    const auto images = [&](std::uint32_t prime) {
+        std::vector<f4::ModularPolynomial> basis;
+        for (const IntegerPolynomial& polynomial : expected) {
+            f4::ModularPolynomial image;
+            mpz_class inverse, value;
+            mpz_invert(inverse.get_mpz_t(), polynomial.coefficients[0].get_mpz_t(),
+                       mpz_class(prime).get_mpz_t());
+            for (std::size_t k = 0; k < polynomial.termCount(); ++k) {
+                value = polynomial.coefficients[k] * inverse;
+                mpz_fdiv_r_ui(value.get_mpz_t(), value.get_mpz_t(), prime);
+                image.exponents.push_back(polynomial.exponents[k]);
+                image.coefficients.push_back(static_cast<std::uint32_t>(value.get_ui()));
+            }
+            basis.push_back(image);
+        }
+        return basis;
+    };
+    modular::RationalLift lift(1, f4::MonomialOrder::grevlex);
+    modular::PrimeSequence primes(5);
+    std::vector<std::vector<IntegerPolynomial>> candidates;
+    while (!lift.stable()) {
+        ASSERT_LT(lift.primes(), 100u);
+        const std::uint32_t prime = primes.next();
+        lift.add(images(prime), prime);
+        candidates.push_back(lift.integerBasis());
+    }
+    // The constant 2^200 + 1 needs more than 400 bits of modulus: at least 13
+    // primes below 2^31, and one more to confirm.
+    EXPECT_GE(lift.primes(), 14u);
+    const auto same = [&](const std::vector<IntegerPolynomial>& basis) {
+        if (basis.size() != expected.size())
+            return false;
+        for (std::size_t k = 0; k < basis.size(); ++k)
+            if (basis[k].exponents != expected[k].exponents ||
+                basis[k].coefficients != expected[k].coefficients)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(candidates.back()));
+    // Every fraction first appeared one prime earlier, and not all before.
+    EXPECT_TRUE(same(candidates[candidates.size() - 2]));
+    EXPECT_FALSE(same(candidates[candidates.size() - 3]));
+}
+
 TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
     constexpr std::uint64_t seed = 3;
     modular::PrimeSequence sequence(seed);
