@@ -396,28 +396,64 @@ private:
 
     // Symbolic preprocessing: a reducer row for every monomial of the matrix
     // that a leading monomial of `reducers` divides.
+    // The reducer of a monomial is the first element of `reducers` whose
+    // leading monomial divides it. Their leading monomials' divisibility
+    // masks stand side by side, so that the scan, which rejects most
+    // candidates by the mask alone, reads one short array.
     void addReducers(Gathered& g, const std::vector<std::uint32_t>& reducers) {
+        std::vector<std::uint32_t> masks(reducers.size());
+        for (std::size_t r = 0; r < reducers.size(); ++r)
+            masks[r] = table_.mask(leads_[reducers[r]]);
         for (std::size_t k = 0; k < g.monomials.size(); ++k) {
             const std::uint32_t m = g.monomials[k];
             if (covered_[m] == stamp_)
                 continue;
             checkCancelled();
             covered_[m] = stamp_;
-            for (std::uint32_t e : reducers) {
-                const std::uint32_t lead = leads_[e];
-                if (table_.divides(lead, m)) {  // the masks reject most at once
-                    addRow(g, {e, table_.divide(m, lead)}, true);
+            const std::uint32_t outside = ~table_.mask(m);
+            for (std::size_t r = 0; r < masks.size(); ++r) {
+                if ((masks[r] & outside) != 0)
+                    continue;
+                const std::uint32_t lead = leads_[reducers[r]];
+                if (table_.divides(lead, m)) {
+                    addRow(g, {reducers[r], table_.divide(m, lead)}, true);
                     break;
                 }
             }
         }
     }
 
+    // Sorts monomials greatest first: by their order keys when these fit in
+    // a word (read once per monomial rather than twice per comparison), else
+    // by the table's comparison.
+    void sortDescending(std::vector<std::uint32_t>& monomials) const {
+        std::uint64_t degree = 0;
+        for (std::uint32_t m : monomials)
+            degree = std::max<std::uint64_t>(degree, table_.degree(m));
+        const unsigned bits = table_.keyBits(degree);
+        if (bits == 0) {
+            std::sort(monomials.begin(), monomials.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return table_.compare(a, b) > 0; });
+            return;
+        }
+        struct Keyed {
+            std::uint64_t key;
+            std::uint32_t monomial;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(monomials.size());
+        for (std::uint32_t m : monomials)
+            keyed.push_back({table_.orderKey(m, bits), m});
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+        for (std::size_t k = 0; k < keyed.size(); ++k)
+            monomials[k] = keyed[k].monomial;
+    }
+
     // Sorts the matrix's monomials greatest first and turns every row's
     // monomials into column numbers; returns the column count.
     std::uint32_t numberColumns(Gathered& g, TracedMatrix& traced) {
-        std::sort(g.monomials.begin(), g.monomials.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return table_.compare(a, b) > 0; });
+        sortDescending(g.monomials);
         columnOf_.resize(table_.size());
         for (std::uint32_t c = 0; c < g.monomials.size(); ++c)
             columnOf_[g.monomials[c]] = c;
