@@ -31,6 +31,11 @@ struct Element {
 // A replay that cannot follow its trace for this prime.
 struct ReplayFailed {};
 
+// The monomials of a wave of symbolic preprocessing from which its look-ups
+// go to the threads (or fewer, when the hooks lower the linear algebra's
+// threshold below it).
+constexpr std::size_t symbolicWaveForThreads = 1024;
+
 // The threads of the linear algebra, and the matrix size they start from.
 struct Parallelism {
     unsigned threads = 1;
@@ -371,11 +376,17 @@ private:
         g = Gathered{};
     }
 
-    void addRow(Gathered& g, TracedRow row, bool reducer) {
+    // Adds the row multiplier times element. `monomials`, when given, holds
+    // the products that a look-up found already and noMonomial for the
+    // others, which are formed now.
+    void addRow(Gathered& g, TracedRow row, bool reducer,
+                std::vector<std::uint32_t> monomials = {}) {
         const Element& element = basis_[row.element];
-        std::vector<std::uint32_t> monomials(element.monomials.size());
+        if (monomials.empty())
+            monomials.assign(element.monomials.size(), noMonomial);
         for (std::size_t k = 0; k < monomials.size(); ++k)
-            monomials[k] = table_.multiply(row.multiplier, element.monomials[k]);
+            if (monomials[k] == noMonomial)
+                monomials[k] = table_.multiply(row.multiplier, element.monomials[k]);
         seen_.resize(table_.size(), 0);
         covered_.resize(table_.size(), 0);
         for (std::uint32_t m : monomials) {
@@ -400,27 +411,89 @@ private:
     // leading monomial divides it. Their leading monomials' divisibility
     // masks stand side by side, so that the scan, which rejects most
     // candidates by the mask alone, reads one short array.
+    // The monomials go in waves: those met so far, whose rows bring the next
+    // wave. On several threads, each monomial of a wave finds its reducer and
+    // looks up the products of its row in parallel (reading the table
+    // only); then, in the order of the monomials, each row is completed on
+    // one thread, forming the products that were missing. Every insertion
+    // into the table then happens in the order of one thread's run, so the
+    // table, the rows and the matrix are the same for every thread count: a
+    // row of a wave only covers its own monomial, and a product missing at
+    // the look-up is formed (or found, if an earlier row of the wave formed
+    // it) just where one thread would have formed it.
     void addReducers(Gathered& g, const std::vector<std::uint32_t>& reducers) {
         std::vector<std::uint32_t> masks(reducers.size());
         for (std::size_t r = 0; r < reducers.size(); ++r)
             masks[r] = table_.mask(leads_[reducers[r]]);
-        for (std::size_t k = 0; k < g.monomials.size(); ++k) {
-            const std::uint32_t m = g.monomials[k];
-            if (covered_[m] == stamp_)
-                continue;
-            checkCancelled();
-            covered_[m] = stamp_;
-            const std::uint32_t outside = ~table_.mask(m);
-            for (std::size_t r = 0; r < masks.size(); ++r) {
-                if ((masks[r] & outside) != 0)
-                    continue;
-                const std::uint32_t lead = leads_[reducers[r]];
-                if (table_.divides(lead, m)) {
-                    addRow(g, {reducers[r], table_.divide(m, lead)}, true);
-                    break;
+        struct Found {
+            std::uint32_t reducer = noMonomial;  // its position in `reducers`
+            std::uint32_t multiplier = noMonomial;
+            std::vector<std::uint32_t> monomials;  // as addRow takes them
+        };
+        std::vector<Found> found;
+        for (std::size_t first = 0; first < g.monomials.size();) {
+            const std::size_t end = g.monomials.size();
+            found.assign(end - first, Found{});
+            const unsigned threads =
+                parallelism_.threads > 1 &&
+                        end - first >= std::min(symbolicWaveForThreads, parallelism_.from)
+                    ? parallelism_.threads
+                    : 1;
+            const auto search = [&](std::size_t k) {
+                const std::uint32_t m = g.monomials[k];
+                if (covered_[m] == stamp_)
+                    return;
+                const std::uint32_t outside = ~table_.mask(m);
+                for (std::size_t r = 0; r < masks.size(); ++r) {
+                    if ((masks[r] & outside) != 0)
+                        continue;
+                    const std::uint32_t lead = leads_[reducers[r]];
+                    if (!table_.divides(lead, m))
+                        continue;
+                    Found& f = found[k - first];
+                    f.reducer = static_cast<std::uint32_t>(r);
+                    if (threads > 1)
+                        lookUpRow(f.multiplier = table_.findQuotient(m, lead), reducers[r],
+                                  f.monomials);
+                    return;
                 }
+            };
+            constexpr std::size_t block = 64;
+            parallelFor((end - first + block - 1) / block, threads,
+                        [&](std::size_t index, unsigned) {
+                            const std::size_t start = first + index * block;
+                            for (std::size_t k = start; k < std::min(end, start + block); ++k)
+                                search(k);
+                            return true;
+                        });
+            for (std::size_t k = first; k < end; ++k) {
+                const std::uint32_t m = g.monomials[k];
+                if (covered_[m] == stamp_)
+                    continue;
+                covered_[m] = stamp_;
+                Found& f = found[k - first];
+                if (f.reducer == noMonomial)
+                    continue;
+                const std::uint32_t e = reducers[f.reducer];
+                const std::uint32_t multiplier =
+                    f.multiplier != noMonomial ? f.multiplier : table_.divide(m, leads_[e]);
+                addRow(g, {e, multiplier}, true, std::move(f.monomials));
             }
+            first = end;
         }
+    }
+
+    // The products of multiplier times element e that the table holds, and
+    // noMonomial for the others (all of them when the multiplier is
+    // missing). Reads the table only.
+    void lookUpRow(std::uint32_t multiplier, std::uint32_t e,
+                   std::vector<std::uint32_t>& monomials) const {
+        const Element& element = basis_[e];
+        monomials.assign(element.monomials.size(), noMonomial);
+        if (multiplier == noMonomial)
+            return;
+        for (std::size_t k = 0; k < monomials.size(); ++k)
+            monomials[k] = table_.findProduct(multiplier, element.monomials[k]);
     }
 
     // Sorts monomials greatest first: by their order keys when these fit in

@@ -118,6 +118,22 @@ public:
         }
     }
 
+    // a / b if the table holds it, else noMonomial; b divides a. Reads only:
+    // safe on a shared table.
+    std::uint32_t findQuotient(std::uint32_t a, std::uint32_t b) const {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        const std::uint32_t hash = hashes_[a] - hashes_[b];
+        for (std::uint32_t slot = firstSlot(hash);; slot = (slot + 1) & slotMask()) {
+            const std::uint32_t entry = slots_[slot];
+            if (entry == 0)
+                return noMonomial;
+            const std::uint32_t m = entry - 1;
+            if (hashes_[m] == hash && isProduct(x, exponents(m), y))
+                return m;
+        }
+    }
+
     // a / b, where b divides a.
     std::uint32_t divide(std::uint32_t a, std::uint32_t b) {
         const Exponent* x = exponents(a);

@@ -52,6 +52,9 @@ TEST(MonomialTable, HoldsEachMonomialOnceUnderOneIndex) {
     }
     const Exponents absent{12, 0, 0, 0};
     EXPECT_EQ(table.findExponents(absent.data()), noMonomial);
+    const Exponents big{12, 1, 0, 0}, unit{0, 1, 0, 0};
+    EXPECT_EQ(table.findQuotient(table.fromExponents(big.data()), table.fromExponents(unit.data())),
+              noMonomial);
 }
 
 TEST(MonomialTable, ProductQuotientAndLcmMatchTheExponents) {
@@ -70,6 +73,7 @@ TEST(MonomialTable, ProductQuotientAndLcmMatchTheExponents) {
         const std::uint32_t ab = table.multiply(a, b);
         EXPECT_EQ(exponentsOf(table, ab), product);
         EXPECT_EQ(table.findProduct(b, a), ab);
+        EXPECT_EQ(table.findQuotient(ab, b), a);
         EXPECT_EQ(table.divide(ab, b), a);
         EXPECT_EQ(exponentsOf(table, table.lcm(a, b)), lcm);
         EXPECT_EQ(table.lcmDegree(a, b), lcm[0] + lcm[1] + lcm[2]);
