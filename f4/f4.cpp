@@ -405,81 +405,51 @@ private:
         }
     }
 
-    // Symbolic preprocessing: a reducer row for every monomial of the matrix
-    // that a leading monomial of `reducers` divides.
-    // The reducer of a monomial is the first element of `reducers` whose
-    // leading monomial divides it. Their leading monomials' divisibility
-    // masks stand side by side, so that the scan, which rejects most
-    // candidates by the mask alone, reads one short array.
-    // The monomials go in waves: those met so far, whose rows bring the next
-    // wave. On several threads, each monomial of a wave finds its reducer and
-    // looks up the products of its row in parallel (reading the table
-    // only); then, in the order of the monomials, each row is completed on
-    // one thread, forming the products that were missing. Every insertion
-    // into the table then happens in the order of one thread's run, so the
-    // table, the rows and the matrix are the same for every thread count: a
-    // row of a wave only covers its own monomial, and a product missing at
-    // the look-up is formed (or found, if an earlier row of the wave formed
-    // it) just where one thread would have formed it.
-    void addReducers(Gathered& g, const std::vector<std::uint32_t>& reducers) {
-        std::vector<std::uint32_t> masks(reducers.size());
-        for (std::size_t r = 0; r < reducers.size(); ++r)
-            masks[r] = table_.mask(leads_[reducers[r]]);
-        struct Found {
-            std::uint32_t reducer = noMonomial;  // its position in `reducers`
-            std::uint32_t multiplier = noMonomial;
-            std::vector<std::uint32_t> monomials;  // as addRow takes them
-        };
-        std::vector<Found> found;
-        for (std::size_t first = 0; first < g.monomials.size();) {
-            const std::size_t end = g.monomials.size();
-            found.assign(end - first, Found{});
-            const unsigned threads =
-                parallelism_.threads > 1 &&
-                        end - first >= std::min(symbolicWaveForThreads, parallelism_.from)
-                    ? parallelism_.threads
-                    : 1;
-            const auto search = [&](std::size_t k) {
-                const std::uint32_t m = g.monomials[k];
-                if (covered_[m] == stamp_)
-                    return;
-                const std::uint32_t outside = ~table_.mask(m);
-                for (std::size_t r = 0; r < masks.size(); ++r) {
-                    if ((masks[r] & outside) != 0)
-                        continue;
-                    const std::uint32_t lead = leads_[reducers[r]];
-                    if (!table_.divides(lead, m))
-                        continue;
-                    Found& f = found[k - first];
-                    f.reducer = static_cast<std::uint32_t>(r);
-                    if (threads > 1)
-                        lookUpRow(f.multiplier = table_.findQuotient(m, lead), reducers[r],
-                                  f.monomials);
-                    return;
-                }
-            };
+    // A row to add: element times target / its leading monomial.
+    struct Wanted {
+        std::uint32_t element;
+        std::uint32_t target;
+        bool reducer;
+    };
+
+    // The threads for `count` look-ups of symbolic preprocessing.
+    unsigned symbolicThreads(std::size_t count) const {
+        return parallelism_.threads > 1 &&
+                       count >= std::min(symbolicWaveForThreads, parallelism_.from)
+                   ? parallelism_.threads
+                   : 1;
+    }
+
+    // Adds the rows in order. On several threads each row's multiplier and
+    // products are first looked up in parallel (reading the table only);
+    // then each row is completed in order on one thread, forming what was
+    // missing. Every insertion into the table so happens in the order of one
+    // thread's run: a product missing at the look-up is formed (or found, if
+    // an earlier row formed it) just where one thread would have formed it.
+    // The table, the rows and the matrix are the same for every thread count.
+    void addRows(Gathered& g, const std::vector<Wanted>& wanted) {
+        const unsigned threads = symbolicThreads(wanted.size());
+        std::vector<std::uint32_t> multipliers(wanted.size(), noMonomial);
+        std::vector<std::vector<std::uint32_t>> monomials(wanted.size());
+        if (threads > 1) {
             constexpr std::size_t block = 64;
-            parallelFor((end - first + block - 1) / block, threads,
+            parallelFor((wanted.size() + block - 1) / block, threads,
                         [&](std::size_t index, unsigned) {
-                            const std::size_t start = first + index * block;
-                            for (std::size_t k = start; k < std::min(end, start + block); ++k)
-                                search(k);
+                            const std::size_t end = std::min(wanted.size(), (index + 1) * block);
+                            for (std::size_t k = index * block; k < end; ++k) {
+                                const Wanted& w = wanted[k];
+                                multipliers[k] = table_.findQuotient(w.target, leads_[w.element]);
+                                lookUpRow(multipliers[k], w.element, monomials[k]);
+                            }
                             return true;
                         });
-            for (std::size_t k = first; k < end; ++k) {
-                const std::uint32_t m = g.monomials[k];
-                if (covered_[m] == stamp_)
-                    continue;
-                covered_[m] = stamp_;
-                Found& f = found[k - first];
-                if (f.reducer == noMonomial)
-                    continue;
-                const std::uint32_t e = reducers[f.reducer];
-                const std::uint32_t multiplier =
-                    f.multiplier != noMonomial ? f.multiplier : table_.divide(m, leads_[e]);
-                addRow(g, {e, multiplier}, true, std::move(f.monomials));
-            }
-            first = end;
+        }
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            const Wanted& w = wanted[k];
+            const std::uint32_t multiplier = multipliers[k] != noMonomial
+                                                 ? multipliers[k]
+                                                 : table_.divide(w.target, leads_[w.element]);
+            addRow(g, {w.element, multiplier}, w.reducer, std::move(monomials[k]));
         }
     }
 
@@ -494,6 +464,57 @@ private:
             return;
         for (std::size_t k = 0; k < monomials.size(); ++k)
             monomials[k] = table_.findProduct(multiplier, element.monomials[k]);
+    }
+
+    // Symbolic preprocessing: a reducer row for every monomial of the matrix
+    // that a leading monomial of `reducers` divides, the first of them in
+    // that list. Their leading monomials' divisibility masks stand side by
+    // side, so that the scan, which rejects most candidates by the mask
+    // alone, reads one short array. The monomials go in waves: those met so
+    // far, whose rows bring the next wave; the monomials of a wave find their
+    // reducers on the threads, and addRows adds the rows in their order. A
+    // row of a wave covers only its own monomial, so the rows are those of a
+    // search monomial by monomial.
+    void addReducers(Gathered& g, const std::vector<std::uint32_t>& reducers) {
+        std::vector<std::uint32_t> masks(reducers.size());
+        for (std::size_t r = 0; r < reducers.size(); ++r)
+            masks[r] = table_.mask(leads_[reducers[r]]);
+        std::vector<std::uint32_t> reducerOf;
+        std::vector<Wanted> wanted;
+        for (std::size_t first = 0; first < g.monomials.size();) {
+            const std::size_t end = g.monomials.size();
+            reducerOf.assign(end - first, noMonomial);
+            constexpr std::size_t block = 64;
+            parallelFor((end - first + block - 1) / block, symbolicThreads(end - first),
+                        [&](std::size_t index, unsigned) {
+                            const std::size_t start = first + index * block;
+                            for (std::size_t k = start; k < std::min(end, start + block); ++k)
+                                reducerOf[k - first] = reducerFor(g.monomials[k], reducers, masks);
+                            return true;
+                        });
+            wanted.clear();
+            for (std::size_t k = first; k < end; ++k) {
+                const std::uint32_t m = g.monomials[k];
+                covered_[m] = stamp_;
+                if (reducerOf[k - first] != noMonomial)
+                    wanted.push_back({reducerOf[k - first], m, true});
+            }
+            addRows(g, wanted);
+            first = end;
+        }
+    }
+
+    // The first of `reducers` whose leading monomial divides m, or
+    // noMonomial when none does or m has its row already.
+    std::uint32_t reducerFor(std::uint32_t m, const std::vector<std::uint32_t>& reducers,
+                             const std::vector<std::uint32_t>& masks) const {
+        if (covered_[m] == stamp_)
+            return noMonomial;
+        const std::uint32_t outside = ~table_.mask(m);
+        for (std::size_t r = 0; r < masks.size(); ++r)
+            if ((masks[r] & outside) == 0 && table_.divides(leads_[reducers[r]], m))
+                return reducers[r];
+        return noMonomial;
     }
 
     // Sorts monomials greatest first: by their order keys when these fit in
@@ -554,6 +575,7 @@ private:
         // Per lcm: the first element's multiple is the pivot of that column,
         // the others' multiples are reduced by it.
         std::vector<std::uint32_t> members;
+        std::vector<Wanted> wanted;
         for (std::size_t a = 0; a < selected.size();) {
             const std::uint32_t lcm = selected[a].lcm;
             members.clear();
@@ -562,8 +584,9 @@ private:
                     if (std::find(members.begin(), members.end(), e) == members.end())
                         members.push_back(e);
             for (std::size_t k = 0; k < members.size(); ++k)
-                addRow(g, {members[k], table_.divide(lcm, leads_[members[k]])}, k == 0);
+                wanted.push_back({members[k], lcm, k == 0});
         }
+        addRows(g, wanted);
         addReducers(g, activeElements());
 
         TracedMatrix traced;
