@@ -58,14 +58,18 @@ namespace {
 }  // namespace
 
 // As much as a worker's stack, within half the stack's own limit and an
-// eighth of the address space left.
+// eighth of the address space left. Only a limit on the address space can
+// leave no room for the stack to grow into; without one, touching its pages
+// ahead would cost every run a few hundred page faults for nothing.
 void reserveMainStack() {
+    const std::optional<std::uint64_t> left = addressSpaceLeft();
+    if (!left)
+        return;
     std::size_t bytes = WorkerThread::stackBytes();
     struct rlimit limit {};
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         bytes = std::min<std::size_t>(bytes, limit.rlim_cur / 2);
-    if (const std::optional<std::uint64_t> left = addressSpaceLeft())
-        bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, *left / 8));
+    bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, *left / 8));
     touchStack(bytes);
 }
 

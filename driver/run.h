@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -133,6 +135,22 @@ Polynom<GMPint, Order> saturatingFactor(VarDump& vars, const std::string& text, 
     }
 }
 
+// Takes a value whose freeing can wait for the end of the process: a large
+// basis freed node by node costs a few per cent of a run, and the process
+// ends once the basis is written. The value taken before is freed now, so
+// that a process that runs several times holds only the last.
+template <class T>
+void keepUntilExit(T value) {
+    static T* kept = nullptr;
+    delete kept;
+    kept = nullptr;
+    try {
+        kept = new T(std::move(value));
+    } catch (const std::bad_alloc&) {
+        // Without memory for the holder the value is freed here after all.
+    }
+}
+
 // The input stands at the polynomial count. The output is written only once
 // the basis is complete, so a failure leaves a previous output file as it was.
 template <class Order>
@@ -194,6 +212,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     });
     statistics.seconds("writing time", secondsSince(writingStarted));
     context.polynomialsWritten = basis.size();
+    keepUntilExit(std::move(basis));
 }
 
 }  // namespace groebner

@@ -31,6 +31,11 @@ struct Element {
 // A replay that cannot follow its trace for this prime.
 struct ReplayFailed {};
 
+// The monomials of a wave of symbolic preprocessing from which its look-ups
+// go to the threads (or fewer, when the hooks lower the linear algebra's
+// threshold below it).
+constexpr std::size_t symbolicWaveForThreads = 1024;
+
 // The threads of the linear algebra, and the matrix size they start from.
 struct Parallelism {
     unsigned threads = 1;
@@ -377,11 +382,17 @@ private:
         g = Gathered{};
     }
 
-    void addRow(Gathered& g, TracedRow row, bool reducer) {
+    // Adds the row multiplier times element. `monomials`, when given, holds
+    // the products that a look-up found already and noMonomial for the
+    // others, which are formed now.
+    void addRow(Gathered& g, TracedRow row, bool reducer,
+                std::vector<std::uint32_t> monomials = {}) {
         const Element& element = basis_[row.element];
-        std::vector<std::uint32_t> monomials(element.monomials.size());
+        if (monomials.empty())
+            monomials.assign(element.monomials.size(), noMonomial);
         for (std::size_t k = 0; k < monomials.size(); ++k)
-            monomials[k] = table_.multiply(row.multiplier, element.monomials[k]);
+            if (monomials[k] == noMonomial)
+                monomials[k] = table_.multiply(row.multiplier, element.monomials[k]);
         seen_.resize(table_.size(), 0);
         covered_.resize(table_.size(), 0);
         for (std::uint32_t m : monomials) {
@@ -400,30 +411,149 @@ private:
         }
     }
 
-    // Symbolic preprocessing: a reducer row for every monomial of the matrix
-    // that a leading monomial of `reducers` divides.
-    void addReducers(Gathered& g, const std::vector<std::uint32_t>& reducers) {
-        for (std::size_t k = 0; k < g.monomials.size(); ++k) {
-            const std::uint32_t m = g.monomials[k];
-            if (covered_[m] == stamp_)
-                continue;
-            checkCancelled();
-            covered_[m] = stamp_;
-            for (std::uint32_t e : reducers) {
-                const std::uint32_t lead = leads_[e];
-                if (table_.divides(lead, m)) {  // the masks reject most at once
-                    addRow(g, {e, table_.divide(m, lead)}, true);
-                    break;
-                }
-            }
+    // A row to add: element times target / its leading monomial.
+    struct Wanted {
+        std::uint32_t element;
+        std::uint32_t target;
+        bool reducer;
+    };
+
+    // The threads for `count` look-ups of symbolic preprocessing.
+    unsigned symbolicThreads(std::size_t count) const {
+        return parallelism_.threads > 1 &&
+                       count >= std::min(symbolicWaveForThreads, parallelism_.from)
+                   ? parallelism_.threads
+                   : 1;
+    }
+
+    // Adds the rows in order. On several threads each row's multiplier and
+    // products are first looked up in parallel (reading the table only);
+    // then each row is completed in order on one thread, forming what was
+    // missing. Every insertion into the table so happens in the order of one
+    // thread's run: a product missing at the look-up is formed (or found, if
+    // an earlier row formed it) just where one thread would have formed it.
+    // The table, the rows and the matrix are the same for every thread count.
+    void addRows(Gathered& g, const std::vector<Wanted>& wanted) {
+        const unsigned threads = symbolicThreads(wanted.size());
+        std::vector<std::uint32_t> multipliers(wanted.size(), noMonomial);
+        std::vector<std::vector<std::uint32_t>> monomials(wanted.size());
+        if (threads > 1) {
+            constexpr std::size_t block = 64;
+            parallelFor((wanted.size() + block - 1) / block, threads,
+                        [&](std::size_t index, unsigned) {
+                            const std::size_t end = std::min(wanted.size(), (index + 1) * block);
+                            for (std::size_t k = index * block; k < end; ++k) {
+                                const Wanted& w = wanted[k];
+                                multipliers[k] = table_.findQuotient(w.target, leads_[w.element]);
+                                lookUpRow(multipliers[k], w.element, monomials[k]);
+                            }
+                            return true;
+                        });
         }
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            const Wanted& w = wanted[k];
+            const std::uint32_t multiplier = multipliers[k] != noMonomial
+                                                 ? multipliers[k]
+                                                 : table_.divide(w.target, leads_[w.element]);
+            addRow(g, {w.element, multiplier}, w.reducer, std::move(monomials[k]));
+        }
+    }
+
+    // The products of multiplier times element e that the table holds, and
+    // noMonomial for the others (all of them when the multiplier is
+    // missing). Reads the table only.
+    void lookUpRow(std::uint32_t multiplier, std::uint32_t e,
+                   std::vector<std::uint32_t>& monomials) const {
+        const Element& element = basis_[e];
+        monomials.assign(element.monomials.size(), noMonomial);
+        if (multiplier == noMonomial)
+            return;
+        for (std::size_t k = 0; k < monomials.size(); ++k)
+            monomials[k] = table_.findProduct(multiplier, element.monomials[k]);
+    }
+
+    // Symbolic preprocessing: a reducer row for every monomial of the matrix
+    // that a leading monomial of `reducers` divides, the first of them in
+    // that list. Their leading monomials' divisibility masks stand side by
+    // side, so that the scan, which rejects most candidates by the mask
+    // alone, reads one short array. The monomials go in waves: those met so
+    // far, whose rows bring the next wave; the monomials of a wave find their
+    // reducers on the threads, and addRows adds the rows in their order. A
+    // row of a wave covers only its own monomial, so the rows are those of a
+    // search monomial by monomial.
+    void addReducers(Gathered& g, const std::vector<std::uint32_t>& reducers) {
+        std::vector<std::uint32_t> masks(reducers.size());
+        for (std::size_t r = 0; r < reducers.size(); ++r)
+            masks[r] = table_.mask(leads_[reducers[r]]);
+        std::vector<std::uint32_t> reducerOf;
+        std::vector<Wanted> wanted;
+        for (std::size_t first = 0; first < g.monomials.size();) {
+            const std::size_t end = g.monomials.size();
+            reducerOf.assign(end - first, noMonomial);
+            constexpr std::size_t block = 64;
+            parallelFor((end - first + block - 1) / block, symbolicThreads(end - first),
+                        [&](std::size_t index, unsigned) {
+                            const std::size_t start = first + index * block;
+                            for (std::size_t k = start; k < std::min(end, start + block); ++k)
+                                reducerOf[k - first] = reducerFor(g.monomials[k], reducers, masks);
+                            return true;
+                        });
+            wanted.clear();
+            for (std::size_t k = first; k < end; ++k) {
+                const std::uint32_t m = g.monomials[k];
+                covered_[m] = stamp_;
+                if (reducerOf[k - first] != noMonomial)
+                    wanted.push_back({reducerOf[k - first], m, true});
+            }
+            addRows(g, wanted);
+            first = end;
+        }
+    }
+
+    // The first of `reducers` whose leading monomial divides m, or
+    // noMonomial when none does or m has its row already.
+    std::uint32_t reducerFor(std::uint32_t m, const std::vector<std::uint32_t>& reducers,
+                             const std::vector<std::uint32_t>& masks) const {
+        if (covered_[m] == stamp_)
+            return noMonomial;
+        const std::uint32_t outside = ~table_.mask(m);
+        for (std::size_t r = 0; r < masks.size(); ++r)
+            if ((masks[r] & outside) == 0 && table_.divides(leads_[reducers[r]], m))
+                return reducers[r];
+        return noMonomial;
+    }
+
+    // Sorts monomials greatest first: by their order keys when these fit in
+    // a word (read once per monomial rather than twice per comparison), else
+    // by the table's comparison.
+    void sortDescending(std::vector<std::uint32_t>& monomials) const {
+        std::uint64_t degree = 0;
+        for (std::uint32_t m : monomials)
+            degree = std::max<std::uint64_t>(degree, table_.degree(m));
+        const unsigned bits = table_.keyBits(degree);
+        if (bits == 0) {
+            std::sort(monomials.begin(), monomials.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return table_.compare(a, b) > 0; });
+            return;
+        }
+        struct Keyed {
+            std::uint64_t key;
+            std::uint32_t monomial;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(monomials.size());
+        for (std::uint32_t m : monomials)
+            keyed.push_back({table_.orderKey(m, bits), m});
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+        for (std::size_t k = 0; k < keyed.size(); ++k)
+            monomials[k] = keyed[k].monomial;
     }
 
     // Sorts the matrix's monomials greatest first and turns every row's
     // monomials into column numbers; returns the column count.
     std::uint32_t numberColumns(Gathered& g, TracedMatrix& traced) {
-        std::sort(g.monomials.begin(), g.monomials.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return table_.compare(a, b) > 0; });
+        sortDescending(g.monomials);
         columnOf_.resize(table_.size());
         for (std::uint32_t c = 0; c < g.monomials.size(); ++c)
             columnOf_[g.monomials[c]] = c;
@@ -454,6 +584,7 @@ private:
         // Per lcm: the first element's multiple is the pivot of that column,
         // the others' multiples are reduced by it.
         std::vector<std::uint32_t> members;
+        std::vector<Wanted> wanted;
         for (std::size_t a = 0; a < selected.size();) {
             const std::uint32_t lcm = selected[a].lcm;
             members.clear();
@@ -462,8 +593,9 @@ private:
                     if (std::find(members.begin(), members.end(), e) == members.end())
                         members.push_back(e);
             for (std::size_t k = 0; k < members.size(); ++k)
-                addRow(g, {members[k], table_.divide(lcm, leads_[members[k]])}, k == 0);
+                wanted.push_back({members[k], lcm, k == 0});
         }
+        addRows(g, wanted);
         addReducers(g, activeElements());
 
         TracedMatrix traced;

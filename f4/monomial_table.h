@@ -118,6 +118,22 @@ public:
         }
     }
 
+    // a / b if the table holds it, else noMonomial; b divides a. Reads only:
+    // safe on a shared table.
+    std::uint32_t findQuotient(std::uint32_t a, std::uint32_t b) const {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        const std::uint32_t hash = hashes_[a] - hashes_[b];
+        for (std::uint32_t slot = firstSlot(hash);; slot = (slot + 1) & slotMask()) {
+            const std::uint32_t entry = slots_[slot];
+            if (entry == 0)
+                return noMonomial;
+            const std::uint32_t m = entry - 1;
+            if (hashes_[m] == hash && isProduct(x, exponents(m), y))
+                return m;
+        }
+    }
+
     // a / b, where b divides a.
     std::uint32_t divide(std::uint32_t a, std::uint32_t b) {
         const Exponent* x = exponents(a);
@@ -149,6 +165,9 @@ public:
             total += std::max(x[v], y[v]);
         return total;
     }
+
+    // The divisibility mask of m: when a divides b, mask(a) & ~mask(b) == 0.
+    std::uint32_t mask(std::uint32_t m) const { return masks_[m]; }
 
     // Whether a divides b: most failures are settled by the masks alone.
     bool divides(std::uint32_t a, std::uint32_t b) const {
@@ -186,6 +205,51 @@ public:
             if (x[v] != y[v])
                 return sign(x[v], y[v]);
         return 0;
+    }
+
+    // The bits per variable with which orderKey ranks the monomials of total
+    // degree at most `degree`, or 0 when the order is not plain or the key
+    // would not fit in 64 bits.
+    unsigned keyBits(std::uint64_t degree) const {
+        unsigned bits = 1;
+        while (bits < 64 && (std::uint64_t{1} << bits) <= degree)
+            ++bits;
+        if (!plain_ || variables_ == 0 || std::uint64_t{bits} * variables_ > 64)
+            return 0;
+        return bits;
+    }
+
+    // An integer that ranks the monomials of total degree below 2^bits as
+    // compare does (bits from keyBits): sorting by it needs no look-up in the
+    // table. It lists, in fields of `bits` bits from the highest, the entries
+    // that compare reads in turn, each turned so that the greater monomial
+    // has the greater field: the degree (not under lex), then the exponents
+    // from the last variable, complemented, under grevlex, or from the first
+    // otherwise. Among monomials that agree in degree and all other
+    // exponents the last entry compare would read is also equal, so it is
+    // left out and n fields suffice.
+    std::uint64_t orderKey(std::uint32_t m, unsigned bits) const {
+        const Exponent* e = exponents(m);
+        const std::uint64_t top = (std::uint64_t{1} << bits) - 1;
+        std::uint64_t key = 0;
+        const auto put = [&](std::uint64_t field) { key = key << bits | field; };
+        switch (kind_) {
+        case MonomialOrder::Kind::lex:
+            for (unsigned v = 1; v <= variables_; ++v)
+                put(e[v]);
+            break;
+        case MonomialOrder::Kind::grlex:
+            put(e[0]);
+            for (unsigned v = 1; v < variables_; ++v)
+                put(e[v]);
+            break;
+        case MonomialOrder::Kind::grevlex:
+            put(e[0]);
+            for (unsigned v = variables_; v > 1; --v)
+                put(top - e[v]);
+            break;
+        }
+        return key;
     }
 
 private:

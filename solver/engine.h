@@ -13,6 +13,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/modint.h"
 #include "algebra/modular_reduction.h"
+#include "algebra/parallel_for.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -106,7 +107,20 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     statistics.set("threads", hooks.threads);
     const auto basis =
         modular::basisModulo(toModularSystem(polynomials, variables, prime), hooks);
-    return residuesAsIntegers<Order>(basis, variables);
+    // The integer polynomials of a large basis are built on the threads, an
+    // element each: building their terms, allocation by allocation, is a
+    // tenth of a run's work or more.
+    std::size_t terms = 0;
+    for (const f4::ModularPolynomial& element : basis)
+        terms += element.termCount();
+    constexpr std::size_t termsForThreads = 1 << 14;
+    std::vector<Polynom<GMPint, Order>> result(basis.size());
+    parallelFor(basis.size(), terms < termsForThreads ? 1 : hooks.threads,
+                [&](std::size_t k, unsigned) {
+                    result[k] = residuesAsIntegers<Order>(basis[k], variables);
+                    return true;
+                });
+    return result;
 }
 
 // The modular engine; the sugar completion for an input too wide for F4's

@@ -62,14 +62,4 @@ Polynom<GMPint, Order> residuesAsIntegers(const f4::ModularPolynomial& polynomia
     return integers;
 }
 
-template <class Order>
-std::vector<Polynom<GMPint, Order>> residuesAsIntegers(
-    const std::vector<f4::ModularPolynomial>& polynomials, unsigned variables) {
-    std::vector<Polynom<GMPint, Order>> integers;
-    integers.reserve(polynomials.size());
-    for (const auto& polynomial : polynomials)
-        integers.push_back(residuesAsIntegers<Order>(polynomial, variables));
-    return integers;
-}
-
 }  // namespace groebner

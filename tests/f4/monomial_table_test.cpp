@@ -1,6 +1,7 @@
 // The packed monomial table: hashing, arithmetic, divisibility masks and the
 // orders, checked against plain exponent vectors and the reference orders.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -51,6 +52,9 @@ TEST(MonomialTable, HoldsEachMonomialOnceUnderOneIndex) {
     }
     const Exponents absent{12, 0, 0, 0};
     EXPECT_EQ(table.findExponents(absent.data()), noMonomial);
+    const Exponents big{12, 1, 0, 0}, unit{0, 1, 0, 0};
+    EXPECT_EQ(table.findQuotient(table.fromExponents(big.data()), table.fromExponents(unit.data())),
+              noMonomial);
 }
 
 TEST(MonomialTable, ProductQuotientAndLcmMatchTheExponents) {
@@ -69,6 +73,7 @@ TEST(MonomialTable, ProductQuotientAndLcmMatchTheExponents) {
         const std::uint32_t ab = table.multiply(a, b);
         EXPECT_EQ(exponentsOf(table, ab), product);
         EXPECT_EQ(table.findProduct(b, a), ab);
+        EXPECT_EQ(table.findQuotient(ab, b), a);
         EXPECT_EQ(table.divide(ab, b), a);
         EXPECT_EQ(exponentsOf(table, table.lcm(a, b)), lcm);
         EXPECT_EQ(table.lcmDegree(a, b), lcm[0] + lcm[1] + lcm[2]);
@@ -142,6 +147,51 @@ TEST(MonomialTable, ComparisonFollowsTheOrdersDefinition) {
     expectTableFollowsTheDefinition<std::uint8_t>(random);
     expectTableFollowsTheDefinition<std::uint16_t>(random);
     expectTableFollowsTheDefinition<std::uint32_t>(random);
+}
+
+// The order key ranks as the comparison does wherever it is offered: every
+// plain order, exponents up to the degree bound, the key filling the word.
+template <class Exponent>
+void expectKeysRankAsTheComparison(std::mt19937& random) {
+    for (const MonomialOrder& order :
+         {MonomialOrder::lex, MonomialOrder::grlex, MonomialOrder::grevlex}) {
+        for (unsigned n : {1u, 3u, 8u}) {
+            MonomialTable<Exponent> table(n, order);
+            const std::uint64_t degree = 64 / n >= 8 ? 255 : 7;
+            const unsigned bits = table.keyBits(degree);
+            ASSERT_GT(bits, 0u) << order.name() << " " << n;
+            if (n > 1) {  // one bit more per variable than the word holds
+                ASSERT_EQ(table.keyBits(std::uint64_t{1} << (64 / n)), 0u);
+            }
+            std::vector<std::uint32_t> monomials;
+            for (int k = 0; k < 300; ++k) {
+                Exponents e(n, 0);
+                std::uint64_t left = random() % (degree + 1);
+                for (unsigned v = 0; v < n && left > 0; ++v) {
+                    e[v] = static_cast<std::uint32_t>(v + 1 == n ? left : random() % (left + 1));
+                    left -= e[v];
+                }
+                std::shuffle(e.begin(), e.end(), random);
+                monomials.push_back(table.fromExponents(e.data()));
+            }
+            for (std::uint32_t a : monomials)
+                for (std::uint32_t b : {monomials[0], monomials[a % monomials.size()], a}) {
+                    const std::uint64_t x = table.orderKey(a, bits), y = table.orderKey(b, bits);
+                    const int sign = table.compare(a, b);
+                    ASSERT_EQ((x > y) - (x < y), (sign > 0) - (sign < 0)) << order.name() << " " << n;
+                }
+        }
+    }
+    // Not a plain order: no key.
+    MonomialTable<Exponent> homogenized(4, MonomialOrder::grlex.homogenized(3));
+    EXPECT_EQ(homogenized.keyBits(3), 0u);
+}
+
+TEST(MonomialTable, OrderKeysRankAsTheComparison) {
+    std::mt19937 random(151);
+    expectKeysRankAsTheComparison<std::uint8_t>(random);
+    expectKeysRankAsTheComparison<std::uint16_t>(random);
+    expectKeysRankAsTheComparison<std::uint32_t>(random);
 }
 
 // Total degree first, then the smaller exponent of the last variable t is
