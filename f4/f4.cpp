@@ -616,8 +616,10 @@ public:
                 throw ReplayFailed{};
             basis_[slot] = std::move(element);
         }
-        for (const TracedMatrix& matrix : trace_.matrices)
+        for (const TracedMatrix& matrix : trace_.matrices) {
+            checkCancelled();
             replayMatrix(matrix);
+        }
         return interreduce();
     }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "modular/certificate.h"
+#include "modular/flint_number.h"
 #include "modular/homogenization.h"
 #include "modular/leading_monomial_vote.h"
 #include "modular/monomial_order.h"
@@ -138,6 +139,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         PrimeResult image = freshNext ? runner.fresh() : runner.next();
         freshNext = false;
         vote.add(image.basis, image.prime);
+        image = PrimeResult{};  // lifted: not to be held through a proof
         ++primes;
         report.progress("lifting", vote, primes);
         const RationalLift& lift = vote.leader();
@@ -194,6 +196,12 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                              ? "skipped (--probabilistic): probable, confirmed by one more prime"
                              : "proven exactly");
     report.seconds("seconds in the proof", proofSeconds);
+    // Nothing of the lifting is needed any more: the primes still under way
+    // stop, and the residues and fractions go before the basis is
+    // dehomogenized and handed on.
+    runner.stop();
+    vote = LeadingMonomialVote(prepared.variables, prepared.order);
+    releaseCachedIntegers();
     if (homogenized)
         result = dehomogenize(std::move(*result), system.variables, system.order, threads);
     report.seconds("seconds in the modular engine", secondsSince(start));

@@ -19,16 +19,22 @@ PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, uns
     : system_(system),
       primeBasis_(std::move(primeBasis)),
       threads_(std::max(1u, threads)),
-      primes_(seed) {}
+      primes_(seed),
+      stop_(currentCancellation()) {}
 
-PrimeRunner::~PrimeRunner() {
+PrimeRunner::~PrimeRunner() { stop(); }
+
+void PrimeRunner::stop() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
     }
+    stop_.request();
     changed_.notify_all();
     for (auto& worker : workers_)
         worker.join();
+    workers_.clear();
+    done_.clear();
 }
 
 f4::ModularSystem PrimeRunner::nextImage() {
@@ -109,6 +115,7 @@ PrimeResult PrimeRunner::fresh() {
 // A failure outside one prime's work (out of memory while a result is
 // stored) ends the worker; the consumer sees it instead of waiting forever.
 void PrimeRunner::work() {
+    const CancellationScope cancellation(&stop_);
     try {
         serve();
     } catch (...) {

@@ -19,6 +19,7 @@
 #include "f4/modular_polynomial.h"
 #include "modular/integer_polynomial.h"
 #include "modular/prime_sequence.h"
+#include "algebra/cancellation.h"
 #include "algebra/worker_thread.h"
 
 namespace groebner::modular {
@@ -69,6 +70,11 @@ public:
     // computed now by primeBasis.computeFresh in the calling thread.
     PrimeResult fresh();
 
+    // Stops the primes under way (their F4 runs are cancelled, their results
+    // dropped) and ends the workers: what they hold is freed now rather than
+    // when the runner goes. No call but skipped() may follow.
+    void stop();
+
     // Primes skipped because they divide a leading coefficient.
     std::size_t skipped() const { return skipped_; }
 
@@ -101,6 +107,9 @@ private:
     std::size_t grownAt_ = 0;
     bool stopping_ = false;
     std::exception_ptr poolFailure_;
+    // In force on the workers; requested by stop(), and with the consumer's
+    // own cancellation.
+    Cancellation stop_;
     std::vector<WorkerThread> workers_;
 };
 
