@@ -58,14 +58,18 @@ namespace {
 }  // namespace
 
 // As much as a worker's stack, within half the stack's own limit and an
-// eighth of the address space left.
+// eighth of the address space left. Without a limit on the address space
+// nothing can refuse the stack its growth up to its own limit, and the pages
+// are left for the computation to touch (or not): they count in the peak.
 void reserveMainStack() {
+    const std::optional<std::uint64_t> left = addressSpaceLeft();
+    if (!left)
+        return;
     std::size_t bytes = WorkerThread::stackBytes();
     struct rlimit limit {};
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         bytes = std::min<std::size_t>(bytes, limit.rlim_cur / 2);
-    if (const std::optional<std::uint64_t> left = addressSpaceLeft())
-        bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, *left / 8));
+    bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, *left / 8));
     touchStack(bytes);
 }
 

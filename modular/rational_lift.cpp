@@ -53,7 +53,35 @@ RationalLift::Element RationalLift::merge(Element& lifted,
     return merged;
 }
 
+// A fraction n/d from the residue r modulo M has n ≡ d·r (mod M) and
+// gcd(n, d) = 1; a common factor of d and M would divide n, so d is
+// invertible modulo M and r, in [0, M), is n·d^-1 mod M: exactly the residue
+// that was dropped.
+void RationalLift::dropResidues() {
+    for (Element& element : elements_)
+        for (Coefficient& coefficient : element.coefficients)
+            fmpz_zero(coefficient.residue.get());
+    residuesDropped_ = true;
+    releaseCachedIntegers();
+}
+
+void RationalLift::restoreResidues() {
+    Fmpz inverse;
+    for (Element& element : elements_)
+        for (Coefficient& coefficient : element.coefficients) {
+            const fmpq* fraction = coefficient.fraction.get();
+            fmpz* residue = coefficient.residue.get();
+            if (!fmpz_invmod(inverse.get(), fmpq_denref(fraction), modulus_.get()))
+                throw std::logic_error("a lifted fraction's denominator shares a prime");
+            fmpz_mul(residue, fmpq_numref(fraction), inverse.get());
+            fmpz_mod(residue, residue, modulus_.get());
+        }
+    residuesDropped_ = false;
+}
+
 void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
+    if (residuesDropped_)
+        restoreResidues();
     if (primes_ == 0)
         elements_.resize(basis.size());
     if (basis.size() != elements_.size())
@@ -108,6 +136,8 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     unconfirmed_ = unconfirmed.size();
     if (!unconfirmed.empty())
         ++revision_;
+    if (stable())
+        dropResidues();
 }
 
 std::vector<IntegerPolynomial> RationalLift::integerBasis() const {

@@ -50,6 +50,12 @@ private:
     };
 
     Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
+    // Once every coefficient is confirmed, the residues say nothing the
+    // fractions do not: each is n·d^-1 mod the product of the primes. They
+    // are dropped while the candidate is checked and made again for the
+    // next prime.
+    void dropResidues();
+    void restoreResidues();
 
     unsigned variables_;
     f4::MonomialOrder order_;
@@ -58,6 +64,7 @@ private:
     std::size_t primes_ = 0;
     std::size_t unconfirmed_ = 0;
     std::size_t revision_ = 0;
+    bool residuesDropped_ = false;
 };
 
 // The residue of a fraction modulo a prime; nothing when the prime divides
