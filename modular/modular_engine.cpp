@@ -166,6 +166,9 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
             ++primes;
             continue;
         }
+        // A candidate that passes needs no more primes: those under way stop
+        // and give the proof their threads and memory.
+        runner.pause();
         const auto proofStart = std::chrono::steady_clock::now();
         const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
                                                 threads, report.sink(),
