@@ -146,7 +146,10 @@ bool PrimeRunner::enoughInFlight() const {
 void PrimeRunner::pause() {
     std::lock_guard<std::mutex> guard(lock_);
     pausedSinceHanded_ = true;
-    if (workers_.empty() || issued_ == taken_)
+    if (workers_.empty())
+        return;
+    paused_ = true;
+    if (issued_ == taken_)
         return;
     epochs_.back()->request();
     epochs_.push_back(std::make_unique<Cancellation>(&stop_));
@@ -158,7 +161,6 @@ void PrimeRunner::pause() {
     primeOf_.clear();
     done_.clear();
     issued_ = taken_;
-    paused_ = true;
 }
 
 PrimeResult PrimeRunner::fresh() {
