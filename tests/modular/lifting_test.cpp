@@ -247,6 +247,31 @@ TEST(PrimeRunner, StopCancelsThePrimesUnderWay) {
     EXPECT_EQ(cancelled, started);
 }
 
+// A pause while primes are under way (and some done) takes them back: the
+// primes handed out afterwards are the sequence that one thread gives,
+// through several pauses.
+TEST(PrimeRunner, APauseTakesBackThePrimesUnderWayInTheirOrder) {
+    const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
+    std::vector<std::uint32_t> alone;
+    for (unsigned threads : {1u, 8u}) {
+        modular::PrimeRunner runner(input, [](const f4::ModularSystem& image) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            return image.polynomials;
+        }, threads, 9);
+        std::vector<std::uint32_t> handed;
+        for (int round = 0; round < 4; ++round) {
+            for (int k = 0; k < 5; ++k)
+                handed.push_back(runner.next().prime);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            runner.pause();
+        }
+        if (threads == 1)
+            alone = handed;
+        else
+            EXPECT_EQ(handed, alone);
+    }
+}
+
 // The stand-in for F4, with a wrong basis (other leading monomials) for the
 // primes at the given positions of the sequence.
 modular::PrimeBasis unluckyAt(std::vector<std::size_t> positions) {
