@@ -42,6 +42,11 @@ public:
     const std::vector<std::uint32_t>& leadingMonomials() const {
         return groups_[leader_].leadingMonomials;
     }
+    // RationalLift::setAside and takeBack on the leading group's lift.
+    void setLeaderAside() { groups_[leader_].lift.setAside(); }
+    void takeLeaderBack(const std::vector<IntegerPolynomial>& candidate) {
+        groups_[leader_].lift.takeBack(candidate);
+    }
     // Primes whose basis is outside the leading group.
     std::size_t discarded() const;
 

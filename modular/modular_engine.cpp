@@ -169,6 +169,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         // A candidate that passes needs no more primes: those under way stop
         // and give the proof their threads and memory.
         runner.pause();
+        vote.setLeaderAside();
         const auto proofStart = std::chrono::steady_clock::now();
         const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
                                                 threads, report.sink(),
@@ -180,6 +181,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
             result = std::move(candidate);
             break;
         }
+        vote.takeLeaderBack(candidate);
         report.count("candidates refused");
         report.text("last refusal", proof.refusal);
         freshNext = proof.sPolynomialFailed;

@@ -79,7 +79,41 @@ void RationalLift::restoreResidues() {
     residuesDropped_ = false;
 }
 
+void RationalLift::setAside() {
+    if (!stable())
+        throw std::logic_error("only a stable lift is set aside");
+    for (Element& element : elements_)
+        element = Element{};
+    setAside_ = true;
+    releaseCachedIntegers();
+}
+
+void RationalLift::takeBack(const std::vector<IntegerPolynomial>& candidate) {
+    if (!setAside_)
+        return;
+    if (candidate.size() != elements_.size())
+        throw std::logic_error("a lift taken back from another candidate");
+    Fmpz value, leading;
+    for (std::size_t index = 0; index < candidate.size(); ++index) {
+        const IntegerPolynomial& polynomial = candidate[index];
+        Element& element = elements_[index];
+        element.exponents = polynomial.exponents;
+        element.coefficients.resize(polynomial.termCount());
+        fmpz_set_mpz(leading.get(), polynomial.coefficients.front().get_mpz_t());
+        for (std::size_t term = 0; term < polynomial.termCount(); ++term) {
+            Coefficient& coefficient = element.coefficients[term];
+            fmpz_set_mpz(value.get(), polynomial.coefficients[term].get_mpz_t());
+            fmpq_set_fmpz_frac(coefficient.fraction.get(), value.get(), leading.get());
+            coefficient.reconstructed = true;
+        }
+    }
+    setAside_ = false;
+    residuesDropped_ = true;  // made again from the fractions by the next prime
+}
+
 void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
+    if (setAside_)
+        throw std::logic_error("a prime added to a lift set aside");
     if (residuesDropped_)
         restoreResidues();
     if (primes_ == 0)

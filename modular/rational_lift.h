@@ -38,6 +38,15 @@ public:
     // polynomials, leading coefficients positive, in the order of the images.
     std::vector<IntegerPolynomial> integerBasis() const;
 
+    // A stable lift says nothing that its candidate does not: every term has
+    // a non-zero fraction (a fraction 0 would mean residue 0 modulo every
+    // prime, and no image has such a term), and each fraction is c/c0, c the
+    // candidate's coefficient and c0 its leading one. So while the candidate
+    // is checked the lift may give up its terms (setAside), and take them
+    // back from that candidate (takeBack) should it be refused.
+    void setAside();
+    void takeBack(const std::vector<IntegerPolynomial>& candidate);
+
 private:
     struct Coefficient {
         Fmpz residue;       // modulo the product of the primes so far
@@ -65,6 +74,7 @@ private:
     std::size_t unconfirmed_ = 0;
     std::size_t revision_ = 0;
     bool residuesDropped_ = false;
+    bool setAside_ = false;
 };
 
 // The residue of a fraction modulo a prime; nothing when the prime divides

@@ -87,8 +87,9 @@ TEST_F(LargeFraction, NeedsManyPrimesAndStopsOneAfterTheFirstRightReconstruction
 
 // x - w where w is congruent to a small fraction modulo the first two primes:
 // the lift is stable on the small one after two primes (and drops its
-// residues then), the third refutes it, and the lifting goes on from the
-// residues made again to w itself.
+// residues then; it is set aside and taken back from its candidate as while
+// a proof runs), the third refutes it, and the lifting goes on from the
+// fractions and residues made again to w itself.
 TEST(RationalLift, GoesOnFromAStableCandidateThatALaterPrimeRefutes) {
     modular::PrimeSequence sequence(1);
     const mpz_class p1 = sequence.next(), p2 = sequence.next();
@@ -116,8 +117,13 @@ TEST(RationalLift, GoesOnFromAStableCandidateThatALaterPrimeRefutes) {
             lift.add({image(prime)}, prime);
         }
         ASSERT_TRUE(lift.stable());
-        EXPECT_EQ(lift.integerBasis()[0].coefficients,
+        const auto early = lift.integerBasis();
+        EXPECT_EQ(early[0].coefficients,
                   (std::vector<mpz_class>{c.earlyDenominator, -c.earlyNumerator}));
+        // Set aside while the candidate is checked, and taken back from it.
+        lift.setAside();
+        lift.takeBack(early);
+        EXPECT_EQ(lift.integerBasis()[0].coefficients, early[0].coefficients);
         const std::uint32_t third = primes.next();
         lift.add({image(third)}, third);
         EXPECT_FALSE(lift.stable());
