@@ -53,30 +53,21 @@ RationalLift::Element RationalLift::merge(Element& lifted,
     return merged;
 }
 
-// A fraction n/d from the residue r modulo M has n ≡ d·r (mod M) and
+// A fraction n/d made from the residue r modulo M has n ≡ d·r (mod M) and
 // gcd(n, d) = 1; a common factor of d and M would divide n, so d is
-// invertible modulo M and r, in [0, M), is n·d^-1 mod M: exactly the residue
-// that was dropped.
-void RationalLift::dropResidues() {
-    for (Element& element : elements_)
-        for (Coefficient& coefficient : element.coefficients)
-            fmpz_zero(coefficient.residue.get());
-    residuesDropped_ = true;
-    releaseCachedIntegers();
-}
-
-void RationalLift::restoreResidues() {
+// invertible modulo M, and n/d ≡ r modulo every prime of M. Every later prime
+// p that confirmed the fraction has n/d ≡ its residue (mod p), p not dividing
+// d. So modulo the product of all of them, the residue that the Chinese
+// remainder theorem would have made is n·d^-1, exactly, in [0, M).
+void RationalLift::makeResidue(Coefficient& coefficient) const {
     Fmpz inverse;
-    for (Element& element : elements_)
-        for (Coefficient& coefficient : element.coefficients) {
-            const fmpq* fraction = coefficient.fraction.get();
-            fmpz* residue = coefficient.residue.get();
-            if (!fmpz_invmod(inverse.get(), fmpq_denref(fraction), modulus_.get()))
-                throw std::logic_error("a lifted fraction's denominator shares a prime");
-            fmpz_mul(residue, fmpq_numref(fraction), inverse.get());
-            fmpz_mod(residue, residue, modulus_.get());
-        }
-    residuesDropped_ = false;
+    const fmpq* fraction = coefficient.fraction.get();
+    fmpz* residue = coefficient.residue.get();
+    if (!fmpz_invmod(inverse.get(), fmpq_denref(fraction), modulus_.get()))
+        throw std::logic_error("a lifted fraction's denominator shares a prime");
+    fmpz_mul(residue, fmpq_numref(fraction), inverse.get());
+    fmpz_mod(residue, residue, modulus_.get());
+    coefficient.implied = false;
 }
 
 void RationalLift::setAside() {
@@ -105,17 +96,15 @@ void RationalLift::takeBack(const std::vector<IntegerPolynomial>& candidate) {
             fmpz_set_mpz(value.get(), polynomial.coefficients[term].get_mpz_t());
             fmpq_set_fmpz_frac(coefficient.fraction.get(), value.get(), leading.get());
             coefficient.reconstructed = true;
+            coefficient.implied = true;
         }
     }
     setAside_ = false;
-    residuesDropped_ = true;  // made again from the fractions by the next prime
 }
 
 void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
     if (setAside_)
         throw std::logic_error("a prime added to a lift set aside");
-    if (residuesDropped_)
-        restoreResidues();
     if (primes_ == 0)
         elements_.resize(basis.size());
     if (basis.size() != elements_.size())
@@ -143,12 +132,21 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
                 const auto expected = fractionModulo(coefficient.fraction.get(), prime);
                 confirmed = expected && *expected == residue;
             }
-            if (primes_ == 0)
+            if (confirmed) {
+                // Confirmed again: the residue stays implied by the fraction.
+                if (!coefficient.implied) {
+                    fmpz_zero(coefficient.residue.get());
+                    coefficient.implied = true;
+                }
+            } else if (primes_ == 0) {
                 fmpz_set_ui(coefficient.residue.get(), residue);
-            else
+            } else {
+                if (coefficient.implied)
+                    makeResidue(coefficient);
                 _fmpz_CRT_ui_precomp(coefficient.residue.get(), coefficient.residue.get(),
                                      modulus_.get(), residue, prime, preinverse,
                                      newModulus.get(), inverse, 0);
+            }
             if (!confirmed) {
                 coefficient.reconstructed = false;
                 unconfirmed.push_back(&coefficient);
@@ -171,7 +169,7 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     if (!unconfirmed.empty())
         ++revision_;
     if (stable())
-        dropResidues();
+        releaseCachedIntegers();
 }
 
 std::vector<IntegerPolynomial> RationalLift::integerBasis() const {

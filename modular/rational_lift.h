@@ -49,9 +49,13 @@ public:
 
 private:
     struct Coefficient {
-        Fmpz residue;       // modulo the product of the primes so far
+        Fmpz residue;       // modulo the product of the primes so far, unless implied
         Fmpq fraction;      // the last reconstruction
         bool reconstructed = false;
+        // The fraction was confirmed by every prime since it was made: the
+        // residue is n·d^-1 modulo the product, made only when a prime
+        // refutes the fraction (see residueOf), and not held meanwhile.
+        bool implied = false;
     };
     struct Element {
         std::vector<std::uint32_t> exponents;
@@ -59,12 +63,8 @@ private:
     };
 
     Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
-    // Once every coefficient is confirmed, the residues say nothing the
-    // fractions do not: each is n·d^-1 mod the product of the primes. They
-    // are dropped while the candidate is checked and made again for the
-    // next prime.
-    void dropResidues();
-    void restoreResidues();
+    // The residue that an implied one stands for, modulo modulus_.
+    void makeResidue(Coefficient& coefficient) const;
 
     unsigned variables_;
     f4::MonomialOrder order_;
@@ -73,7 +73,6 @@ private:
     std::size_t primes_ = 0;
     std::size_t unconfirmed_ = 0;
     std::size_t revision_ = 0;
-    bool residuesDropped_ = false;
     bool setAside_ = false;
 };
 
