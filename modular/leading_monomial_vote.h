@@ -42,8 +42,10 @@ public:
     const std::vector<std::uint32_t>& leadingMonomials() const {
         return groups_[leader_].leadingMonomials;
     }
-    // RationalLift::setAside and takeBack on the leading group's lift.
-    void setLeaderAside() { groups_[leader_].lift.setAside(); }
+    // RationalLift::takeCandidate and takeBack on the leading group's lift.
+    std::vector<IntegerPolynomial> takeLeaderCandidate() {
+        return groups_[leader_].lift.takeCandidate();
+    }
     void takeLeaderBack(const std::vector<IntegerPolynomial>& candidate) {
         groups_[leader_].lift.takeBack(candidate);
     }

@@ -151,7 +151,9 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         }
         if (!lift.stable() || refused)
             continue;
-        auto candidate = lift.integerBasis();
+        // The lift is set aside while its candidate is checked; taken back
+        // from the candidate if it is refused.
+        auto candidate = vote.takeLeaderCandidate();
         if (run.probabilistic) {
             // The check prime is computed afresh, so that it does not share
             // a trace's fault, and never joins the lifting unless it refutes.
@@ -162,6 +164,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                 break;
             }
             report.count("candidates refused by the check prime");
+            vote.takeLeaderBack(candidate);
             vote.add(check.basis, check.prime);
             ++primes;
             continue;
@@ -169,7 +172,6 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         // A candidate that passes needs no more primes: those under way stop
         // and give the proof their threads and memory.
         runner.pause();
-        vote.setLeaderAside();
         const auto proofStart = std::chrono::steady_clock::now();
         const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
                                                 threads, report.sink(),

@@ -70,15 +70,6 @@ void RationalLift::makeResidue(Coefficient& coefficient) const {
     coefficient.implied = false;
 }
 
-void RationalLift::setAside() {
-    if (!stable())
-        throw std::logic_error("only a stable lift is set aside");
-    for (Element& element : elements_)
-        element = Element{};
-    setAside_ = true;
-    releaseCachedIntegers();
-}
-
 void RationalLift::takeBack(const std::vector<IntegerPolynomial>& candidate) {
     if (!setAside_)
         return;
@@ -172,31 +163,47 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
         releaseCachedIntegers();
 }
 
+IntegerPolynomial RationalLift::candidateOf(const Element& element) const {
+    Fmpz denominators, scaled;
+    mpz_class value;
+    fmpz_one(denominators.get());
+    for (const Coefficient& coefficient : element.coefficients)
+        fmpz_lcm(denominators.get(), denominators.get(), fmpq_denref(coefficient.fraction.get()));
+    IntegerPolynomial polynomial;
+    for (std::size_t term = 0; term < element.coefficients.size(); ++term) {
+        const fmpq* fraction = element.coefficients[term].fraction.get();
+        if (fmpz_is_zero(fmpq_numref(fraction)))
+            continue;
+        fmpz_divexact(scaled.get(), denominators.get(), fmpq_denref(fraction));
+        fmpz_mul(scaled.get(), scaled.get(), fmpq_numref(fraction));
+        fmpz_get_mpz(value.get_mpz_t(), scaled.get());
+        polynomial.coefficients.push_back(value);
+        const auto first = element.exponents.begin() + term * variables_;
+        polynomial.exponents.insert(polynomial.exponents.end(), first, first + variables_);
+    }
+    makePrimitive(polynomial);
+    return polynomial;
+}
+
 std::vector<IntegerPolynomial> RationalLift::integerBasis() const {
     std::vector<IntegerPolynomial> result;
     result.reserve(elements_.size());
-    Fmpz denominators, scaled;
-    mpz_class value;
-    for (const Element& element : elements_) {
-        fmpz_one(denominators.get());
-        for (const Coefficient& coefficient : element.coefficients)
-            fmpz_lcm(denominators.get(), denominators.get(),
-                     fmpq_denref(coefficient.fraction.get()));
-        IntegerPolynomial polynomial;
-        for (std::size_t term = 0; term < element.coefficients.size(); ++term) {
-            const fmpq* fraction = element.coefficients[term].fraction.get();
-            if (fmpz_is_zero(fmpq_numref(fraction)))
-                continue;
-            fmpz_divexact(scaled.get(), denominators.get(), fmpq_denref(fraction));
-            fmpz_mul(scaled.get(), scaled.get(), fmpq_numref(fraction));
-            fmpz_get_mpz(value.get_mpz_t(), scaled.get());
-            polynomial.coefficients.push_back(value);
-            const auto first = element.exponents.begin() + term * variables_;
-            polynomial.exponents.insert(polynomial.exponents.end(), first, first + variables_);
-        }
-        makePrimitive(polynomial);
-        result.push_back(std::move(polynomial));
+    for (const Element& element : elements_)
+        result.push_back(candidateOf(element));
+    return result;
+}
+
+std::vector<IntegerPolynomial> RationalLift::takeCandidate() {
+    if (!stable())
+        throw std::logic_error("only a stable lift is set aside");
+    std::vector<IntegerPolynomial> result;
+    result.reserve(elements_.size());
+    setAside_ = true;  // from the first element freed on
+    for (Element& element : elements_) {
+        result.push_back(candidateOf(element));
+        element = Element{};
     }
+    releaseCachedIntegers();
     return result;
 }
 

@@ -41,10 +41,11 @@ public:
     // A stable lift says nothing that its candidate does not: every term has
     // a non-zero fraction (a fraction 0 would mean residue 0 modulo every
     // prime, and no image has such a term), and each fraction is c/c0, c the
-    // candidate's coefficient and c0 its leading one. So while the candidate
-    // is checked the lift may give up its terms (setAside), and take them
-    // back from that candidate (takeBack) should it be refused.
-    void setAside();
+    // candidate's coefficient and c0 its leading one. So the lift gives up
+    // its terms as it makes the candidate (takeCandidate: each element freed
+    // once its polynomial is made, so that the two are never both whole), and
+    // takes them back from that candidate (takeBack) should it be refused.
+    std::vector<IntegerPolynomial> takeCandidate();
     void takeBack(const std::vector<IntegerPolynomial>& candidate);
 
 private:
@@ -54,7 +55,7 @@ private:
         bool reconstructed = false;
         // The fraction was confirmed by every prime since it was made: the
         // residue is n·d^-1 modulo the product, made only when a prime
-        // refutes the fraction (see residueOf), and not held meanwhile.
+        // refutes the fraction (see makeResidue), and not held meanwhile.
         bool implied = false;
     };
     struct Element {
@@ -63,6 +64,7 @@ private:
     };
 
     Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
+    IntegerPolynomial candidateOf(const Element& element) const;
     // The residue that an implied one stands for, modulo modulus_.
     void makeResidue(Coefficient& coefficient) const;
 

@@ -117,11 +117,10 @@ TEST(RationalLift, GoesOnFromAStableCandidateThatALaterPrimeRefutes) {
             lift.add({image(prime)}, prime);
         }
         ASSERT_TRUE(lift.stable());
-        const auto early = lift.integerBasis();
+        // Set aside while the candidate is checked, and taken back from it.
+        const auto early = lift.takeCandidate();
         EXPECT_EQ(early[0].coefficients,
                   (std::vector<mpz_class>{c.earlyDenominator, -c.earlyNumerator}));
-        // Set aside while the candidate is checked, and taken back from it.
-        lift.setAside();
         lift.takeBack(early);
         EXPECT_EQ(lift.integerBasis()[0].coefficients, early[0].coefficients);
         const std::uint32_t third = primes.next();
