@@ -16,13 +16,23 @@ public:
     Cancelled() : std::runtime_error("the computation was cancelled") {}
 };
 
+// A cancellation may have a parent: it is then requested as soon as the
+// parent is, so that a part of a computation can be stopped on its own and
+// still stops with the whole.
 class Cancellation {
 public:
+    Cancellation() = default;
+    explicit Cancellation(const Cancellation* parent) : parent_(parent) {}
+
     void request() { requested_.store(true, std::memory_order_relaxed); }
-    bool requested() const { return requested_.load(std::memory_order_relaxed); }
+    bool requested() const {
+        return requested_.load(std::memory_order_relaxed) ||
+               (parent_ != nullptr && parent_->requested());
+    }
 
 private:
     std::atomic<bool> requested_{false};
+    const Cancellation* parent_ = nullptr;
 };
 
 // The cancellation in force on this thread; null when none is.

@@ -18,8 +18,9 @@ void reportOutOfMemory(bool severalThreads);
 void boundAllocatorArenas(unsigned threads);
 
 // Grows the calling (main) thread's stack now by what a computation on it
-// may use. The kernel grows that stack on demand, which a full address space
-// refuses with SIGSEGV; the workers' stacks are mapped whole when they start.
+// may use, under a limit on the address space. The kernel grows that stack on
+// demand, which a full address space refuses with SIGSEGV; the workers'
+// stacks are mapped whole when they start.
 void reserveMainStack();
 
 }  // namespace groebner

@@ -771,8 +771,10 @@ public:
         asRecorded_.resize(basis_.size());
         for (std::size_t e = 0; e < basis_.size(); ++e)
             asRecorded_[e] = basis_[e].monomials == trace_.supports[e];
-        for (const TracedMatrix& matrix : trace_.matrices)
+        for (const TracedMatrix& matrix : trace_.matrices) {
+            checkCancelled();
             replayMatrix(matrix);
+        }
         return interreduce();
     }
 

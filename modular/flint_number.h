@@ -84,4 +84,10 @@ private:
     nmod_poly_t value_;
 };
 
+// FLINT keeps the integers a thread frees, their digits included, for reuse by
+// that thread, so that a phase's integers stay allocated after it ends; this
+// gives back what the calling thread keeps. Called once a phase has released
+// many integers and the next one makes few of FLINT's.
+inline void releaseCachedIntegers() { _fmpz_cleanup_mpz_content(); }
+
 }  // namespace groebner::modular

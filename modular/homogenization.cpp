@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "modular/exact_reducer.h"
+#include "modular/flint_number.h"
 #include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
@@ -34,6 +35,25 @@ IntegerSystem homogenize(const IntegerSystem& system) {
     return result;
 }
 
+namespace {
+
+// A polynomial without its leading term, read in place: FLINT's arrays of
+// the element from the second term on. Valid while the element is unchanged;
+// never to be written or cleared.
+fmpz_mpoly_struct tailOf(const FlintPolynomial& element, const FlintRing& ring) {
+    const fmpz_mpoly_struct* whole = element.get();
+    fmpz_mpoly_struct tail = *whole;
+    if (whole->length > 0) {
+        tail.coeffs = whole->coeffs + 1;
+        tail.exps = whole->exps + mpoly_words_per_exp(whole->bits, ring.context()->minfo);
+        tail.length = whole->length - 1;
+    }
+    tail.alloc = 0;
+    return tail;
+}
+
+}  // namespace
+
 std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
                                            unsigned variables, f4::MonomialOrder order,
                                            unsigned threads) {
@@ -53,17 +73,21 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
             minimal.push_back(std::move(basis[i]));
     // The minimal elements are a Gröbner basis: each one's tail has one
     // normal form, by all of them, and no term of the tail is divisible by
-    // its own leading monomial (that would be a greater term).
+    // its own leading monomial (that would be a greater term). Only FLINT's
+    // copy is kept, with each element's leading term; a tail is read in
+    // place, as a view of its element without the first term.
     const FlintRing ring(variables, order);
-    std::vector<FlintPolynomial> elements, tails;
+    std::vector<FlintPolynomial> elements;
     std::vector<std::uint64_t> degrees;
-    for (const auto& element : minimal) {
+    std::vector<IntegerPolynomial> leads(minimal.size());
+    elements.reserve(minimal.size());
+    for (std::size_t i = 0; i < minimal.size(); ++i) {
+        IntegerPolynomial& element = minimal[i];
         elements.emplace_back(ring, element);
-        IntegerPolynomial tail;
-        tail.exponents.assign(element.exponents.begin() + variables, element.exponents.end());
-        tail.coefficients.assign(element.coefficients.begin() + 1, element.coefficients.end());
-        tails.emplace_back(ring, tail);
         degrees.push_back(totalDegree(element.exponents.data(), variables));
+        leads[i].exponents.assign(element.exponents.begin(), element.exponents.begin() + variables);
+        leads[i].coefficients.push_back(std::move(element.coefficients.front()));
+        element = IntegerPolynomial{};
     }
     threads = std::max(1u, threads);
     std::vector<std::unique_ptr<ExactReducer>> reducers(threads);
@@ -73,17 +97,23 @@ std::vector<IntegerPolynomial> interreduce(std::vector<IntegerPolynomial> basis,
             reducers[worker] = std::make_unique<ExactReducer>(ring, elements, degrees);
         ExactReducer& reducer = *reducers[worker];
         // scale·(element) ≡ scale·LT + remainder of the tail
-        IntegerPolynomial element = ring.fromFlint(reducer.remainder(tails[i].get()));
+        const fmpz_mpoly_struct tail = tailOf(elements[i], ring);
+        IntegerPolynomial element = ring.fromFlint(reducer.remainder(&tail));
         mpz_class scale;
         fmpz_get_mpz(scale.get_mpz_t(), reducer.scale());
-        element.exponents.insert(element.exponents.begin(), minimal[i].exponents.begin(),
-                                 minimal[i].exponents.begin() + variables);
+        element.exponents.insert(element.exponents.begin(), leads[i].exponents.begin(),
+                                 leads[i].exponents.end());
         element.coefficients.insert(element.coefficients.begin(),
-                                    scale * minimal[i].coefficients.front());
+                                    scale * leads[i].coefficients.front());
+        leads[i] = IntegerPolynomial{};
         makePrimitive(element);
         reduced[i] = std::move(element);
         return true;
     });
+    // The reducers' tables and FLINT's copies go before the result is handed on.
+    reducers.clear();
+    elements.clear();
+    releaseCachedIntegers();
     std::sort(reduced.begin(), reduced.end(),
               [&](const IntegerPolynomial& a, const IntegerPolynomial& b) {
                   return order.compare(a.exponents.data(), b.exponents.data(), variables) < 0;

@@ -42,6 +42,13 @@ public:
     const std::vector<std::uint32_t>& leadingMonomials() const {
         return groups_[leader_].leadingMonomials;
     }
+    // RationalLift::takeCandidate and takeBack on the leading group's lift.
+    std::vector<IntegerPolynomial> takeLeaderCandidate() {
+        return groups_[leader_].lift.takeCandidate();
+    }
+    void takeLeaderBack(const std::vector<IntegerPolynomial>& candidate) {
+        groups_[leader_].lift.takeBack(candidate);
+    }
     // Primes whose basis is outside the leading group.
     std::size_t discarded() const;
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "modular/certificate.h"
+#include "modular/flint_number.h"
 #include "modular/homogenization.h"
 #include "modular/leading_monomial_vote.h"
 #include "modular/monomial_order.h"
@@ -138,6 +139,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         PrimeResult image = freshNext ? runner.fresh() : runner.next();
         freshNext = false;
         vote.add(image.basis, image.prime);
+        image = PrimeResult{};  // lifted: not to be held through a proof
         ++primes;
         report.progress("lifting", vote, primes);
         const RationalLift& lift = vote.leader();
@@ -149,7 +151,9 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         }
         if (!lift.stable() || refused)
             continue;
-        auto candidate = lift.integerBasis();
+        // The lift is set aside while its candidate is checked; taken back
+        // from the candidate if it is refused.
+        auto candidate = vote.takeLeaderCandidate();
         if (run.probabilistic) {
             // The check prime is computed so that it does not share a trace's
             // fault, and never joins the lifting unless it refutes.
@@ -160,10 +164,14 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                 break;
             }
             report.count("candidates refused by the check prime");
+            vote.takeLeaderBack(candidate);
             vote.add(check.basis, check.prime);
             ++primes;
             continue;
         }
+        // A candidate that passes needs no more primes: those under way stop
+        // and give the proof their threads and memory.
+        runner.pause();
         const auto proofStart = std::chrono::steady_clock::now();
         const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
                                                 threads, report.sink(),
@@ -175,6 +183,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
             result = std::move(candidate);
             break;
         }
+        vote.takeLeaderBack(candidate);
         report.count("candidates refused");
         report.text("last refusal", proof.refusal);
         freshNext = proof.sPolynomialFailed;
@@ -194,6 +203,12 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                              ? "skipped (--probabilistic): probable, confirmed by one more prime"
                              : "proven exactly");
     report.seconds("seconds in the proof", proofSeconds);
+    // Nothing of the lifting is needed any more: the primes still under way
+    // stop, and the residues and fractions go before the basis is
+    // dehomogenized and handed on.
+    runner.stop();
+    vote = LeadingMonomialVote(prepared.variables, prepared.order);
+    releaseCachedIntegers();
     if (homogenized)
         result = dehomogenize(std::move(*result), system.variables, system.order, threads);
     report.seconds("seconds in the modular engine", secondsSince(start));

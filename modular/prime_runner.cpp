@@ -11,6 +11,10 @@ namespace {
 // primes in all: each prime's F4 run holds its matrices while it runs, and
 // every worker that ever ran one keeps what its allocator cached.
 constexpr std::size_t initialWindow = 2;
+// Bases done and not yet taken beyond which no prime starts: when they wait,
+// the lifting is slower than the workers, and a prime started then would only
+// wait longer, holding its basis.
+constexpr std::size_t readyAhead = 2;
 
 }  // namespace
 
@@ -19,19 +23,33 @@ PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, uns
     : system_(system),
       primeBasis_(std::move(primeBasis)),
       threads_(std::max(1u, threads)),
-      primes_(seed) {}
+      primes_(seed),
+      stop_(currentCancellation()) {
+    epochs_.push_back(std::make_unique<Cancellation>(&stop_));
+}
 
-PrimeRunner::~PrimeRunner() {
+PrimeRunner::~PrimeRunner() { stop(); }
+
+void PrimeRunner::stop() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
     }
+    stop_.request();
     changed_.notify_all();
     for (auto& worker : workers_)
         worker.join();
+    workers_.clear();
+    done_.clear();
 }
 
-f4::ModularSystem PrimeRunner::nextImage() {
+f4::ModularSystem PrimeRunner::nextImage(bool drawn) {
+    if (!drawn && !takenBack_.empty()) {
+        const std::uint32_t prime = takenBack_.front();
+        takenBack_.erase(takenBack_.begin());
+        if (auto image = reduceModulo(system_, prime))
+            return std::move(*image);
+    }
     for (;;) {
         const std::uint32_t prime = primes_.next();
         if (auto image = reduceModulo(system_, prime))
@@ -50,19 +68,35 @@ PrimeResult PrimeRunner::next() {
         ++taken_;
         if (taken_ == 1 && threads_ > 1)
             grow();
+        handedAt_ = std::chrono::steady_clock::now();
         return result;
     }
     // A whole window taken and one more prime asked: the primes come too
     // slowly for the lifting's need.
-    if (taken_ - grownAt_ >= window_ && window_ < threads_)
-        grow();
     std::unique_lock<std::mutex> guard(lock_);
+    if (!pausedSinceHanded_) {
+        consumerSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                          handedAt_).count();
+        ++consumerPrimes_;
+    }
+    pausedSinceHanded_ = false;
+    const bool more = taken_ - grownAt_ >= window_ && window_ < threads_ && !enoughInFlight();
+    guard.unlock();
+    if (more)
+        grow();
+    guard.lock();
+    if (paused_) {
+        paused_ = false;
+        changed_.notify_all();
+    }
     changed_.wait(guard, [&] { return done_.count(taken_) != 0 || poolFailure_; });
     if (poolFailure_)
         std::rethrow_exception(poolFailure_);
     Slot slot = std::move(done_[taken_]);
     done_.erase(taken_);
+    primeOf_.erase(taken_);
     ++taken_;
+    handedAt_ = std::chrono::steady_clock::now();
     guard.unlock();
     changed_.notify_all();
     if (slot.failure)
@@ -99,13 +133,43 @@ void PrimeRunner::grow() {
     changed_.notify_all();
 }
 
+// Once both sides are measured: a worker's prime takes r times the
+// consumer's time for one, so r + 1 primes in flight keep the consumer busy.
+bool PrimeRunner::enoughInFlight() const {
+    if (workerPrimes_ == 0 || consumerPrimes_ == 0)
+        return false;
+    const double worker = workerSeconds_ / static_cast<double>(workerPrimes_);
+    const double consumer = consumerSeconds_ / static_cast<double>(consumerPrimes_);
+    return static_cast<double>(window_) >= worker / std::max(consumer, 1e-6) + 1;
+}
+
+void PrimeRunner::pause() {
+    std::lock_guard<std::mutex> guard(lock_);
+    pausedSinceHanded_ = true;
+    if (workers_.empty())
+        return;
+    paused_ = true;
+    if (issued_ == taken_)
+        return;
+    epochs_.back()->request();
+    epochs_.push_back(std::make_unique<Cancellation>(&stop_));
+    std::vector<std::uint32_t> back;
+    for (const auto& [index, prime] : primeOf_)
+        back.push_back(prime);
+    back.insert(back.end(), takenBack_.begin(), takenBack_.end());
+    takenBack_ = std::move(back);
+    primeOf_.clear();
+    done_.clear();
+    issued_ = taken_;
+}
+
 PrimeResult PrimeRunner::fresh() { return now(&PrimeBasis::computeFresh); }
 
 PrimeResult PrimeRunner::checked() { return now(&PrimeBasis::computeChecked); }
 
 PrimeResult PrimeRunner::now(Computation compute) {
     std::unique_lock<std::mutex> guard(lock_);
-    f4::ModularSystem image = nextImage();
+    f4::ModularSystem image = nextImage(true);
     guard.unlock();
     return {image.prime, (primeBasis_.*compute)(image)};
 }
@@ -113,6 +177,7 @@ PrimeResult PrimeRunner::now(Computation compute) {
 // A failure outside one prime's work (out of memory while a result is
 // stored) ends the worker; the consumer sees it instead of waiting forever.
 void PrimeRunner::work() {
+    const CancellationScope cancellation(&stop_);
     try {
         serve();
     } catch (...) {
@@ -128,22 +193,35 @@ void PrimeRunner::work() {
 void PrimeRunner::serve() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-        changed_.wait(guard,
-                      [&] { return stopping_ || issued_ < taken_ + window_; });
+        changed_.wait(guard, [&] {
+            return stopping_ ||
+                   (!paused_ && issued_ < taken_ + window_ && done_.size() < readyAhead);
+        });
         if (stopping_)
             return;
         const std::size_t index = issued_++;
+        const std::size_t epoch = epochs_.size();
+        const Cancellation* cancel = epochs_.back().get();
         Slot slot;
         try {
             f4::ModularSystem image = nextImage();
+            primeOf_[index] = image.prime;
             guard.unlock();
+            const CancellationScope cancellation(cancel);
+            const auto start = std::chrono::steady_clock::now();
             slot.result = {image.prime, primeBasis_(image)};
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            guard.lock();
+            workerSeconds_ += seconds;
+            ++workerPrimes_;
         } catch (...) {
             slot.failure = std::current_exception();
         }
         if (!guard.owns_lock())
             guard.lock();
-        done_[index] = std::move(slot);
+        if (epoch == epochs_.size())  // else paused meanwhile: taken back
+            done_[index] = std::move(slot);
         changed_.notify_all();
     }
 }

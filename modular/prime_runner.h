@@ -6,11 +6,13 @@
 // with the consumer's demand, so that a lifting that needs few primes does
 // not pay (in memory above all) for as many as there are threads.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -19,6 +21,7 @@
 #include "f4/modular_polynomial.h"
 #include "modular/integer_polynomial.h"
 #include "modular/prime_sequence.h"
+#include "algebra/cancellation.h"
 #include "algebra/worker_thread.h"
 
 namespace groebner::modular {
@@ -81,6 +84,18 @@ public:
     // The same by primeBasis.computeChecked.
     PrimeResult checked();
 
+    // While the consumer works on what it was handed (a proof): the primes
+    // under way are cancelled, the results not yet taken dropped, and none
+    // starts until the next call of next(), which computes the same primes
+    // again, in the same order. Their bases are not held meanwhile, and the
+    // threads are free for the consumer's work.
+    void pause();
+
+    // Stops the primes under way (their F4 runs are cancelled, their results
+    // dropped) and ends the workers: what they hold is freed now rather than
+    // when the runner goes. No call but skipped() may follow.
+    void stop();
+
     // Primes skipped because they divide a leading coefficient.
     std::size_t skipped() const { return skipped_; }
 
@@ -96,7 +111,9 @@ private:
         std::exception_ptr failure;
     };
 
-    f4::ModularSystem nextImage();  // under lock_ when the pool runs
+    // Under lock_ when the pool runs; the primes that pause() took back come
+    // first unless `drawn`.
+    f4::ModularSystem nextImage(bool drawn = false);
     void grow();
     void work();
     void serve();
@@ -119,6 +136,28 @@ private:
     std::size_t grownAt_ = 0;
     bool stopping_ = false;
     std::exception_ptr poolFailure_;
+    // In force on the workers; requested by stop(), and with the consumer's
+    // own cancellation.
+    Cancellation stop_;
+    // The primes of the indices issued and not taken, and those that pause()
+    // took back, to be issued again from index taken_ on.
+    std::map<std::size_t, std::uint32_t> primeOf_;
+    std::vector<std::uint32_t> takenBack_;
+    bool paused_ = false;
+    // Each pause starts a new epoch: a computation of an older one is
+    // cancelled, and its result dropped.
+    // How long one prime takes a worker, and the consumer between two
+    // primes (both the mean so far, in seconds): more primes in flight than
+    // the ratio of the two, and one more, would only wait with their bases.
+    double workerSeconds_ = 0;
+    std::size_t workerPrimes_ = 0;
+    double consumerSeconds_ = 0;
+    std::size_t consumerPrimes_ = 0;
+    std::chrono::steady_clock::time_point handedAt_;
+    bool pausedSinceHanded_ = false;
+    bool enoughInFlight() const;
+    // Kept to the end: a few, one for each candidate proven.
+    std::vector<std::unique_ptr<Cancellation>> epochs_;
     std::vector<WorkerThread> workers_;
 };
 

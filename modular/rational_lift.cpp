@@ -158,7 +158,7 @@ RationalLift::Element RationalLift::merge(Element& lifted,
 // The fraction n/d held at every prime since the residue was last brought up
 // to date (it was reconstructed from that residue, and each later prime
 // confirmed it), so the residue modulo all the primes so far is n·d^−1 mod M;
-// d is prime to M (see KnownDenominator).
+// d is prime to M (see KnownDenominator). The residue was not held meanwhile.
 void RationalLift::catchUp(Coefficient& coefficient) const {
     const fmpq* fraction = coefficient.fraction.get();
     fmpz* residue = coefficient.residue.get();
@@ -169,7 +169,32 @@ void RationalLift::catchUp(Coefficient& coefficient) const {
     coefficient.behind = false;
 }
 
+void RationalLift::takeBack(const std::vector<IntegerPolynomial>& candidate) {
+    if (!setAside_)
+        return;
+    if (candidate.size() != elements_.size())
+        throw std::logic_error("a lift taken back from another candidate");
+    Fmpz value, leading;
+    for (std::size_t index = 0; index < candidate.size(); ++index) {
+        const IntegerPolynomial& polynomial = candidate[index];
+        Element& element = elements_[index];
+        element.exponents = polynomial.exponents;
+        element.coefficients.resize(polynomial.termCount());
+        fmpz_set_mpz(leading.get(), polynomial.coefficients.front().get_mpz_t());
+        for (std::size_t term = 0; term < polynomial.termCount(); ++term) {
+            Coefficient& coefficient = element.coefficients[term];
+            fmpz_set_mpz(value.get(), polynomial.coefficients[term].get_mpz_t());
+            fmpq_set_fmpz_frac(coefficient.fraction.get(), value.get(), leading.get());
+            coefficient.reconstructed = true;
+            coefficient.behind = true;
+        }
+    }
+    setAside_ = false;
+}
+
 void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uint32_t prime) {
+    if (setAside_)
+        throw std::logic_error("a prime added to a lift set aside");
     if (primes_ == 0)
         elements_.resize(basis.size());
     if (basis.size() != elements_.size())
@@ -205,8 +230,12 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
             if (coefficient.reconstructed)
                 confirmed = fractionHasResidue(coefficient.fraction.get(), residue, modulo);
             if (confirmed) {
-                // The fraction stands for the residue from now on.
-                coefficient.behind = true;
+                // The fraction stands for the residue from now on, which is
+                // not held meanwhile.
+                if (!coefficient.behind) {
+                    fmpz_zero(coefficient.residue.get());
+                    coefficient.behind = true;
+                }
                 const fmpz* denominator = fmpq_denref(coefficient.fraction.get());
                 if (denominators[index] == nullptr ||
                     fmpz_cmp(denominator, denominators[index]) > 0)
@@ -262,33 +291,51 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
     unconfirmed_ = unconfirmed.size();
     if (!unconfirmed.empty())
         ++revision_;
+    if (stable())
+        releaseCachedIntegers();
+}
+
+IntegerPolynomial RationalLift::candidateOf(const Element& element) const {
+    Fmpz denominators, scaled;
+    mpz_class value;
+    fmpz_one(denominators.get());
+    for (const Coefficient& coefficient : element.coefficients)
+        fmpz_lcm(denominators.get(), denominators.get(), fmpq_denref(coefficient.fraction.get()));
+    IntegerPolynomial polynomial;
+    for (std::size_t term = 0; term < element.coefficients.size(); ++term) {
+        const fmpq* fraction = element.coefficients[term].fraction.get();
+        if (fmpz_is_zero(fmpq_numref(fraction)))
+            continue;
+        fmpz_divexact(scaled.get(), denominators.get(), fmpq_denref(fraction));
+        fmpz_mul(scaled.get(), scaled.get(), fmpq_numref(fraction));
+        fmpz_get_mpz(value.get_mpz_t(), scaled.get());
+        polynomial.coefficients.push_back(value);
+        const auto first = element.exponents.begin() + term * variables_;
+        polynomial.exponents.insert(polynomial.exponents.end(), first, first + variables_);
+    }
+    makePrimitive(polynomial);
+    return polynomial;
 }
 
 std::vector<IntegerPolynomial> RationalLift::integerBasis() const {
     std::vector<IntegerPolynomial> result;
     result.reserve(elements_.size());
-    Fmpz denominators, scaled;
-    mpz_class value;
-    for (const Element& element : elements_) {
-        fmpz_one(denominators.get());
-        for (const Coefficient& coefficient : element.coefficients)
-            fmpz_lcm(denominators.get(), denominators.get(),
-                     fmpq_denref(coefficient.fraction.get()));
-        IntegerPolynomial polynomial;
-        for (std::size_t term = 0; term < element.coefficients.size(); ++term) {
-            const fmpq* fraction = element.coefficients[term].fraction.get();
-            if (fmpz_is_zero(fmpq_numref(fraction)))
-                continue;
-            fmpz_divexact(scaled.get(), denominators.get(), fmpq_denref(fraction));
-            fmpz_mul(scaled.get(), scaled.get(), fmpq_numref(fraction));
-            fmpz_get_mpz(value.get_mpz_t(), scaled.get());
-            polynomial.coefficients.push_back(value);
-            const auto first = element.exponents.begin() + term * variables_;
-            polynomial.exponents.insert(polynomial.exponents.end(), first, first + variables_);
-        }
-        makePrimitive(polynomial);
-        result.push_back(std::move(polynomial));
+    for (const Element& element : elements_)
+        result.push_back(candidateOf(element));
+    return result;
+}
+
+std::vector<IntegerPolynomial> RationalLift::takeCandidate() {
+    if (!stable())
+        throw std::logic_error("only a stable lift is set aside");
+    std::vector<IntegerPolynomial> result;
+    result.reserve(elements_.size());
+    setAside_ = true;  // from the first element freed on
+    for (Element& element : elements_) {
+        result.push_back(candidateOf(element));
+        element = Element{};
     }
+    releaseCachedIntegers();
     return result;
 }
 

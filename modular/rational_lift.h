@@ -38,12 +38,22 @@ public:
     // polynomials, leading coefficients positive, in the order of the images.
     std::vector<IntegerPolynomial> integerBasis() const;
 
+    // A stable lift says nothing that its candidate does not: every term has
+    // a non-zero fraction (a fraction 0 would mean residue 0 modulo every
+    // prime, and no image has such a term), and each fraction is c/c0, c the
+    // candidate's coefficient and c0 its leading one. So the lift gives up
+    // its terms as it makes the candidate (takeCandidate: each element freed
+    // once its polynomial is made, so that the two are never both whole), and
+    // takes them back from that candidate (takeBack) should it be refused.
+    std::vector<IntegerPolynomial> takeCandidate();
+    void takeBack(const std::vector<IntegerPolynomial>& candidate);
+
 private:
     struct Coefficient {
         // Modulo the product of the primes so far, unless `behind`: while the
-        // fraction is confirmed prime after prime, the residue is left
-        // modulo the primes up to its reconstruction, and brought up to date
-        // from the fraction only if a prime refutes it.
+        // fraction is confirmed prime after prime, no residue is held (it is
+        // n·d^-1 modulo the product), and it is made from the fraction only if
+        // a prime refutes it.
         Fmpz residue;
         Fmpq fraction;      // the last reconstruction, not always in lowest terms
         bool reconstructed = false;
@@ -56,6 +66,7 @@ private:
 
     Element merge(Element& lifted, const f4::ModularPolynomial& image) const;
     void catchUp(Coefficient& coefficient) const;
+    IntegerPolynomial candidateOf(const Element& element) const;
 
     unsigned variables_;
     f4::MonomialOrder order_;
@@ -64,6 +75,7 @@ private:
     std::size_t primes_ = 0;
     std::size_t unconfirmed_ = 0;
     std::size_t revision_ = 0;
+    bool setAside_ = false;
 };
 
 // Whether a candidate over Q (integer polynomials, terms descending) reduced

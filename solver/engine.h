@@ -154,7 +154,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     // One polynomial left, primitive: it is its own reduced basis.
     if (form.system.polynomials.size() == 1) {
         statistics.text("route", "one polynomial up to constant factors: its own basis");
-        return fromExactForm<Order>(form.system.polynomials, form.variableOf);
+        return fromExactForm<Order>(std::move(form.system.polynomials), form.variableOf);
     }
     modular::ModularRun run;
     run.threads = options.threads;
@@ -187,7 +187,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     }
     if (!basis)
         return std::nullopt;
-    return fromExactForm<Order>(*basis, form.variableOf);
+    return fromExactForm<Order>(std::move(*basis), form.variableOf);
 }
 
 // Over Z/p F4 runs on the input as it is under a graded order, and may run

@@ -105,12 +105,14 @@ ExactForm toExactForm(const std::vector<Polynom<GMPint, Order>>& polynomials,
 
 template <class Order>
 std::vector<Polynom<GMPint, Order>> fromExactForm(
-    const std::vector<modular::IntegerPolynomial>& basis,
+    std::vector<modular::IntegerPolynomial> basis,
     const std::vector<std::uint32_t>& variableOf) {
     const std::size_t variables = variableOf.size();
     std::vector<Polynom<GMPint, Order>> result;
     result.reserve(basis.size());
-    for (const auto& element : basis) {
+    // The coefficients move over and every element goes once converted: the
+    // basis is never there twice.
+    for (auto& element : basis) {
         Polynom<GMPint, Order> polynomial;
         for (std::size_t term = 0; term < element.termCount(); ++term) {
             Monom monomial;
@@ -118,9 +120,10 @@ std::vector<Polynom<GMPint, Order>> fromExactForm(
                 if (const std::uint32_t exponent = element.exponents[term * variables + v])
                     monomial.appendVariable(variableOf[v], exponent);
             GMPint coefficient;
-            mpz_set(coefficient.get_mpz_t(), element.coefficients[term].get_mpz_t());
+            mpz_swap(coefficient.get_mpz_t(), element.coefficients[term].get_mpz_t());
             polynomial.addTerm(std::move(monomial), coefficient);
         }
+        element = modular::IntegerPolynomial{};
         result.push_back(std::move(polynomial));
     }
     return result;

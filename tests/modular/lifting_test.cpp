@@ -12,6 +12,7 @@
 
 #include <flint/ulong_extras.h>
 
+#include "algebra/cancellation.h"
 #include "modular/leading_monomial_vote.h"
 #include "modular/modular_engine.h"
 #include "modular/prime_runner.h"
@@ -158,6 +159,58 @@ TEST(RationalLift, CoefficientsSharingOrNotSharingADenominator) {
     EXPECT_FALSE(same(candidates[candidates.size() - 3]));
 }
 
+// x - w where w is congruent to a small fraction modulo the first two primes:
+// the lift is stable on the small one after two primes (and drops its
+// residues then; it is set aside and taken back from its candidate as while
+// a proof runs), the third refutes it, and the lifting goes on from the
+// fractions and residues made again to w itself.
+TEST(RationalLift, GoesOnFromAStableCandidateThatALaterPrimeRefutes) {
+    modular::PrimeSequence sequence(1);
+    const mpz_class p1 = sequence.next(), p2 = sequence.next();
+    struct Case {
+        mpz_class numerator, denominator;  // of w, in lowest terms
+        mpz_class earlyNumerator, earlyDenominator;
+    };
+    const std::vector<Case> cases = {
+        {2 + p1 * p2, 1, 2, 1},
+        {1 + 21 * p1 * p2, 3, 1, 3},
+        {-5 - 7 * p1 * p2 * p1 * p2, 11, -5, 11},
+    };
+    for (const Case& c : cases) {
+        const auto image = [&](std::uint32_t prime) {
+            mpz_class inverse, constant;
+            mpz_invert(inverse.get_mpz_t(), c.denominator.get_mpz_t(), mpz_class(prime).get_mpz_t());
+            constant = -c.numerator * inverse;
+            mpz_fdiv_r_ui(constant.get_mpz_t(), constant.get_mpz_t(), prime);
+            return f4::ModularPolynomial{{1, 0}, {1, static_cast<std::uint32_t>(constant.get_ui())}};
+        };
+        modular::RationalLift lift(1, f4::MonomialOrder::grevlex);
+        modular::PrimeSequence primes(1);
+        for (int k = 0; k < 2; ++k) {
+            const std::uint32_t prime = primes.next();
+            lift.add({image(prime)}, prime);
+        }
+        ASSERT_TRUE(lift.stable());
+        // Set aside while the candidate is checked, and taken back from it.
+        const auto early = lift.takeCandidate();
+        EXPECT_EQ(early[0].coefficients,
+                  (std::vector<mpz_class>{c.earlyDenominator, -c.earlyNumerator}));
+        lift.takeBack(early);
+        EXPECT_EQ(lift.integerBasis()[0].coefficients, early[0].coefficients);
+        const std::uint32_t third = primes.next();
+        lift.add({image(third)}, third);
+        EXPECT_FALSE(lift.stable());
+        while (!lift.stable()) {
+            ASSERT_LT(lift.primes(), 20u);
+            const std::uint32_t prime = primes.next();
+            lift.add({image(prime)}, prime);
+        }
+        EXPECT_EQ(lift.integerBasis()[0].coefficients,
+                  (std::vector<mpz_class>{c.denominator, -c.numerator}))
+            << c.numerator << "/" << c.denominator;
+    }
+}
+
 TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
     constexpr std::uint64_t seed = 3;
     modular::PrimeSequence sequence(seed);
@@ -220,6 +273,76 @@ TEST(PrimeRunner, RampsUpThePrimesInFlightWithTheDemand) {
             handed.clear();
             for (int k = 0; k < 40; ++k)
                 handed.push_back(runner.next().prime);
+        }
+        if (threads == 1)
+            alone = handed;
+        else
+            EXPECT_EQ(handed, alone);
+    }
+}
+
+// Stopping the runner cancels the primes under way rather than waiting for
+// them: each computation after the first two primes runs until cancelled
+// (or gives up after half a minute, which the test counts as a failure).
+TEST(PrimeRunner, StopCancelsThePrimesUnderWay) {
+    const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
+    modular::PrimeSequence sequence(5);
+    const std::uint32_t first = sequence.next(), second = sequence.next();
+    std::mutex lock;
+    unsigned started = 0, cancelled = 0, finished = 0;
+    modular::PrimeRunner runner(input, [&](const f4::ModularSystem& image) {
+        if (image.prime == first || image.prime == second)
+            return image.polynomials;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            ++started;
+        }
+        try {
+            for (int k = 0; k < 30000; ++k) {
+                checkCancelled();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        } catch (const Cancelled&) {
+            const std::lock_guard<std::mutex> guard(lock);
+            ++cancelled;
+            throw;
+        }
+        const std::lock_guard<std::mutex> guard(lock);
+        ++finished;
+        return image.polynomials;
+    }, 4, 5);
+    EXPECT_EQ(runner.next().prime, first);
+    EXPECT_EQ(runner.next().prime, second);
+    while (true) {  // the third prime is under way
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (started > 0)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    runner.stop();
+    EXPECT_EQ(finished, 0u);
+    EXPECT_EQ(cancelled, started);
+}
+
+// A pause while primes are under way (and some done) takes them back: the
+// primes handed out afterwards are the sequence that one thread gives,
+// through several pauses.
+TEST(PrimeRunner, APauseTakesBackThePrimesUnderWayInTheirOrder) {
+    const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
+    std::vector<std::uint32_t> alone;
+    for (unsigned threads : {1u, 8u}) {
+        modular::PrimeRunner runner(input, [](const f4::ModularSystem& image) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            return image.polynomials;
+        }, threads, 9);
+        std::vector<std::uint32_t> handed;
+        for (int round = 0; round < 4; ++round) {
+            for (int k = 0; k < 5; ++k)
+                handed.push_back(runner.next().prime);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            runner.pause();
         }
         if (threads == 1)
             alone = handed;
