@@ -144,8 +144,6 @@ private:
     std::map<std::size_t, std::uint32_t> primeOf_;
     std::vector<std::uint32_t> takenBack_;
     bool paused_ = false;
-    // Each pause starts a new epoch: a computation of an older one is
-    // cancelled, and its result dropped.
     // How long one prime takes a worker, and the consumer between two
     // primes (both the mean so far, in seconds): more primes in flight than
     // the ratio of the two, and one more, would only wait with their bases.
@@ -156,7 +154,9 @@ private:
     std::chrono::steady_clock::time_point handedAt_;
     bool pausedSinceHanded_ = false;
     bool enoughInFlight() const;
-    // Kept to the end: a few, one for each candidate proven.
+    // Each pause starts a new epoch: a computation of an older one is
+    // cancelled, and its result dropped. Kept to the end: a few, one for
+    // each candidate proven.
     std::vector<std::unique_ptr<Cancellation>> epochs_;
     std::vector<WorkerThread> workers_;
 };
