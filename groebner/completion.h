@@ -73,6 +73,21 @@ struct CompletionCounts {
     }
 };
 
+// The end of a completion: the interreduction of its basis, sorted by leading
+// monomial, and the figures recorded.
+template <class Coef, class Order>
+void finishCompletion(Polynombasis<Coef, Order>& basis, CompletionCounts& counts,
+                      Progress& progress, Statistics* statistics) {
+    counts.beforeInterreduction = basis.getSize();
+    const auto interreductionStarted = std::chrono::steady_clock::now();
+    basis.reduce(progress);
+    basis.sort();
+    counts.interreductionSeconds = secondsSince(interreductionStarted);
+    counts.afterInterreduction = basis.getSize();
+    if (statistics != nullptr)
+        counts.recordIn(*statistics);
+}
+
 // Pairs are taken smallest lcm first (by grevlex, whatever the basis's order);
 // each non-zero remainder of an S-polynomial is appended and paired with every
 // earlier element. The product criterion applies as a pair is made: a pair of
@@ -149,14 +164,7 @@ Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progres
         progress.milestone(state);
     }
     counts.completionSeconds = secondsSince(started);
-    counts.beforeInterreduction = working.getSize();
-    const auto interreductionStarted = std::chrono::steady_clock::now();
-    working.reduce(progress);
-    working.sort();
-    counts.interreductionSeconds = secondsSince(interreductionStarted);
-    counts.afterInterreduction = working.getSize();
-    if (statistics != nullptr)
-        counts.recordIn(*statistics);
+    finishCompletion(working, counts, progress, statistics);
     return working;
 }
 

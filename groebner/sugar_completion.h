@@ -275,14 +275,7 @@ std::vector<Polynom<Coef, Order>> sugarBasis(const std::vector<Polynom<Coef, Ord
     completion.complete();
     counts.completionSeconds = secondsSince(started);
     Polynombasis<Coef, Order>& basis = completion.active();
-    counts.beforeInterreduction = basis.getSize();
-    const auto interreductionStarted = std::chrono::steady_clock::now();
-    basis.reduce(progress);
-    basis.sort();
-    counts.interreductionSeconds = secondsSince(interreductionStarted);
-    counts.afterInterreduction = basis.getSize();
-    if (statistics != nullptr)
-        counts.recordIn(*statistics);
+    finishCompletion(basis, counts, progress, statistics);
     std::vector<Polynom<Coef, Order>> result;
     result.reserve(basis.getSize());
     for (unsigned position = 0; position < basis.getSize(); ++position)
