@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "algebra/orders.h"
 #include "driver/run.h"
 #include "text/header.h"
 #include "text/input_error.h"
@@ -12,24 +11,11 @@
 
 namespace groebner {
 
-namespace {
-
-Run plainRun(MonomialOrder::Kind kind) {
-    switch (kind) {
-    case MonomialOrder::Kind::lex: return &run<lexC>;
-    case MonomialOrder::Kind::grlex: return &run<grlexC>;
-    case MonomialOrder::Kind::grevlex: break;
-    }
-    return &run<grevlexC>;
-}
-
-}  // namespace
-
 OrderLine readOrder(LineReader& input) {
-    static constexpr std::array<std::pair<std::string_view, MonomialOrder::Kind>, 3> orders{{
-        {"lex", MonomialOrder::Kind::lex},
-        {"grlex", MonomialOrder::Kind::grlex},
-        {"grevlex", MonomialOrder::Kind::grevlex},
+    static const std::array<std::pair<std::string_view, MonomialOrder>, 3> orders{{
+        {"lex", MonomialOrder::lex},
+        {"grlex", MonomialOrder::grlex},
+        {"grevlex", MonomialOrder::grevlex},
     }};
     // Only the start of the line is kept: enough to know the order, a block
     // order of many thousands of blocks among it, and to echo.
@@ -39,9 +25,9 @@ OrderLine readOrder(LineReader& input) {
         throw InputError("the file is empty: its first line names the order, " +
                          std::string(named));
     OrderLine line;
-    for (const auto& [name, kind] : orders) {
+    for (const auto& [name, order] : orders) {
         if (!input.cut() && input.text() == name) {
-            line.run = plainRun(kind);
+            line.order = order;
             return line;
         }
     }
@@ -55,13 +41,7 @@ OrderLine readOrder(LineReader& input) {
         for (const auto& block : blocks)
             line.blockVariables += block.count;
         line.text = input.text();
-        const MonomialOrder order = MonomialOrder::ofBlocks(std::move(blocks));
-        if (order.isPlain()) {
-            line.run = plainRun(order.plainKind());
-        } else {
-            blockC::use(order);
-            line.run = &run<blockC>;
-        }
+        line.order = MonomialOrder::ofBlocks(std::move(blocks));
         return line;
     }
     // A short line is quoted, so that a blank at its end shows; the echo
@@ -71,6 +51,10 @@ OrderLine readOrder(LineReader& input) {
         input.text().size() <= quotedBytes ? " \"" + shownText(input.text()) + "\"" : "";
     input.fail(1, "unknown monomial order" + quoted + ": the first line names the order, " +
                       std::string(named));
+}
+
+void OrderLine::run(LineReader& input, VarDump& vars, RunContext& context) const {
+    groebner::run(input, vars, context, order);
 }
 
 void OrderLine::checkVariables(const VarDump& vars) const {

@@ -7,7 +7,6 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/monomial_order.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
@@ -17,12 +16,12 @@ namespace groebner {
 // A run stopped by SIGINT: nothing is written.
 struct Interrupted {};
 
-template <class Order>
-solver::System librarySystem(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                             std::size_t variables) {
+// The polynomials under `order` as the library's system.
+inline solver::System librarySystem(const std::vector<Polynom<GMPint>>& polynomials,
+                                    const MonomialOrder& order, std::size_t variables) {
     solver::System system;
     system.variables = variables;
-    system.order = solver::libraryOrder(monomialOrderOf<Order>(), variables);
+    system.order = solver::libraryOrder(order, variables);
     system.polynomials = solver::plainPolynomials(polynomials, variables);
     return system;
 }

@@ -14,7 +14,6 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/hilbert_series.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -88,7 +87,7 @@ inline std::string seriesText(const HilbertInvariants& invariants) {
 inline std::string hilbertPolynomialText(const std::vector<mpq_class>& coefficients) {
     VarDump names;
     names.addVar("s");
-    Polynom<mpq_class, grlexC> polynomial;
+    Polynom<mpq_class> polynomial(MonomialOrder::grlex);
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
         Monom power;
         if (k > 0)
@@ -118,11 +117,11 @@ inline void writeText(const std::string& path, const std::string& text) {
 // The invariants from the leading monomials of the grevlex basis, whatever
 // order the input names: proven from the proven basis; from primes alone with
 // --probabilistic; over Z/P exact.
-template <class Order>
-void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
-                      const Options& options, Progress& progress, Statistics& statistics) {
+inline void answerInvariants(const std::vector<Polynom<GMPint>>& polynomials,
+                             const MonomialOrder& order, unsigned variables,
+                             const Options& options, Progress& progress, Statistics& statistics) {
     const solver::Invariants answer = askLibrary([&] {
-        return solver::invariants(librarySystem(polynomials, variables),
+        return solver::invariants(librarySystem(polynomials, order, variables),
                                   solverOptions(options, progress, statistics));
     });
     HilbertInvariants invariants;
@@ -137,8 +136,7 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
 
 // The lines of a question file as the library's plain polynomials, their
 // coefficients the lines' own fractions.
-template <class Order>
-std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines,
+inline std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine>& lines,
                                            std::size_t variables) {
     std::vector<solver::Polynomial> plain;
     plain.reserve(lines.size());
@@ -149,19 +147,20 @@ std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>
 
 // The normal form of every polynomial of the file modulo the reduced basis
 // under the input's order, one line each.
-template <class Order>
-void answerReduce(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                  const Options& options, Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionFile<Order>(options.reducePath, vars, syntaxOf(options));
+inline void answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
+                         const MonomialOrder& order, VarDump& vars, const Options& options,
+                         Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionFile(options.reducePath, vars, less, syntaxOf(options));
     const std::size_t variables = vars.getSize();
     const solver::NormalForms answer = askLibrary([&] {
-        return solver::normalForms(librarySystem(polynomials, variables),
+        return solver::normalForms(librarySystem(polynomials, order, variables),
                                    plainLines(lines, variables),
                                    solverOptions(options, progress, statistics));
     });
     std::string text;
     for (std::size_t k = 0; k < answer.forms.size(); ++k)
-        text += vars.Polynomtostr(solver::rationalPolynomial<Order>(answer.forms[k], k, variables)) +
+        text += vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables)) +
                 '\n';
     writeText(options.outputPath, text);
 }
@@ -169,14 +168,16 @@ void answerReduce(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDum
 // Whether the file holds a Gröbner basis of I under the input's order; the
 // reduced basis, when it is one, is in normal form when the file's lines are
 // the lines the program writes for it.
-template <class Order>
-int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                 const Options& options, Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionFile<Order>(options.verifyPath, vars, syntaxOf(options));
+inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
+                        const MonomialOrder& order, VarDump& vars, const Options& options,
+                        Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionFile(options.verifyPath, vars, less, syntaxOf(options));
     const std::string name = displayName(options.verifyPath, "<stdin>");
     const std::size_t variables = vars.getSize();
     const solver::Verification answer = askLibrary([&] {
-        return solver::verify(librarySystem(polynomials, variables), plainLines(lines, variables),
+        return solver::verify(librarySystem(polynomials, order, variables),
+                              plainLines(lines, variables),
                               solverOptions(options, progress, statistics));
     });
     const auto no = [&](const std::string& reason) {
@@ -190,8 +191,8 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
         bool normalForm = answer.verdict == solver::Verdict::reducedBasis;
         for (std::size_t k = 0; k < answer.basis.size() && normalForm; ++k)
             normalForm = lines[k].text ==
-                         vars.Polynomtostr(solver::integerPolynomial<Order>(answer.basis[k], k,
-                                                                            variables, 0));
+                         vars.Polynomtostr(solver::integerPolynomial(answer.basis[k], less, k,
+                                                                     variables, 0));
         writeText("-", normalForm ? "yes: " + name +
                                         " is the reduced Gröbner basis of the ideal, in "
                                         "normal form\n"
@@ -215,19 +216,19 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
 }
 
 // Answers the question the options ask; the exit status.
-template <class Order>
-int answerQuestion(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                   const Options& options, Progress& progress, Statistics& statistics) {
+inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
+                          const MonomialOrder& order, VarDump& vars, const Options& options,
+                          Progress& progress, Statistics& statistics) {
     const auto variables = static_cast<unsigned>(vars.getSize());
     if (options.invariants) {
-        answerInvariants(polynomials, variables, options, progress, statistics);
+        answerInvariants(polynomials, order, variables, options, progress, statistics);
         return 0;
     }
     if (!options.reducePath.empty()) {
-        answerReduce(polynomials, vars, options, progress, statistics);
+        answerReduce(polynomials, order, vars, options, progress, statistics);
         return 0;
     }
-    return answerVerify(polynomials, vars, options, progress, statistics);
+    return answerVerify(polynomials, order, vars, options, progress, statistics);
 }
 
 }  // namespace groebner

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
@@ -91,14 +90,14 @@ std::string inputFile(const std::string& order, const std::vector<std::string>& 
     return text;
 }
 
-template <class Order>
-Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::Options options,
-                      const Question& question) {
+Computed computeUnder(const MonomialOrder& order, const std::string& file,
+                      solver::Options options, const Question& question) {
+    const MonomLess less(order);
     Computed computed;
     VarDump vars;
     if (options.modulus)
         vars.requireDenominatorsPrimeTo(*options.modulus);
-    std::vector<Polynom<GMPint, Order>> polynomials;
+    std::vector<Polynom<GMPint>> polynomials;
     try {
         std::FILE* stream = fmemopen(const_cast<char*>(file.data()), file.size(), "r");
         if (stream == nullptr)
@@ -109,7 +108,7 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
         const WarningSink warn = [&](const InputWarning& warning) {
             computed.warnings.push_back(formatWarning(inputName, warning));
         };
-        polynomials = readPolynomials<Order>(input, vars, warn);
+        polynomials = readPolynomials(input, vars, less, warn);
     } catch (const InputError& error) {
         std::string message = formatDiagnostic(inputName, error);
         if (!message.empty() && message.back() == '\n')
@@ -119,7 +118,7 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
     const std::size_t variables = vars.getSize();
     solver::System system;
     system.variables = variables;
-    system.order = {{kind, variables}};
+    system.order = solver::libraryOrder(order, variables);
     for (const auto& polynomial : polynomials)
         system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
     for (std::size_t v = 0; v < variables; ++v)
@@ -131,8 +130,8 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
         for (std::size_t k = 0; k < question.extra.size(); ++k) {
             GMPint denominator;
             try {
-                const auto polynomial = readPolynomialLine<GMPint, Order>(
-                    question.extra[k], vars, Syntax::ordinary, &denominator);
+                const auto polynomial = readPolynomialLine<GMPint>(
+                    question.extra[k], vars, less, Syntax::ordinary, &denominator);
                 extra.push_back(solver::plainPolynomial(polynomial, denominator, variables));
             } catch (const TextError& error) {
                 std::string message = formatDiagnostic(
@@ -159,7 +158,7 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
             std::vector<std::string> lines;
             for (std::size_t k = 0; k < polynomials.size(); ++k)
                 lines.push_back(
-                    vars.Polynomtostr(solver::rationalPolynomial<Order>(polynomials[k], k, all)));
+                    vars.Polynomtostr(solver::rationalPolynomial(polynomials[k], less, k, all)));
             return lines;
         };
         if (question.kind == "reduce") {
@@ -227,7 +226,7 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t k = 0; k < result.basis.size(); ++k) {
         computed.lines.push_back(
-            vars.Polynomtostr(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0)));
+            vars.Polynomtostr(solver::integerPolynomial(result.basis[k], less, k, variables, 0)));
         auto& terms = computed.terms.emplace_back();
         for (auto& term : result.basis[k])
             terms.emplace_back(std::move(term.exponents), std::move(term.coefficient));
@@ -257,16 +256,14 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
     if (token != nullptr)
         options.cancel = [token] { return token->cancelled(); };
     const std::string file = inputFile(order, names, lines);
-    Computed computed;
-    if (order == "lex")
-        computed = computeUnder<lexC>(solver::OrderKind::lex, file, options, question);
-    else if (order == "grlex")
-        computed = computeUnder<grlexC>(solver::OrderKind::grlex, file, options, question);
-    else if (order == "grevlex")
-        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, file, options, question);
-    else
+    const MonomialOrder* plain = order == "lex"       ? &MonomialOrder::lex
+                                 : order == "grlex"   ? &MonomialOrder::grlex
+                                 : order == "grevlex" ? &MonomialOrder::grevlex
+                                                      : nullptr;
+    if (plain == nullptr)
         throw py::value_error("unknown monomial order '" + order +
                               "': it is lex, grlex or grevlex (block orders are not supported yet)");
+    const Computed computed = computeUnder(*plain, file, options, question);
     return py::make_tuple(computed.cancelled, computed.names, computed.lines, computed.terms,
                           computed.warnings, computed.answer);
 }

@@ -17,7 +17,6 @@
 #include "algebra/hilbert_series.h"
 #include "algebra/modint.h"
 #include "algebra/modular_reduction.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -34,9 +33,9 @@
 namespace groebner {
 
 // The same polynomials under another order.
-template <class Target, class Order>
-std::vector<Polynom<GMPint, Target>> underOrder(const std::vector<Polynom<GMPint, Order>>& polys) {
-    std::vector<Polynom<GMPint, Target>> result(polys.size());
+inline std::vector<Polynom<GMPint>> underOrder(const std::vector<Polynom<GMPint>>& polys,
+                                               const MonomLess& target) {
+    std::vector<Polynom<GMPint>> result(polys.size(), Polynom<GMPint>(target));
     for (std::size_t k = 0; k < polys.size(); ++k)
         for (const auto& [monomial, coefficient] : polys[k].getTerms())
             result[k].addNom(monomial, coefficient);
@@ -44,8 +43,7 @@ std::vector<Polynom<GMPint, Target>> underOrder(const std::vector<Polynom<GMPint
 }
 
 // The leading monomials of a basis as exponent vectors, `variables` entries each.
-template <class Order>
-std::vector<std::uint32_t> leadingExponents(const std::vector<Polynom<GMPint, Order>>& basis,
+inline std::vector<std::uint32_t> leadingExponents(const std::vector<Polynom<GMPint>>& basis,
                                             unsigned variables) {
     std::vector<std::uint32_t> exponents;
     for (const auto& element : basis) {
@@ -71,7 +69,7 @@ inline std::vector<std::uint32_t> leadingExponents(const std::vector<f4::Modular
 // there are two; on one thread F4 records its trace at the first prime and
 // replays it at the second, which costs a fraction of a run.
 inline std::vector<std::uint32_t> probableLeadingExponents(
-    const std::vector<Polynom<GMPint, grevlexC>>& polynomials, unsigned variables,
+    const std::vector<Polynom<GMPint>>& polynomials, unsigned variables,
     const solver::Options& options, Progress& progress, Statistics& statistics) {
     constexpr std::size_t mostPrimes = 8;
     const std::uint64_t seed = options.seed ? *options.seed : modular::entropySeed();
@@ -94,7 +92,7 @@ inline std::vector<std::uint32_t> probableLeadingExponents(
                 referenceBasisModulo(polynomials, primes[index], shown, counted), variables);
             return;
         }
-        const f4::ModularSystem system = toModularSystem(polynomials, variables, primes[index]);
+        const f4::ModularSystem system = toModularSystem(polynomials, MonomialOrder::grevlex, variables, primes[index]);
         f4::RunHooks hooks;
         hooks.progress = &shown;
         hooks.statistics = &counted;
@@ -132,8 +130,7 @@ struct InvariantsAnswer {
     bool proven = true;
 };
 
-template <class Order>
-InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynomials,
+inline InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint>>& polynomials,
                               unsigned variables, const solver::Options& options,
                               Progress& progress, Statistics& statistics) {
     bool fromPrimes = options.probabilistic && !options.modulus;
@@ -150,7 +147,7 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
         leading.assign(width, 0);
         fromPrimes = false;
     } else {
-        const auto grevlex = underOrder<grevlexC>(polynomials);
+        const auto grevlex = underOrder(polynomials, MonomialOrder::grevlex);
         // An input that is a Gröbner basis already (one polynomial, or
         // pairwise coprime leading monomials) is proven at no cost; one that
         // the modular engine leaves to the exact route (too many variables
@@ -176,7 +173,7 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
             solver::Options proven = options;
             proven.probabilistic = false;
             leading = leadingExponents(
-                computeBasis<grevlexC>(grevlex, variables, proven, progress, statistics),
+                computeBasis(grevlex, MonomialOrder::grevlex, variables, proven, progress, statistics),
                 variables);
         }
     }
@@ -189,15 +186,14 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
 
 // The normal form of every polynomial/denominator of `dividends` modulo the
 // reduced basis under the system's order.
-template <class Order>
-std::vector<Polynom<mpq_class, Order>> normalFormsOf(
-    const std::vector<Polynom<GMPint, Order>>& polynomials,
-    const std::vector<std::pair<Polynom<GMPint, Order>, GMPint>>& dividends, unsigned variables,
+inline std::vector<Polynom<mpq_class>> normalFormsOf(
+    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
+    const std::vector<std::pair<Polynom<GMPint>, GMPint>>& dividends, unsigned variables,
     const solver::Options& options, Progress& progress, Statistics& statistics) {
-    const auto basis = computeBasis<Order>(polynomials, variables, options, progress, statistics);
+    const auto basis = computeBasis(polynomials, order, variables, options, progress, statistics);
     progress.finish();
-    Division<Order> division(basis, variables, options.modulus);
-    std::vector<Polynom<mpq_class, Order>> forms;
+    Division division(basis, order, variables, options.modulus);
+    std::vector<Polynom<mpq_class>> forms;
     forms.reserve(dividends.size());
     for (const auto& [polynomial, denominator] : dividends)
         forms.push_back(division.remainder(polynomial, denominator));
@@ -212,28 +208,27 @@ std::vector<Polynom<mpq_class, Order>> normalFormsOf(
 // sought among the system's polynomials and the S-polynomials of H, one of
 // which does not reduce to 0 by H by Buchberger's criterion. Positions count
 // from 0 over `claimed`, zero polynomials included.
-template <class Order>
 struct VerifyAnswer {
     solver::Verdict verdict = solver::Verdict::basis;
     std::size_t first = 0;
     std::size_t second = 0;
-    std::vector<Polynom<GMPint, Order>> basis;  // G
+    std::vector<Polynom<GMPint>> basis;  // G
 };
 
-template <class Order>
-VerifyAnswer<Order> verificationOf(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                                   const std::vector<Polynom<GMPint, Order>>& claimedAsGiven,
+inline VerifyAnswer verificationOf(const std::vector<Polynom<GMPint>>& polynomials,
+                                   const MonomLess& order,
+                                   const std::vector<Polynom<GMPint>>& claimedAsGiven,
                                    unsigned variables, const solver::Options& options,
                                    Progress& progress, Statistics& statistics) {
     solver::Options proven = options;
     proven.probabilistic = false;
-    VerifyAnswer<Order> answer;
-    answer.basis = computeBasis<Order>(polynomials, variables, proven, progress, statistics);
+    VerifyAnswer answer;
+    answer.basis = computeBasis(polynomials, order, variables, proven, progress, statistics);
     const auto& basis = answer.basis;
     progress.finish();
 
     // Over Z/P the claimed polynomials stand for their images.
-    std::vector<Polynom<GMPint, Order>> claimed;
+    std::vector<Polynom<GMPint>> claimed;
     std::vector<std::size_t> positionOf;
     bool equalsBasis = claimedAsGiven.size() == basis.size();
     for (std::size_t position = 0; position < claimedAsGiven.size(); ++position) {
@@ -255,7 +250,7 @@ VerifyAnswer<Order> verificationOf(const std::vector<Polynom<GMPint, Order>>& po
         return answer;
     };
 
-    Division<Order> byBasis(basis, variables, options.modulus);
+    Division byBasis(basis, order, variables, options.modulus);
     for (std::size_t k = 0; k < claimed.size(); ++k)
         if (!byBasis.reducesToZero(claimed[k]))
             return no(solver::Verdict::notInIdeal, positionOf[k]);
@@ -272,7 +267,7 @@ VerifyAnswer<Order> verificationOf(const std::vector<Polynom<GMPint, Order>>& po
         return answer;
     }
 
-    Division<Order> byClaimed(claimed, variables, options.modulus);
+    Division byClaimed(claimed, order, variables, options.modulus);
     for (std::size_t k = 0; k < polynomials.size(); ++k)
         if (!byClaimed.reducesToZero(polynomials[k]))
             return no(solver::Verdict::inputNotReduced, k);
