@@ -108,12 +108,17 @@ public:
         return *this;
     }
 
+    // A zero polynomial takes q's order, which it may lack.
     Polynom& operator+=(const Polynom& q) {
+        if (terms.empty())
+            terms = Terms(q.terms.key_comp());
         MapAdd(terms, q.terms);
         return *this;
     }
 
     Polynom& operator-=(const Polynom& q) {
+        if (terms.empty())
+            terms = Terms(q.terms.key_comp());
         MapSub(terms, q.terms);
         return *this;
     }

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "text_test_support.h"
 
 namespace groebner {
@@ -31,7 +31,7 @@ Reading readFile(const std::string& afterOrderLine) {
     };
     try {
         readVariableNames(input, vars);
-        for (const auto& polynomial : readPolynomials<lexC>(input, vars, warn))
+        for (const auto& polynomial : readPolynomials(input, vars, LexLess(), warn))
             reading.written += vars.Polynomtostr(polynomial) + '\n';
     } catch (const InputError& error) {
         reading.diagnostics += formatDiagnostic("input", error);
