@@ -1,5 +1,6 @@
 #include "solve/solve.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -113,7 +114,11 @@ std::string formText(const std::vector<long>& c, const SolveRequest& request) {
 Solutions solved(const UnivariateRepresentation& representation, const SolveRequest& request,
                  std::string words) {
     Solutions solutions;
+    const auto start = std::chrono::steady_clock::now();
     solutions.certified = certifiedSolutions(representation, request.digits, request.complex);
+    if (request.run.statistics)
+        request.run.statistics->seconds("seconds isolating and refining the roots",
+                                        secondsSince(start));
     solutions.representation = std::move(words) + ", eliminant of degree " +
                                std::to_string(representation.eliminant.size() - 1);
     return solutions;
