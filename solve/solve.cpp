@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <random>
 
 #include "f4/fglm_staircase.h"
 #include "modular/fglm_route.h"
@@ -18,21 +17,6 @@ using modular::IntegerPolynomial;
 
 constexpr int maxForms = 12;
 constexpr int formsBeforeRadical = 3;
-
-// The coefficients of the k-th separating form tried: pseudo-random from a
-// fixed seed (every run the same), nonzero, from a range that widens with k.
-std::vector<long> formCoefficients(unsigned variables, int k) {
-    std::mt19937 random(static_cast<std::mt19937::result_type>(k + 1));
-    const long bound = 8L << k;
-    std::vector<long> coefficients;
-    while (coefficients.size() < variables) {
-        const long c = static_cast<long>(random() % static_cast<unsigned long>(2 * bound + 1)) -
-                       bound;
-        if (c != 0)
-            coefficients.push_back(c);
-    }
-    return coefficients;
-}
 
 // The polynomials with every exponent vector moved to a new place:
 // variable v becomes variable place[v] of `variables`.
@@ -124,23 +108,13 @@ Solutions solved(const UnivariateRepresentation& representation, const SolveRequ
     return solutions;
 }
 
-// Through reduced lex bases, for an ideal that is not radical: the lex
-// basis in shape position, or that of the ideal with a separating form as a
-// new last variable, of the radical after a few forms.
+// Through reduced lex bases, for a zero-dimensional ideal (not the unit
+// ideal) that is not radical: the lex basis in shape position, or that of
+// the ideal with a separating form as a new last variable, of the radical
+// after a few forms.
 Solutions solvedByLexBases(const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
                            const LexBasis& lexBasis, const SolveRequest& request) {
     std::vector<IntegerPolynomial> basis = lexBasis(polynomials, variables);
-    const int dimensionOfIdeal = dimension(basis, variables);
-    if (dimensionOfIdeal > 0)
-        throw InfinitelyManySolutions(dimensionOfIdeal);
-    if (dimensionOfIdeal < 0 || variables == 0) {
-        Solutions none;
-        none.representation = dimensionOfIdeal < 0 ? "the unit ideal: no solutions"
-                                                   : "no variables: the one empty point";
-        if (dimensionOfIdeal == 0)
-            none.certified.points.emplace_back();
-        return none;
-    }
     if (const auto representation = shapePosition(basis, variables, false))
         return solved(*representation, request, "the lex basis in shape position");
 
@@ -165,7 +139,7 @@ Solutions solvedByLexBases(const std::vector<IntegerPolynomial>& polynomials, un
     for (unsigned v = 0; v < variables; ++v)
         place[v] = v;
     for (int k = 0; k < maxForms; ++k) {
-        const std::vector<long> c = formCoefficients(variables, k);
+        const std::vector<long> c = modular::trialForm(variables, k + 1);
         auto system = renamed(generators, variables, variables + 1, place);
         IntegerPolynomial form;
         form.exponents.assign(static_cast<std::size_t>(variables + 1) * (variables + 1), 0);
