@@ -99,7 +99,7 @@ bool lessUnder(const MonomialOrder& order, const Monom& a, const Monom& b);
 class MonomLess {
 public:
     MonomLess() = default;
-    MonomLess(const MonomialOrder& order)  // NOLINT: an order is its comparator
+    MonomLess(const MonomialOrder& order)  // implicit: an order converts to its comparison
         : form_(formOf(order)),
           general_(form_ == Form::general ? std::make_shared<const MonomialOrder>(order)
                                           : nullptr) {}

@@ -160,8 +160,9 @@ inline void answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
     });
     std::string text;
     for (std::size_t k = 0; k < answer.forms.size(); ++k)
-        text += vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables)) +
-                '\n';
+        text +=
+            vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables)) +
+            '\n';
     writeText(options.outputPath, text);
 }
 

@@ -143,7 +143,7 @@ Computed computeUnder(const MonomialOrder& order, const std::string& file,
         }
         // Names met in the extra lines come after those of the system.
         system.variables = vars.getSize();
-        system.order = {{kind, system.variables}};
+        system.order = solver::libraryOrder(order, system.variables);
         for (auto& polynomial : system.polynomials)
             for (auto& term : polynomial)
                 term.exponents.resize(system.variables, 0);

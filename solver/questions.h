@@ -92,7 +92,8 @@ inline std::vector<std::uint32_t> probableLeadingExponents(
                 referenceBasisModulo(polynomials, primes[index], shown, counted), variables);
             return;
         }
-        const f4::ModularSystem system = toModularSystem(polynomials, MonomialOrder::grevlex, variables, primes[index]);
+        const f4::ModularSystem system =
+            toModularSystem(polynomials, MonomialOrder::grevlex, variables, primes[index]);
         f4::RunHooks hooks;
         hooks.progress = &shown;
         hooks.statistics = &counted;
@@ -172,9 +173,9 @@ inline InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint>>& polynom
         if (!fromPrimes) {
             solver::Options proven = options;
             proven.probabilistic = false;
-            leading = leadingExponents(
-                computeBasis(grevlex, MonomialOrder::grevlex, variables, proven, progress, statistics),
-                variables);
+            leading = leadingExponents(computeBasis(grevlex, MonomialOrder::grevlex, variables,
+                                                    proven, progress, statistics),
+                                       variables);
         }
     }
     progress.finish();

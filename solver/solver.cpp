@@ -15,6 +15,7 @@
 #include "algebra/cancellation.h"
 #include "algebra/modint.h"
 #include "algebra/worker_thread.h"
+#include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/plain_form.h"
 #include "solver/questions.h"
@@ -408,23 +409,35 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
             toExactForm(integerPolynomials(system.polynomials, order, variables, 0),
                         order.monomialOrder(), all)
                 .system.polynomials;
-        const solve::LexBasis lexBasis = [&](const std::vector<modular::IntegerPolynomial>& lexInput,
-                                             unsigned count) {
-            std::vector<std::uint32_t> indices(count);
-            std::iota(indices.begin(), indices.end(), 0U);
-            const MonomLess lex(::groebner::MonomialOrder::lex);
-            const auto basis = computeBasis(fromExactForm(lexInput, lex, indices), lex, count,
-                                            options, reports.progress, reports.statistics);
-            return toExactForm(basis, ::groebner::MonomialOrder::lex, std::move(indices))
-                .system.polynomials;
+        // The reduced basis under the order from the chosen engine, proven
+        // unless the run is probabilistic.
+        const auto basisUnder = [&](const ::groebner::MonomialOrder& under) {
+            return [&, under](const std::vector<modular::IntegerPolynomial>& basisInput,
+                              unsigned count) {
+                std::vector<std::uint32_t> indices(count);
+                std::iota(indices.begin(), indices.end(), 0U);
+                const MonomLess less(under);
+                const auto basis = computeBasis(fromExactForm(basisInput, less, indices), less,
+                                                count, options, reports.progress,
+                                                reports.statistics);
+                return toExactForm(basis, under, std::move(indices)).system.polynomials;
+            };
         };
+        solve::Bases bases;
+        bases.lex = basisUnder(::groebner::MonomialOrder::lex);
+        bases.grevlex = basisUnder(::groebner::MonomialOrder::grevlex);
         solve::SolveRequest request;
         request.digits = solveOptions.digits;
         request.complex = solveOptions.complex;
         request.names = solveOptions.names;
+        request.run.threads = options.threads;
+        request.run.probabilistic = options.probabilistic;
+        request.run.seed = options.seed ? *options.seed : modular::entropySeed();
+        request.run.progress = &reports.progress;
+        request.run.statistics = &reports.statistics;
         solve::Solutions solutions;
         try {
-            solutions = solve::solve(input, variables, lexBasis, request);
+            solutions = solve::solve(input, variables, bases, request);
         } catch (const solve::InfinitelyManySolutions& error) {
             throw InfinitelyManySolutions(error.what());
         }

@@ -60,8 +60,10 @@ bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint>>& in
     modular.threads = threads;
     modular.probabilistic = probabilistic;
     Statistics ignored, statistics;
-    const auto expected = computeBasis(input, Order(), vars.getSize(), reference, noProgress(), ignored);
-    const auto basis = computeBasis(input, Order(), vars.getSize(), modular, noProgress(), statistics);
+    const Order order;
+    const auto expected =
+        computeBasis(input, order, vars.getSize(), reference, noProgress(), ignored);
+    const auto basis = computeBasis(input, order, vars.getSize(), modular, noProgress(), statistics);
     EXPECT_EQ(written(vars, basis), written(vars, expected)) << label;
     return tookModularEngine(statistics);
 }

@@ -59,7 +59,8 @@ int expectSameAsReference(const std::vector<Poly<Order>>& input, unsigned variab
             continue;
         ++compared;
         SCOPED_TRACE(prime);
-        const auto actual = f4::groebnerBasis(toModularSystem(input, Order().monomialOrder(), variables, prime));
+        const auto actual = f4::groebnerBasis(
+            toModularSystem(input, Order().monomialOrder(), variables, prime));
         EXPECT_EQ(show(actual, variables), show(expected, variables));
     }
     return compared;

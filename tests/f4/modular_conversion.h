@@ -68,8 +68,8 @@ struct ModularInput {
     f4::ModularSystem system;
 };
 
-inline void readRest(LineReader& input, VarDump& vars, const MonomialOrder& order, std::uint32_t prime,
-              ModularInput& result) {
+inline void readRest(LineReader& input, VarDump& vars, const MonomialOrder& order,
+                     std::uint32_t prime, ModularInput& result) {
     const auto polynomials = readPolynomials(input, vars, order, [](const InputWarning&) {});
     result.system =
         toModularSystem(polynomials, order, static_cast<unsigned>(vars.getSize()), prime);
