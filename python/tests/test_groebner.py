@@ -4,6 +4,7 @@ Run by scripts/python-test.sh with the module installed on PYTHONPATH and
 GROEBNER_BINARY naming the program built from the same sources.
 """
 
+import doctest
 import os
 import random
 import re
@@ -365,3 +366,17 @@ def test_verification_is_the_command_lines():
         assert (ours["reason"] == "") == ours["is_basis"]
     with pytest.raises(ValueError, match=r"^polys\[0\], column 4: error"):
         groebner.reduce(["x +"], F, "x", "y")
+
+
+def test_the_readme_and_the_docstrings_run_as_written():
+    # Every Python session of the README, one after the other as a reader
+    # types them, and the examples of the package's docstrings.
+    readme = os.path.join(os.path.dirname(__file__), "..", "..", "README.md")
+    with open(readme, encoding="utf-8") as file:
+        sessions = re.findall(r"```python\n(.*?)```", file.read(), re.S)
+    assert sessions
+    parser, runner = doctest.DocTestParser(), doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
+    test = parser.get_doctest("".join(sessions), {}, "README.md", readme, 0)
+    failed, _ = runner.run(test)
+    assert failed == 0
+    assert doctest.testmod(groebner, optionflags=doctest.ELLIPSIS).failed == 0
