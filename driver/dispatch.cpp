@@ -11,7 +11,7 @@
 
 namespace groebner {
 
-OrderLine readOrder(LineReader& input) {
+OrderLine readOrder(LineReader& input, bool strict) {
     static const std::array<std::pair<std::string_view, MonomialOrder>, 3> orders{{
         {"lex", MonomialOrder::lex},
         {"grlex", MonomialOrder::grlex},
@@ -25,16 +25,17 @@ OrderLine readOrder(LineReader& input) {
         throw InputError("the file is empty: its first line names the order, " +
                          std::string(named));
     OrderLine line;
+    const std::string_view text = strict ? std::string_view(input.text()) : orderLineRead(input.text());
     for (const auto& [name, order] : orders) {
-        if (!input.cut() && input.text() == name) {
+        if (!input.cut() && text == name) {
             line.order = order;
             return line;
         }
     }
-    if (!input.cut() && input.text().find('(') != std::string::npos) {
+    if (!input.cut() && text.find('(') != std::string::npos) {
         std::vector<MonomialOrder::Block> blocks;
         try {
-            blocks = parseBlockOrder(input.text());
+            blocks = parseBlockOrder(text);
         } catch (const TextError& error) {
             input.fail(error.column(), error.what());
         }
@@ -47,6 +48,9 @@ OrderLine readOrder(LineReader& input) {
     // A short line is quoted, so that a blank at its end shows; the echo
     // below the message shows a long one.
     constexpr std::size_t quotedBytes = 16;
+    if (input.cut())
+        input.fail(1, "the first line is longer than " + std::to_string(keptBytes) +
+                          " bytes: it names the order, " + std::string(named));
     const std::string quoted =
         input.text().size() <= quotedBytes ? " \"" + shownText(input.text()) + "\"" : "";
     input.fail(1, "unknown monomial order" + quoted + ": the first line names the order, " +

@@ -27,8 +27,8 @@ struct OrderLine {
     void checkVariables(const VarDump& vars) const;
 };
 
-// Reads the order name, exactly "lex", "grlex" or "grevlex", or a block
-// order such as "grevlex(2),lex(3)".
-OrderLine readOrder(LineReader& input);
+// Reads the order name, "lex", "grlex" or "grevlex", or a block order such as
+// "grevlex(2),lex(3)"; unless `strict`, as orderLineRead takes line 1.
+OrderLine readOrder(LineReader& input, bool strict = false);
 
 }  // namespace groebner
