@@ -37,8 +37,8 @@ struct TaskVerdict {
     std::size_t tasksRun = 0;   // of the set, before the verdict
 };
 
-// The tasks begin .. end-1 (all of them by default) on `threads` threads of
-// this process, the set's own worker indices 0 .. threads-1.
+// The tasks begin .. end-1, or all of them, on `threads` threads of this
+// process, the set's own worker indices 0 .. threads-1.
 TaskVerdict runOnThreads(TaskSet& tasks, unsigned threads, std::size_t begin, std::size_t end);
 TaskVerdict runOnThreads(TaskSet& tasks, unsigned threads);
 
