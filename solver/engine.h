@@ -160,6 +160,7 @@ inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
     statistics.text("seed of the primes", std::to_string(run.seed));
     run.progress = &progress;
     run.statistics = &statistics;
+    run.farm = options.farm;
     std::optional<std::vector<modular::IntegerPolynomial>> basis;
     try {
         // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
@@ -182,6 +183,8 @@ inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
         statistics.text("exact route", error.what());
         return std::nullopt;
     }
+    if (options.farm)
+        options.farm->report(statistics);
     if (!basis)
         return std::nullopt;
     return fromExactForm(std::move(*basis), order, form.variableOf);
