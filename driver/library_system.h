@@ -23,7 +23,7 @@ solver::System librarySystem(const std::vector<Polynom<GMPint, Order>>& polynomi
     solver::System system;
     system.variables = variables;
     system.order = solver::libraryOrder(monomialOrderOf<Order>(), variables);
-    system.polynomials = solver::plainPolynomials(polynomials, variables);
+    system.polynomials = solver::plainPolynomials(polynomials);
     return system;
 }
 

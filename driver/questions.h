@@ -138,12 +138,11 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
 // The lines of a question file as the library's plain polynomials, their
 // coefficients the lines' own fractions.
 template <class Order>
-std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines,
-                                           std::size_t variables) {
+std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines) {
     std::vector<solver::Polynomial> plain;
     plain.reserve(lines.size());
     for (const auto& line : lines)
-        plain.push_back(solver::plainPolynomial(line.polynomial, line.denominator, variables));
+        plain.push_back(solver::plainPolynomial(line.polynomial, line.denominator));
     return plain;
 }
 
@@ -156,7 +155,7 @@ void answerReduce(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDum
     const std::size_t variables = vars.getSize();
     const solver::NormalForms answer = askLibrary([&] {
         return solver::normalForms(librarySystem(polynomials, variables),
-                                   plainLines(lines, variables),
+                                   plainLines(lines),
                                    solverOptions(options, progress, statistics));
     });
     std::string text;
@@ -176,7 +175,7 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
     const std::string name = displayName(options.verifyPath, "<stdin>");
     const std::size_t variables = vars.getSize();
     const solver::Verification answer = askLibrary([&] {
-        return solver::verify(librarySystem(polynomials, variables), plainLines(lines, variables),
+        return solver::verify(librarySystem(polynomials, variables), plainLines(lines),
                               solverOptions(options, progress, statistics));
     });
     const auto no = [&](const std::string& reason) {
