@@ -55,7 +55,7 @@ bool isValidName(std::string_view text) {
 bool looksLikePolynomial(std::string_view text) {
     return !isBlankLine(text) && passes([&] {
         VarDump scratch;
-        scratch.strtoPolynom<GMPint, lexC>(text);
+        scratch.strtoPolynom<GMPint>(text, MonomialOrder::lex);
     });
 }
 

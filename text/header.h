@@ -83,12 +83,12 @@ void warnOfUnreadLines(LineReader& input, const WarningSink& warn, bool strict);
 // are skipped. Warns of names that the header did not declare, when it
 // declared some, and of lines after the last polynomial line, which are not
 // read as polynomials; in the canonical syntax, the strict reading, both are
-// errors.
-template <class Order>
-std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& vars,
+// errors. The polynomials' terms are in the order given.
+inline std::vector<Polynom<GMPint>> readPolynomials(LineReader& input, VarDump& vars,
+                                                    const MonomLess& order,
                                                     const WarningSink& warn,
                                                     Syntax syntax = Syntax::ordinary) {
-    std::vector<Polynom<GMPint, Order>> polynomials;
+    std::vector<Polynom<GMPint>> polynomials;
     const bool namesDeclared = vars.getSize() > 0;
     const bool strict = syntax == Syntax::canonical;
     UndeclaredNames undeclared(warn, strict);
@@ -101,7 +101,7 @@ std::vector<Polynom<GMPint, Order>> readPolynomials(LineReader& input, VarDump& 
         if (!input.next())
             failAtEnd(input, count, found, "polynomial line");
         try {
-            polynomials.push_back(readPolynomialLine<GMPint, Order>(input.text(), vars, syntax));
+            polynomials.push_back(readPolynomialLine<GMPint>(input.text(), vars, order, syntax));
         } catch (const TextError& error) {
             input.fail(error.column(), error.what());
         }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "text_test_support.h"
 
 namespace groebner {
@@ -33,7 +33,7 @@ Reading readFile(const std::string& afterOrderLine) {
     };
     try {
         readVariableNames(input, vars, warn);
-        for (const auto& polynomial : readPolynomials<lexC>(input, vars, warn))
+        for (const auto& polynomial : readPolynomials(input, vars, LexLess(), warn))
             reading.written += vars.Polynomtostr(polynomial) + '\n';
     } catch (const InputError& error) {
         reading.diagnostics += formatDiagnostic("input", error);
