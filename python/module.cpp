@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <optional>
@@ -100,6 +101,28 @@ void declareGenerators(const std::vector<std::string>& names, VarDump& vars) {
     }
 }
 
+// Without generators given, the reader warns only of names that hold an
+// operator sign: this adds its hint for a new name that reads as a formula
+// ("x²") and that no warning of the line names yet.
+void hintAtFormulas(const LineReader& input, const VarDump& vars, const WarningSink& warn,
+                    const std::vector<std::string>& lineWarnings) {
+    for (const VarDump::NewName& name : vars.newNames()) {
+        const std::string& added = vars.getVar(static_cast<unsigned>(name.index));
+        if (ordinary::standsAsOneName(added))
+            continue;
+        std::string quoted = "`";
+        quoted += quotedPiece(added);
+        quoted += "`";
+        if (std::any_of(lineWarnings.begin(), lineWarnings.end(),
+                        [&](const std::string& w) { return w.find(quoted) != std::string::npos; }))
+            continue;
+        warn(input.warningAt(name.column,
+                             quoted + " is read as one name (if it is meant as a formula: write ^ "
+                                      "for a power, * for a product, and a blank before the sign "
+                                      "of each term)"));
+    }
+}
+
 struct ReadElement {
     Polynom<GMPint> polynomial;  // the element times `denominator`
     GMPint denominator;          // the lcm of its denominators
@@ -107,9 +130,9 @@ struct ReadElement {
 
 // Reads the elements of the list `list` as polynomial lines over the table,
 // in the ordinary syntax. Names the table does not hold yet are added as the
-// smallest variables; when the generators were given, with the warning the
-// command line gives, otherwise with its hint alone for a name that reads as
-// a formula ("x²"). A line the reader refuses raises ValueError with the
+// smallest variables, with the warnings the command line gives (with the
+// generators given as with names declared, otherwise as without), and the
+// hint for a name that reads as a formula ("x²") in either case. A line the reader refuses raises ValueError with the
 // reader's message, placed in the list. The polynomials are under `order`.
 std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
                                       const std::string& list, VarDump& vars,
@@ -129,7 +152,7 @@ std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
         if (stream == nullptr)
             throw std::bad_alloc();
         LineReader input(stream);
-        UndeclaredNames undeclared(warn, false);
+        UndeclaredNames undeclared(warn, false, generatorsGiven);
         while (input.next()) {
             ReadElement& element = read.emplace_back();
             try {
@@ -138,20 +161,10 @@ std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
             } catch (const TextError& error) {
                 input.fail(error.column(), error.what());
             }
-            if (generatorsGiven) {
-                undeclared.afterLine(input, vars);
-                continue;
-            }
-            for (const VarDump::NewName& name : vars.newNames()) {
-                const std::string& added = vars.getVar(static_cast<unsigned>(name.index));
-                if (ordinary::standsAsOneName(added))
-                    continue;
-                std::string message = "`";
-                message += quotedPiece(added);
-                message += "` is read as one name (if it is meant as a formula: write ^ for a "
-                           "power, * for a product, and a blank before the sign of each term)";
-                warn(input.warningAt(name.column, message));
-            }
+            const std::size_t warned = warnings.size();
+            undeclared.afterLine(input, vars);
+            if (!generatorsGiven)
+                hintAtFormulas(input, vars, warn, {warnings.begin() + warned, warnings.end()});
         }
         undeclared.atEnd();
     } catch (const InputError& error) {
