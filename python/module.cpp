@@ -62,6 +62,9 @@ struct Question {
     std::string extraName;           // the argument that holds them, for the diagnostics
     unsigned digits = 15;
     bool complex = false;
+    // Whether the basis or the normal forms go back as terms too, which take
+    // an exponent for every variable: SymPy's Polys need them, lines do not.
+    bool terms = true;
 };
 
 // A diagnostic placed in one of the call's lists: "F[2], column 7: error:
@@ -267,7 +270,9 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
             const auto answer =
                 withoutTheGil([&] { return solver::normalForms(system, extra, options); });
             computed.cancelled = answer.cancelled;
-            computed.answer = py::make_tuple(linesOf(answer.forms), pythonTerms(answer.forms, variables));
+            computed.answer = py::make_tuple(linesOf(answer.forms), 
+                                             question.terms ? pythonTerms(answer.forms, variables)
+                                                            : py::list());
             return computed;
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
@@ -330,7 +335,8 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
     for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
             vars.Polynomtostr(solver::integerPolynomial(result.basis[k], less, k, variables, 0)));
-    computed.terms = pythonTerms(result.basis, variables);
+    if (question.terms)
+        computed.terms = pythonTerms(result.basis, variables);
     return computed;
 }
 
@@ -338,9 +344,9 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
                   const std::vector<std::string>& lines, std::optional<std::uint32_t> modulus,
                   unsigned threads, bool probabilistic, const std::string& engine,
                   const std::string& kind, const std::vector<std::string>& extra,
-                  const std::string& extraName, unsigned digits, bool complex,
+                  const std::string& extraName, unsigned digits, bool complex, bool terms,
                   CancelToken* token, CancelToken& interrupt) {
-    const Question question{kind, extra, extraName, digits, complex};
+    const Question question{kind, extra, extraName, digits, complex, terms};
     if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
         kind != "verify")
         throw py::value_error("unknown question '" + kind + "'");
@@ -384,7 +390,7 @@ PYBIND11_MODULE(_groebner, module) {
     module.def("compute", &compute, py::arg("order"), py::arg("names"), py::arg("lines"),
                py::arg("modulus"), py::arg("threads"), py::arg("probabilistic"),
                py::arg("engine"), py::arg("question"), py::arg("extra"), py::arg("extra_name"), py::arg("digits"),
-               py::arg("complex"), py::arg("token"), py::arg("interrupt"),
+               py::arg("complex"), py::arg("terms"), py::arg("token"), py::arg("interrupt"),
                "(cancelled, names, lines, terms, warnings, answer) for the generators and the "
                "lines of F (and `extra`) in the input syntax; ValueError with the reader's "
                "diagnostic, placed in the list, for a bad input.");
