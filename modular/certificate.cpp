@@ -4,69 +4,47 @@
 #include <atomic>
 #include <memory>
 
+#include <map>
+
 #include "modular/critical_pairs.h"
 #include "modular/exact_reducer.h"
-#include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
+#include "modular/proof_matrix.h"
 
 namespace groebner::modular {
 
 namespace {
 
-// One worker's scratch space for the S-polynomials of the candidate and
-// their reductions by it.
-class Reducer {
-public:
-    // `degrees`: of each element, all of whose terms have that degree.
-    Reducer(const FlintRing& ring, const std::vector<FlintPolynomial>& basis,
-            const std::vector<std::uint64_t>& degrees)
-        : ring_(ring), basis_(basis), division_(ring, basis, degrees), left_(ring),
-          right_(ring), term_(ring) {}
+// Whether every element's terms descend strictly in the order: the
+// reducer rows are then triangular, each led by its first term.
+bool termsDescend(const std::vector<IntegerPolynomial>& elements, unsigned variables,
+                  const f4::MonomialOrder& order) {
+    for (const auto& element : elements)
+        for (std::size_t t = 1; t < element.termCount(); ++t)
+            if (order.compare(element.exponents.data() + (t - 1) * variables,
+                              element.exponents.data() + t * variables, variables) <= 0)
+                return false;
+    return true;
+}
 
-    bool reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree) {
-        return division_.reducesToZero(polynomial, degree);
+// The polynomials to check, degree by degree (ascending), the inputs of a
+// degree before its S-polynomials.
+std::map<std::uint64_t, std::vector<ProofCheck>> checksByDegree(
+    const ProofBasis& basis, const ProofBasis& inputs,
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
+    std::map<std::uint64_t, std::vector<ProofCheck>> checks;
+    for (std::uint32_t k = 0; k < inputs.size(); ++k)
+        checks[inputs.degree(k)].push_back(ProofCheck{k, 0, true});
+    const unsigned n = basis.variables();
+    for (const auto& [i, j] : pairs) {
+        std::uint64_t degree = 0;
+        for (unsigned v = 0; v < n; ++v)
+            degree += std::max(basis.exponents(i)[v], basis.exponents(j)[v]);
+        checks[degree].push_back(ProofCheck{i, j, false});
     }
-
-    // S(f, g) = LC(g)·(l/LM(f))·f − LC(f)·(l/LM(g))·g with l = lcm(LM(f), LM(g)).
-    // The multipliers are computed in the engine's variables and then mapped:
-    // FLINT's image of an lcm is not the lcm of the images.
-    bool sPolynomialReducesToZero(std::size_t i, std::size_t j,
-                                  const std::vector<std::uint32_t>& leading) {
-        const unsigned n = ring_.variables();
-        const std::uint32_t* a = leading.data() + i * n;
-        const std::uint32_t* b = leading.data() + j * n;
-        std::vector<std::uint32_t> shiftF(n), shiftG(n);
-        std::uint64_t lcmDegree = 0;
-        for (unsigned v = 0; v < n; ++v) {
-            const std::uint32_t lcm = std::max(a[v], b[v]);
-            shiftF[v] = lcm - a[v];
-            shiftG[v] = lcm - b[v];
-            lcmDegree += lcm;
-        }
-        const fmpz_mpoly_struct* f = basis_[i].get();
-        const fmpz_mpoly_struct* g = basis_[j].get();
-        scaledShift(left_.get(), f, g->coeffs, shiftF.data());
-        scaledShift(right_.get(), g, f->coeffs, shiftG.data());
-        fmpz_mpoly_sub(left_.get(), left_.get(), right_.get(), ring_.context());
-        return reducesToZero(left_.get(), lcmDegree);
-    }
-
-private:
-    void scaledShift(fmpz_mpoly_t result, const fmpz_mpoly_t polynomial, const fmpz_t factor,
-                     const std::uint32_t* shift) {
-        std::vector<ulong> exponents(fmpz_mpoly_ctx_nvars(ring_.context()));
-        ring_.flintExponents(exponents.data(), shift);
-        fmpz_mpoly_zero(term_.get(), ring_.context());
-        fmpz_mpoly_push_term_fmpz_ui(term_.get(), factor, exponents.data(), ring_.context());
-        fmpz_mpoly_mul(result, polynomial, term_.get(), ring_.context());
-    }
-
-    const FlintRing& ring_;
-    const std::vector<FlintPolynomial>& basis_;
-    ExactReducer division_;
-    FlintPolynomial left_, right_, term_;
-};
+    return checks;
+}
 
 }  // namespace
 
@@ -76,24 +54,26 @@ CertificateReport certify(const IntegerSystem& input,
                           unsigned threads, Progress& progress, const WorkState& state) {
     CertificateReport report;
     const unsigned variables = input.variables;
-    const FlintRing ring(variables, input.order);
-    std::vector<FlintPolynomial> basis;
     std::vector<std::uint32_t> leading;
     for (const auto& element : candidate) {
-        basis.emplace_back(ring, element);
         if (element.isZero()) {
             report.refusal = "a candidate element is zero";
             return report;
         }
-        const auto monomial = ring.leadingMonomial(basis.back().get());
-        leading.insert(leading.end(), monomial.begin(), monomial.end());
+        leading.insert(leading.end(), element.exponents.begin(),
+                       element.exponents.begin() + variables);
     }
-    // (c), also guarding that the exact ring orders terms as the lifting did.
+    // The rows below are led by each element's first term.
+    if (!termsDescend(candidate, variables, input.order)) {
+        report.refusal = "the candidate's terms are not in descending order";
+        return report;
+    }
+    // (c)
     if (leading != modularLeadingMonomials) {
         report.refusal = "the leading monomials differ from those modulo the primes";
         return report;
     }
-    // The reductions below rely on every polynomial being homogeneous.
+    // The matrices below are of one degree each: every polynomial homogeneous.
     bool homogeneous = isHomogeneous(input);
     for (const auto& element : candidate)
         homogeneous = homogeneous && isHomogeneous(element, variables);
@@ -109,37 +89,44 @@ CertificateReport certify(const IntegerSystem& input,
     const auto pairs = criticalPairs(leading, variables);
     report.pairs = pairs.size();
     UnitCounter pairsDone(progress, state, "S-pairs", pairs.size());
-    std::vector<FlintPolynomial> inputs;
-    std::vector<std::uint64_t> inputDegrees, degrees;
+    std::vector<IntegerPolynomial> nonzeroInputs;
     for (const auto& polynomial : input.polynomials)
-        if (!polynomial.isZero()) {
-            inputs.emplace_back(ring, polynomial);
-            inputDegrees.push_back(totalDegree(polynomial.exponents.data(), variables));
-        }
-    for (const auto& element : candidate)
-        degrees.push_back(totalDegree(element.exponents.data(), variables));
+        if (!polynomial.isZero())
+            nonzeroInputs.push_back(polynomial);
+    const ProofBasis basis(candidate, variables, input.order);
+    const ProofBasis inputs(nonzeroInputs, variables, input.order);
+    nonzeroInputs.clear();
 
-    std::vector<std::unique_ptr<Reducer>> reducers(threads);
-    std::atomic<std::size_t> reduced{0};
-    std::atomic<bool> inputFailed{false};
-    // Inputs first: they are cheap and catch a candidate of a wrong ideal early.
-    const bool proven = parallelFor(
-        inputs.size() + pairs.size(), threads, [&](std::size_t index, unsigned worker) {
-            if (!reducers[worker])
-                reducers[worker] = std::make_unique<Reducer>(ring, basis, degrees);
-            Reducer& reducer = *reducers[worker];
-            if (index < inputs.size()) {
-                const bool zero = reducer.reducesToZero(inputs[index].get(), inputDegrees[index]);
+    std::vector<std::unique_ptr<RowAccumulator>> accumulators(threads);
+    std::size_t reduced = 0;
+    bool inputFailed = false;
+    bool proven = true;
+    // Degree by degree, one matrix shared by the polynomials of the degree,
+    // reduced on the threads; the inputs of a degree come first, since they
+    // are cheap and catch a candidate of a wrong ideal early.
+    for (auto& [degree, checks] : checksByDegree(basis, inputs, pairs)) {
+        const ProofMatrix matrix(basis, inputs, std::move(checks), degree);
+        std::atomic<std::size_t> pairsOfDegree{0};
+        std::atomic<bool> failedInput{false};
+        proven = parallelFor(matrix.checks(), threads, [&](std::size_t index, unsigned worker) {
+            if (!accumulators[worker])
+                accumulators[worker] = std::make_unique<RowAccumulator>();
+            const bool isInput = matrix.check(index).input;
+            const bool zero = accumulators[worker]->reducesToZero(matrix, index);
+            if (isInput) {
                 if (!zero)
-                    inputFailed = true;
-                return zero;
+                    failedInput = true;
+            } else {
+                ++pairsOfDegree;
+                pairsDone.advance();
             }
-            ++reduced;
-            const auto& [i, j] = pairs[index - inputs.size()];
-            const bool zero = reducer.sPolynomialReducesToZero(i, j, leading);
-            pairsDone.advance();
             return zero;
         });
+        reduced += pairsOfDegree;
+        inputFailed = failedInput;
+        if (!proven)
+            break;
+    }
     report.pairsReduced = reduced;
     report.proven = proven;
     report.sPolynomialFailed = !proven && !inputFailed;

@@ -99,6 +99,40 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
             modular::certify(input, candidate, leadingOf(candidate, input.variables), 2);
         EXPECT_FALSE(report.proven) << wrong.name;
     }
+    // Every coefficient of every element is in some matrix's reducer row or
+    // S-polynomial half: each one wrong by one, or by the product of many
+    // word-size primes (right modulo each of them and their products), is
+    // refused. (An element of one term stays right when scaled.)
+    mpz_class product = 1;
+    for (std::uint32_t p = 2147483647u, count = 0; count < 12; --p)
+        if (mpz_probab_prime_p(mpz_class(p).get_mpz_t(), 30)) {
+            product *= p;
+            ++count;
+        }
+    for (const mpz_class& offset : {mpz_class(1), product})
+        for (std::size_t e = 0; e < basis.size(); ++e)
+            for (std::size_t term = 0; term < basis[e].termCount() && basis[e].termCount() > 1;
+                 ++term) {
+                auto candidate = basis;
+                candidate[e].coefficients[term] += offset;
+                const auto report = modular::certify(input, candidate, leading, 1);
+                EXPECT_FALSE(report.proven) << "element " << e << " term " << term;
+            }
+    // The rows are led by each element's first term: a candidate whose terms
+    // are out of order is refused before any reduction.
+    for (std::size_t e = 0; e < basis.size(); ++e)
+        if (basis[e].termCount() > 2) {
+            auto candidate = basis;
+            auto& element = candidate[e];
+            const std::size_t n = input.variables;
+            std::swap_ranges(element.exponents.begin() + n, element.exponents.begin() + 2 * n,
+                             element.exponents.begin() + 2 * n);
+            std::swap(element.coefficients[1], element.coefficients[2]);
+            const auto report = modular::certify(input, candidate, leading, 1);
+            EXPECT_FALSE(report.proven);
+            EXPECT_EQ(report.refusal, "the candidate's terms are not in descending order");
+            break;
+        }
     // A wrong leading monomial: (c) against the primes' leading monomials.
     auto otherLeading = leading;
     std::swap(otherLeading[0], otherLeading[1]);
