@@ -16,15 +16,19 @@ namespace groebner::modular {
 
 namespace {
 
-// Whether every element's terms descend strictly in the order: the
-// reducer rows are then triangular, each led by its first term.
+// Whether every element's terms descend strictly in the order and its
+// leading coefficient is not 0: the reducer rows are then triangular, each
+// led by its first term.
 bool termsDescend(const std::vector<IntegerPolynomial>& elements, unsigned variables,
                   const f4::MonomialOrder& order) {
-    for (const auto& element : elements)
+    for (const auto& element : elements) {
+        if (sgn(element.coefficients.front()) == 0)
+            return false;
         for (std::size_t t = 1; t < element.termCount(); ++t)
             if (order.compare(element.exponents.data() + (t - 1) * variables,
                               element.exponents.data() + t * variables, variables) <= 0)
                 return false;
+    }
     return true;
 }
 
@@ -89,13 +93,8 @@ CertificateReport certify(const IntegerSystem& input,
     const auto pairs = criticalPairs(leading, variables);
     report.pairs = pairs.size();
     UnitCounter pairsDone(progress, state, "S-pairs", pairs.size());
-    std::vector<IntegerPolynomial> nonzeroInputs;
-    for (const auto& polynomial : input.polynomials)
-        if (!polynomial.isZero())
-            nonzeroInputs.push_back(polynomial);
     const ProofBasis basis(candidate, variables, input.order);
-    const ProofBasis inputs(nonzeroInputs, variables, input.order);
-    nonzeroInputs.clear();
+    const ProofBasis inputs(input.polynomials, variables, input.order);
 
     std::vector<std::unique_ptr<RowAccumulator>> accumulators(threads);
     std::size_t reduced = 0;

@@ -33,21 +33,30 @@ std::size_t hashOf(const std::uint32_t* monomial, unsigned variables) {
 ProofBasis::ProofBasis(const std::vector<IntegerPolynomial>& elements, unsigned variables,
                        f4::MonomialOrder order)
     : variables_(variables), order_(order) {
-    starts_.push_back(0);
-    for (const auto& element : elements) {
-        exponents_.insert(exponents_.end(), element.exponents.begin(), element.exponents.end());
-        for (const mpz_class& c : element.coefficients) {
-            coefficients_.push_back(fmpz{0});
-            fmpz_set_mpz(&coefficients_.back(), c.get_mpz_t());
+    for (const auto& element : elements)
+        if (!element.isZero()) {
+            elements_.push_back(&element);
+            degrees_.push_back(totalDegree(element.exponents.data(), variables));
+            masks_.push_back(maskOf(element.exponents.data(), variables));
         }
-        starts_.push_back(coefficients_.size());
-        degrees_.push_back(totalDegree(element.exponents.data(), variables));
-        masks_.push_back(maskOf(element.exponents.data(), variables));
+    // Narrow: every coefficient in one signed word, where FLINT computes
+    // without GMP until a value outgrows it.
+    for (const IntegerPolynomial* element : elements_)
+        for (const mpz_class& c : element->coefficients)
+            if (!mpz_fits_slong_p(c.get_mpz_t()))
+                return;
+    for (const IntegerPolynomial* element : elements_) {
+        flintStarts_.push_back(flintCoefficients_.size());
+        for (const mpz_class& c : element->coefficients) {
+            flintCoefficients_.push_back(fmpz{0});
+            fmpz_set_si(&flintCoefficients_.back(), c.get_si());
+        }
     }
+    narrow_ = true;
 }
 
 ProofBasis::~ProofBasis() {
-    for (fmpz& c : coefficients_)
+    for (fmpz& c : flintCoefficients_)
         fmpz_clear(&c);
 }
 
@@ -62,7 +71,8 @@ std::size_t ProofBasis::divisor(const std::uint32_t* monomial, std::uint64_t deg
 
 ProofMatrix::ProofMatrix(const ProofBasis& basis, const ProofBasis& inputs,
                          std::vector<ProofCheck> checks, std::uint64_t degree)
-    : basis_(basis), degree_(degree), checks_(std::move(checks)) {
+    : basis_(basis), degree_(degree), narrow_(basis.narrow() && inputs.narrow()),
+      checks_(std::move(checks)) {
     const unsigned n = basis.variables();
     buckets_.assign(1024, 0);
     std::vector<std::uint32_t> lcm(n);
@@ -169,92 +179,174 @@ void ProofMatrix::sortColumns() {
     std::vector<std::uint32_t>().swap(buckets_);
 }
 
-RowAccumulator::RowAccumulator() {
-    fmpz_init(gcd_);
-    fmpz_init(multiplier_);
-    fmpz_init(factor_);
-}
+// The integer arithmetic of the reductions, on GMP's integers or FLINT's.
+struct GmpIntegers {
+    using Value = mpz_class;
+    using Pointer = mpz_ptr;
+    using Coefficients = const mpz_class*;
+    static Pointer get(Value& value) { return value.get_mpz_t(); }
+    static Coefficients coefficients(const ProofBasis& source, std::uint32_t element) {
+        return source.coefficients(element);
+    }
+    static mpz_srcptr at(Coefficients coefficients, std::size_t term) {
+        return coefficients[term].get_mpz_t();
+    }
+    static bool isZero(mpz_srcptr a) { return mpz_sgn(a) == 0; }
+    static void setZero(Pointer a) { mpz_set_ui(a, 0); }
+    static void setOne(Pointer a) { mpz_set_ui(a, 1); }
+    static void addmul(Pointer a, mpz_srcptr b, mpz_srcptr c) { mpz_addmul(a, b, c); }
+    static void submul(Pointer a, mpz_srcptr b, mpz_srcptr c) { mpz_submul(a, b, c); }
+    static void mul(Pointer a, mpz_srcptr b) { mpz_mul(a, a, b); }
+    static void tdivqr(Pointer q, Pointer r, mpz_srcptr a, mpz_srcptr b) { mpz_tdiv_qr(q, r, a, b); }
+    static void gcd(Pointer g, mpz_srcptr a, mpz_srcptr b) { mpz_gcd(g, a, b); }
+    static void divexact(Pointer q, mpz_srcptr a, mpz_srcptr b) { mpz_divexact(q, a, b); }
+};
 
-RowAccumulator::~RowAccumulator() {
-    for (fmpz& value : values_)
-        fmpz_clear(&value);
-    fmpz_clear(gcd_);
-    fmpz_clear(multiplier_);
-    fmpz_clear(factor_);
-}
+struct FlintIntegers {
+    using Value = Fmpz;
+    using Pointer = fmpz*;
+    using Coefficients = const fmpz*;
+    static Pointer get(Value& value) { return value.get(); }
+    static Coefficients coefficients(const ProofBasis& source, std::uint32_t element) {
+        return source.flintCoefficients(element);
+    }
+    static const fmpz* at(Coefficients coefficients, std::size_t term) {
+        return coefficients + term;
+    }
+    static bool isZero(const fmpz* a) { return fmpz_is_zero(a); }
+    static void setZero(Pointer a) { fmpz_zero(a); }
+    static void setOne(Pointer a) { fmpz_one(a); }
+    static void addmul(Pointer a, const fmpz* b, const fmpz* c) { fmpz_addmul(a, b, c); }
+    static void submul(Pointer a, const fmpz* b, const fmpz* c) { fmpz_submul(a, b, c); }
+    static void mul(Pointer a, const fmpz* b) { fmpz_mul(a, a, b); }
+    static void tdivqr(Pointer q, Pointer r, const fmpz* a, const fmpz* b) { fmpz_tdiv_qr(q, r, a, b); }
+    static void gcd(Pointer g, const fmpz* a, const fmpz* b) { fmpz_gcd(g, a, b); }
+    static void divexact(Pointer q, const fmpz* a, const fmpz* b) { fmpz_divexact(q, a, b); }
+};
 
-void RowAccumulator::addMultiple(const ProofMatrix& matrix, const ProofMatrix::Row& row,
-                                 const fmpz_t factor, std::size_t from) {
-    const fmpz* coefficients = row.coefficients();
+template <class Integers>
+class Accumulator {
+public:
+    bool reducesToZero(const ProofMatrix& matrix, std::size_t index);
+
+private:
+    using Row = ProofMatrix::Row;
+    using Pointer = typename Integers::Pointer;
+    static auto leadingCoefficient(const Row& row) {
+        return Integers::at(Integers::coefficients(*row.source, row.element), 0);
+    }
+    // Adds (or subtracts) factor times the row, from its term `from` on, to
+    // the values.
+    void addMultiple(const ProofMatrix& matrix, const Row& row, bool subtract, std::size_t from);
+    // Sets the values [from, high_) to 0.
+    void clear(std::size_t from);
+
+    std::vector<typename Integers::Value> values_;
+    std::size_t low_ = 0;   // no nonzero value before it
+    std::size_t high_ = 0;  // no nonzero value at or beyond it
+    typename Integers::Value gcd_, multiplier_, factor_;
+};
+
+template <class Integers>
+void Accumulator<Integers>::addMultiple(const ProofMatrix& matrix, const Row& row, bool subtract,
+                                        std::size_t from) {
     const std::uint32_t* columns = matrix.columns_.data() + row.start;
     const std::size_t terms = row.terms();
+    const auto factor = Integers::get(factor_);
+    const auto coefficients = Integers::coefficients(*row.source, row.element);
     for (std::size_t t = from; t < terms; ++t) {
-        fmpz_addmul(&values_[columns[t]], coefficients + t, factor);
+        const auto value = Integers::get(values_[columns[t]]);
+        if (subtract)
+            Integers::submul(value, Integers::at(coefficients, t), factor);
+        else
+            Integers::addmul(value, Integers::at(coefficients, t), factor);
+    }
+    // A row's columns ascend (its terms descend), but an input's need not.
+    for (std::size_t t = from; t < terms; ++t) {
         low_ = std::min<std::size_t>(low_, columns[t]);
         high_ = std::max<std::size_t>(high_, columns[t] + 1);
     }
 }
 
-void RowAccumulator::clear(std::size_t from) {
+template <class Integers>
+void Accumulator<Integers>::clear(std::size_t from) {
     for (std::size_t c = from; c < high_; ++c)
-        fmpz_zero(&values_[c]);
+        Integers::setZero(Integers::get(values_[c]));
     high_ = 0;
 }
 
-bool RowAccumulator::reducesToZero(const ProofMatrix& matrix, std::size_t index) {
+template <class Integers>
+bool Accumulator<Integers>::reducesToZero(const ProofMatrix& matrix, std::size_t index) {
     if (values_.size() < matrix.columns())
-        values_.resize(matrix.columns(), fmpz{0});
+        values_.resize(matrix.columns());
     const auto& [first, second] = matrix.halves_[index];
+    const Pointer gcd = Integers::get(gcd_);
+    const Pointer multiplier = Integers::get(multiplier_);
+    const Pointer factor = Integers::get(factor_);
     low_ = SIZE_MAX;
     high_ = 0;
     if (matrix.check(index).input) {
-        fmpz_one(factor_);
-        addMultiple(matrix, first, factor_);
+        Integers::setOne(factor);
+        addMultiple(matrix, first, false, 0);
     } else {
         // S = (c_j/h)·u_i·g_i − (c_i/h)·u_j·g_j, h = gcd(c_i, c_j): the
         // leading terms cancel.
-        const fmpz* ci = first.coefficients();
-        const fmpz* cj = second.coefficients();
-        fmpz_gcd(gcd_, ci, cj);
-        fmpz_divexact(factor_, cj, gcd_);
-        addMultiple(matrix, first, factor_, 1);
-        fmpz_divexact(factor_, ci, gcd_);
-        fmpz_neg(factor_, factor_);
-        addMultiple(matrix, second, factor_, 1);
+        const auto ci = leadingCoefficient(first);
+        const auto cj = leadingCoefficient(second);
+        Integers::gcd(gcd, ci, cj);
+        Integers::divexact(factor, cj, gcd);
+        addMultiple(matrix, first, false, 1);
+        Integers::divexact(factor, ci, gcd);
+        addMultiple(matrix, second, true, 1);
     }
     // Every column from the least one set: the reductions only add columns
     // beyond the one they clear.
     for (std::size_t c = low_; c < high_; ++c) {
-        fmpz* lead = &values_[c];
-        if (fmpz_is_zero(lead))
+        const Pointer lead = Integers::get(values_[c]);
+        if (Integers::isZero(lead))
             continue;
         const std::uint32_t pivot = matrix.pivotRow_[c];
         if (pivot == ProofMatrix::noRow) {
             clear(c);
             return false;
         }
-        const ProofMatrix::Row& row = matrix.rows_[pivot];
-        const fmpz* leadOfRow = row.coefficients();
-        // r <- multiplier·r − factor·row, the terms at c cancelling.
-        // One division tells whether the row's leading coefficient divides
-        // r's, as it mostly does: then the multiplier is 1.
-        fmpz_tdiv_qr(factor_, gcd_, lead, leadOfRow);
-        if (!fmpz_is_zero(gcd_)) {
-            fmpz_gcd(gcd_, lead, leadOfRow);
-            fmpz_divexact(multiplier_, leadOfRow, gcd_);
-            fmpz_divexact(factor_, lead, gcd_);
-            for (std::size_t k = c + 1; k < high_; ++k)
-                if (!fmpz_is_zero(&values_[k]))
-                    fmpz_mul(&values_[k], &values_[k], multiplier_);
+        const Row& row = matrix.rows_[pivot];
+        const auto leadOfRow = leadingCoefficient(row);
+        // r <- multiplier·r − factor·row, the terms at c cancelling. One
+        // division tells whether the row's leading coefficient divides r's,
+        // as it mostly does: then the multiplier is 1.
+        Integers::tdivqr(factor, gcd, lead, leadOfRow);
+        if (!Integers::isZero(gcd)) {
+            Integers::gcd(gcd, lead, leadOfRow);
+            Integers::divexact(multiplier, leadOfRow, gcd);
+            Integers::divexact(factor, lead, gcd);
+            for (std::size_t k = c + 1; k < high_; ++k) {
+                const Pointer value = Integers::get(values_[k]);
+                if (!Integers::isZero(value))
+                    Integers::mul(value, multiplier);
+            }
         }
-        fmpz_neg(factor_, factor_);
-        addMultiple(matrix, row, factor_, 1);
-        fmpz_zero(lead);
+        addMultiple(matrix, row, true, 1);
+        Integers::setZero(lead);
         if (c % 256 == 0)
             checkCancelled();
     }
     high_ = 0;
     return true;
+}
+
+RowAccumulator::RowAccumulator() = default;
+RowAccumulator::~RowAccumulator() = default;
+
+bool RowAccumulator::reducesToZero(const ProofMatrix& matrix, std::size_t index) {
+    if (matrix.narrow()) {
+        if (!narrow_)
+            narrow_ = std::make_unique<Accumulator<FlintIntegers>>();
+        return narrow_->reducesToZero(matrix, index);
+    }
+    if (!wide_)
+        wide_ = std::make_unique<Accumulator<GmpIntegers>>();
+    return wide_->reducesToZero(matrix, index);
 }
 
 }  // namespace groebner::modular

@@ -20,17 +20,22 @@
 // rows (every monomial of a row is a column), so no term is ever lost.
 
 #include <flint/fmpz.h>
+#include <gmpxx.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "modular/flint_number.h"
 #include "modular/integer_polynomial.h"
 
 namespace groebner::modular {
 
-// The candidate as flat data: exponents as the engine holds them and FLINT
-// integers for the arithmetic; every element homogeneous and nonzero.
+// The nonzero polynomials of a list (the candidate or the inputs), each
+// homogeneous with its terms in descending order, as the matrices read them;
+// the list must outlive it. When every coefficient is narrow, FLINT's copies
+// of them too, whose arithmetic on small values is the faster.
 class ProofBasis {
 public:
     ProofBasis(const std::vector<IntegerPolynomial>& elements, unsigned variables,
@@ -41,15 +46,18 @@ public:
 
     unsigned variables() const { return variables_; }
     const f4::MonomialOrder& order() const { return order_; }
-    std::size_t size() const { return degrees_.size(); }
-    std::size_t terms(std::size_t element) const {
-        return starts_[element + 1] - starts_[element];
-    }
+    std::size_t size() const { return elements_.size(); }
+    std::size_t terms(std::size_t element) const { return elements_[element]->termCount(); }
     const std::uint32_t* exponents(std::size_t element, std::size_t term = 0) const {
-        return exponents_.data() + (starts_[element] + term) * variables_;
+        return elements_[element]->exponents.data() + term * variables_;
     }
-    const fmpz* coefficients(std::size_t element) const {
-        return coefficients_.data() + starts_[element];
+    const mpz_class* coefficients(std::size_t element) const {
+        return elements_[element]->coefficients.data();
+    }
+    bool narrow() const { return narrow_; }
+    // Only when narrow().
+    const fmpz* flintCoefficients(std::size_t element) const {
+        return flintCoefficients_.data() + flintStarts_[element];
     }
     std::uint64_t degree(std::size_t element) const { return degrees_[element]; }
     // The first element whose leading monomial divides the monomial (of the
@@ -59,9 +67,10 @@ public:
 private:
     unsigned variables_;
     f4::MonomialOrder order_;
-    std::vector<std::size_t> starts_;  // element e's terms: [starts_[e], starts_[e + 1])
-    std::vector<std::uint32_t> exponents_;
-    std::vector<fmpz> coefficients_;
+    std::vector<const IntegerPolynomial*> elements_;
+    std::vector<fmpz> flintCoefficients_;
+    std::vector<std::size_t> flintStarts_;  // by element, into flintCoefficients_
+    bool narrow_ = false;
     std::vector<std::uint64_t> degrees_;
     std::vector<std::uint64_t> masks_;  // of the leading monomials: bit v % 64 for each variable
 };
@@ -86,9 +95,12 @@ public:
     std::size_t checks() const { return checks_.size(); }
     const ProofCheck& check(std::size_t index) const { return checks_[index]; }
     std::size_t columns() const { return pivotRow_.size(); }
+    // Both the candidate and the inputs narrow.
+    bool narrow() const { return narrow_; }
 
 private:
-    friend class RowAccumulator;
+    template <class Integers>
+    friend class Accumulator;
     static constexpr std::uint32_t noRow = UINT32_MAX;
 
     // A multiple m·f of an element f of the candidate or of the inputs: its
@@ -97,7 +109,6 @@ private:
         const ProofBasis* source;
         std::uint32_t element;
         std::size_t start;  // in columns_
-        const fmpz* coefficients() const { return source->coefficients(element); }
         std::size_t terms() const { return source->terms(element); }
     };
     // The column of a monomial of the degree, made if new.
@@ -111,6 +122,7 @@ private:
 
     const ProofBasis& basis_;
     std::uint64_t degree_;
+    bool narrow_;
     std::vector<ProofCheck> checks_;
     std::vector<Row> rows_;               // the reducers, by pivotRow_
     std::vector<std::uint32_t> columns_;  // of every row, flat
@@ -122,6 +134,11 @@ private:
     std::vector<std::uint32_t> buckets_;  // column + 1, or 0 for an empty bucket
 };
 
+template <class Integers>
+class Accumulator;
+struct GmpIntegers;
+struct FlintIntegers;
+
 // One worker's dense row of integers over a matrix's columns.
 class RowAccumulator {
 public:
@@ -130,20 +147,14 @@ public:
     RowAccumulator(const RowAccumulator&) = delete;
     RowAccumulator& operator=(const RowAccumulator&) = delete;
 
-    // Whether check number `index` of the matrix reduces to 0 by its rows.
+    // Whether check number `index` of the matrix reduces to 0 by its rows:
+    // in FLINT's integers when the candidate's coefficients are narrow, else
+    // in GMP's, whose values keep their limbs when they return to 0.
     bool reducesToZero(const ProofMatrix& matrix, std::size_t index);
 
 private:
-    // Adds factor times the row, from its term `from` on, to the values.
-    void addMultiple(const ProofMatrix& matrix, const ProofMatrix::Row& row, const fmpz_t factor,
-                     std::size_t from = 0);
-    // Sets the values [from, high_) to 0.
-    void clear(std::size_t from);
-
-    std::vector<fmpz> values_;
-    std::size_t low_ = 0;   // no nonzero value before it
-    std::size_t high_ = 0;  // no nonzero value at or beyond it
-    fmpz_t gcd_, multiplier_, factor_;
+    std::unique_ptr<Accumulator<GmpIntegers>> wide_;
+    std::unique_ptr<Accumulator<FlintIntegers>> narrow_;
 };
 
 }  // namespace groebner::modular

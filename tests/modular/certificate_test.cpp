@@ -149,6 +149,28 @@ TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomoge
     provesTheReducedBasisAndRefusesWrongCandidates<grlexC>();
 }
 
+// Coefficients beyond a machine word take GMP's arithmetic instead of
+// FLINT's: the same verdicts.
+TEST(Certificate, ProvesAndRefusesCandidatesOfWideCoefficients) {
+    const IntegerSystem input = modular::homogenize(system<grevlexC>(
+        3, {"x^2 + 123456789012345678901*y*z - 3*z", "y^2 - 98765432109876543210*x*z + 1",
+            "z^2 + x*y - 5*x"}));
+    const auto basis = referenceBasisOf(input);
+    const auto leading = leadingOf(basis, input.variables);
+    bool wide = false;
+    for (const auto& element : basis)
+        for (const auto& c : element.coefficients)
+            wide = wide || !mpz_fits_slong_p(c.get_mpz_t());
+    ASSERT_TRUE(wide);
+    EXPECT_TRUE(modular::certify(input, basis, leading, 1).proven);
+    for (std::size_t e = 0; e < basis.size(); ++e)
+        if (basis[e].termCount() > 1) {
+            auto candidate = basis;
+            candidate[e].coefficients.back() += 1;
+            EXPECT_FALSE(modular::certify(input, candidate, leading, 2).proven) << e;
+        }
+}
+
 // x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which would
 // pass (a), (b) and (c) on the inhomogeneous input: the proof refuses any
 // input that is not homogeneous. Homogenized, the primes' leading monomials
