@@ -27,4 +27,31 @@ solver::System librarySystem(const std::vector<Polynom<GMPint, Order>>& polynomi
     return system;
 }
 
+// The polynomials, free of the variables v with eliminated[v] (one entry for
+// every variable), as a system in the other variables alone, under the order
+// that the run's order induces on them.
+template <class Order>
+solver::System keptSystem(const std::vector<Polynom<GMPint, Order>>& polynomials,
+                          const std::vector<bool>& eliminated) {
+    std::vector<bool> kept(eliminated.size());
+    std::size_t count = 0;
+    for (std::size_t v = 0; v < eliminated.size(); ++v)
+        count += (kept[v] = !eliminated[v]) ? 1 : 0;
+    solver::System system;
+    system.variables = count;
+    system.order = solver::libraryOrder(monomialOrderOf<Order>().restricted(kept), count);
+    for (const auto& polynomial : polynomials) {
+        solver::Polynomial plain = solver::plainPolynomial(polynomial, eliminated.size());
+        for (solver::Term& term : plain) {
+            std::size_t place = 0;
+            for (std::size_t v = 0; v < kept.size(); ++v)
+                if (kept[v])
+                    term.exponents[place++] = term.exponents[v];
+            term.exponents.resize(count);
+        }
+        system.polynomials.push_back(std::move(plain));
+    }
+    return system;
+}
+
 }  // namespace groebner

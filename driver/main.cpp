@@ -177,6 +177,7 @@ int runAndReport(const Options& options) {
         return usageErrorStatus;
     } catch (const OptionTextError& error) {
         report(formatDiagnostic(error.option(), error));
+        return usageErrorStatus;
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {

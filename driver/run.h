@@ -151,6 +151,58 @@ void keepUntilExit(T value) {
     }
 }
 
+// The reduced basis of the ideal that --eliminate and --saturate make of the
+// polynomials' ideal (in `variables` variables; the eliminated ones by index,
+// names the polynomial lines added kept): saturated by `factor` when there
+// is one, then eliminated. In the run's numbering, free of the eliminated
+// variables.
+template <class Order>
+std::vector<Polynom<GMPint, Order>> eliminatedIdealBasis(
+    std::vector<Polynom<GMPint, Order>> polynomials, std::vector<bool> eliminated,
+    const std::optional<Polynom<GMPint, Order>>& factor, unsigned variables,
+    RunContext& context) {
+    eliminated.resize(variables, false);
+    if (factor) {
+        polynomials.push_back(saturatingPolynomial(*factor, variables));
+        eliminated.push_back(true);
+    }
+    return eliminationBasis(polynomials, eliminated, context.statistics,
+                            [&](const solver::System& system) {
+                                return libraryReducedBasis(system, context);
+                            });
+}
+
+// The names of the variables that --eliminate keeps, in sequence.
+inline VarDump keptNames(const VarDump& vars, const std::vector<bool>& eliminated) {
+    VarDump kept;
+    for (unsigned v = 0; v < vars.getSize(); ++v)
+        if (!eliminated[v])
+            kept.addVar(vars.getVar(v));
+    return kept;
+}
+
+// The question or the solutions, about the ideal of the polynomials, or with
+// --eliminate and --saturate about the ideal they make of it, in the
+// variables kept.
+template <class Order>
+void answerAbout(std::vector<Polynom<GMPint, Order>> polynomials, std::vector<bool> eliminated,
+                 const std::optional<Polynom<GMPint, Order>>& factor, VarDump& vars,
+                 RunContext& context) {
+    const Options& options = context.options;
+    const auto variables = static_cast<unsigned>(vars.getSize());
+    eliminated.resize(variables, false);  // names the polynomial lines added are kept
+    if (!options.eliminate.empty() || factor)
+        polynomials =
+            eliminatedIdealBasis(std::move(polynomials), eliminated, factor, variables, context);
+    if (!options.solve) {
+        context.exitStatus = answerQuestion(polynomials, vars, eliminated, options,
+                                            context.progress, context.statistics);
+        return;
+    }
+    solveAndWrite(keptSystem(polynomials, eliminated), keptNames(vars, eliminated), options,
+                  context.progress, context.statistics);
+}
+
 // The input stands at the polynomial count. The output is written only once
 // the basis is complete, so a failure leaves a previous output file as it was.
 template <class Order>
@@ -167,32 +219,18 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
     const OrderNames orderNamed = orderNames(monomialOrderOf<Order>(), vars.getSize());
     requireWritableOrder(context.options.format, orderNamed);
     statistics.seconds("reading time", secondsSince(context.readingStarted));
-    if (asksAQuestion(context.options)) {
-        context.exitStatus = answerQuestion(polynomials, vars, context.options,
-                                            context.progress, statistics);
-        return;
-    }
-    if (context.options.solve) {
-        solveAndWrite(librarySystem(polynomials, vars.getSize()), vars, context.options,
-                      context.progress, statistics);
+    if (asksAQuestion(options) || options.solve) {
+        answerAbout(std::move(polynomials), std::move(eliminated), factor, vars, context);
         return;
     }
 
     const auto variables = static_cast<unsigned>(vars.getSize());
     std::vector<Polynom<GMPint, Order>> basis;
-    if (options.eliminate.empty() && !factor) {
+    if (options.eliminate.empty() && !factor)
         basis = libraryBasis<Order>(polynomials, variables, context);
-    } else {
-        eliminated.resize(variables, false);  // names the polynomial lines added are kept
-        if (factor) {
-            polynomials.push_back(saturatingPolynomial(*factor, variables));
-            eliminated.push_back(true);
-        }
-        basis = eliminationBasis(polynomials, eliminated, statistics,
-                                 [&](const solver::System& system) {
-                                     return libraryReducedBasis(system, context);
-                                 });
-    }
+    else
+        basis = eliminatedIdealBasis(std::move(polynomials), std::move(eliminated), factor,
+                                     variables, context);
     context.progress.finish();
     std::int64_t terms = 0;
     for (const auto& polynomial : basis)

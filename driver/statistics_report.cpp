@@ -98,6 +98,13 @@ const std::vector<std::string_view>& statisticsOrder() {
         "solutions from",
         "solutions written",
         "root precision in bits",
+        "univariate representation",
+        "primes in the univariate representation",
+        "primes discarded in the univariate representation",
+        "last refusal of a univariate representation",
+        "seconds lifting the univariate representation",
+        "seconds proving the univariate representation",
+        "seconds isolating and refining the roots",
         // Reading, writing, memory.
         "reading time",
         "writing time",

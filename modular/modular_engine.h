@@ -33,6 +33,18 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
                                                            const PrimeBasis& primeBasis,
                                                            const ModularRun& run);
 
+// The leading monomials of the reduced basis over Q, probably, for what needs
+// nothing else (the invariants of the quotient): the primes come through the
+// runner and the vote of modularBasis, and the check prime of
+// run.probabilistic (PrimeRunner::checked, which no fault of a recorded trace
+// reaches) must show the leading monomials of the leading group; one that
+// shows others joins the vote instead, and a refuted candidate is not
+// checked again. One exponent vector after the other; nothing when no
+// candidate passed within a bound on the primes (the caller proves instead).
+std::optional<std::vector<std::uint32_t>> probableLeadingMonomials(const IntegerSystem& system,
+                                                                   const PrimeBasis& primeBasis,
+                                                                   const ModularRun& run);
+
 // What decides, before any conversion, whether the exact engine is the
 // better route.
 struct InputShape {

@@ -23,7 +23,10 @@
 #include "algebra/statistics.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "modular/f4_prime_basis.h"
+#include "modular/modular_engine.h"
 #include "modular/parallel.h"
+#include "modular/prime_runner.h"
 #include "modular/prime_sequence.h"
 #include "solver/division.h"
 #include "solver/engine.h"
@@ -65,63 +68,62 @@ inline std::vector<std::uint32_t> leadingExponents(const std::vector<f4::Modular
     return exponents;
 }
 
-// The leading monomials of the grevlex basis of the ideal modulo random
-// primes (from the seed, else the system's entropy), once two primes agree: all but finitely many primes
-// give those of I. The first two primes run at once on two threads when
-// there are two; on one thread F4 records its trace at the first prime and
-// replays it at the second, which costs a fraction of a run.
-inline std::vector<std::uint32_t> probableLeadingExponents(
-    const std::vector<Polynom<GMPint, grevlexC>>& polynomials, unsigned variables,
-    const solver::Options& options, Progress& progress, Statistics& statistics) {
-    constexpr std::size_t mostPrimes = 8;
-    const std::uint64_t seed = options.seed ? *options.seed : modular::entropySeed();
-    statistics.text("seed of the primes", std::to_string(seed));
-    modular::PrimeSequence sequence(seed);
-    std::vector<std::uint32_t> primes;
-    for (std::size_t k = 0; k < mostPrimes; ++k)
-        primes.push_back(sequence.next());
-    std::vector<std::vector<std::uint32_t>> seen(mostPrimes);
-    f4::Trace trace;
-    const bool parallel = modular::threadCount(options.threads) >= 2;
-    // The progress and the statistics are those of the first prime alone.
-    const auto run = [&](std::size_t index) {
+// The reference engine modulo each prime of a runner, for a grevlex system
+// in `variables` variables.
+inline modular::PrimeBasis referencePrimeBasis(unsigned variables) {
+    return modular::PrimeBasis([variables](const f4::ModularSystem& image) {
+        std::vector<Polynom<GMPint, grevlexC>> polynomials;
+        polynomials.reserve(image.polynomials.size());
+        for (const f4::ModularPolynomial& polynomial : image.polynomials)
+            polynomials.push_back(residuesAsIntegers<grevlexC>(polynomial, variables));
         Progress quiet;
         Statistics ignored;
-        Progress& shown = index == 0 ? progress : quiet;
-        Statistics& counted = index == 0 ? statistics : ignored;
-        if (options.engine == solver::Engine::reference) {
-            seen[index] = leadingExponents(
-                referenceBasisModulo(polynomials, primes[index], shown, counted), variables);
-            return;
-        }
-        const f4::ModularSystem system = toModularSystem(polynomials, variables, primes[index]);
-        f4::RunHooks hooks;
-        hooks.progress = &shown;
-        hooks.statistics = &counted;
-        std::optional<std::vector<f4::ModularPolynomial>> basis;
-        if (!parallel && index == 1)
-            basis = f4::replayTrace(trace, system, hooks);
-        if (!basis) {
-            hooks.record = !parallel && index == 0 ? &trace : nullptr;
-            basis = f4::groebnerBasis(system, hooks);
-        }
-        seen[index] = leadingExponents(*basis, variables);
-    };
-    modular::parallelFor(2, parallel ? 2 : 1, [&](std::size_t index, unsigned) {
-        run(index);
-        return true;
+        return toModularSystem(referenceBasisModulo(polynomials, image.prime, quiet, ignored),
+                               variables, image.prime)
+            .polynomials;
     });
-    for (std::size_t index = 1; index < mostPrimes; ++index) {
-        if (index >= 2)
-            run(index);
-        for (std::size_t earlier = 0; earlier < index; ++earlier)
-            if (seen[earlier] == seen[index]) {
-                statistics.set("primes", static_cast<std::int64_t>(index + 1));
-                return seen[index];
-            }
+}
+
+// The leading monomials of the grevlex basis of the ideal from primes alone,
+// by the vote and the check prime of the modular engine (modular::
+// probableLeadingMonomials), one exponent vector of `variables` entries after
+// the other; nothing when no candidate passed.
+inline std::optional<std::vector<std::uint32_t>> probableLeadingExponents(
+    const std::vector<Polynom<GMPint, grevlexC>>& polynomials, unsigned variables,
+    const solver::Options& options, Progress& progress, Statistics& statistics) {
+    std::vector<std::uint32_t> used;
+    inputShape(polynomials, used);
+    const ExactForm form = toExactForm(polynomials, std::move(used));
+    const auto width = static_cast<unsigned>(form.variableOf.size());
+    if (width == 0)
+        return std::nullopt;
+    modular::ModularRun run;
+    run.threads = options.threads;
+    run.probabilistic = true;
+    run.seed = options.seed ? *options.seed : modular::entropySeed();
+    run.progress = &progress;
+    run.statistics = &statistics;
+    statistics.text("seed of the primes", std::to_string(run.seed));
+    statistics.set("threads", modular::threadCount(options.threads));
+    std::optional<std::vector<std::uint32_t>> found;
+    if (options.engine == solver::Engine::reference) {
+        found = modular::probableLeadingMonomials(form.system, referencePrimeBasis(width), run);
+    } else {
+        modular::F4Primes primes(progress, modular::threadCount(options.threads));
+        found = modular::probableLeadingMonomials(form.system, primes.primeBasis(), run);
+        primes.report(statistics);
     }
-    throw std::runtime_error("no two of " + std::to_string(mostPrimes) +
-                             " primes agree on the leading monomials");
+    if (!found)
+        return std::nullopt;
+    // Back from the used variables to all of them.
+    std::vector<std::uint32_t> leading;
+    leading.reserve(found->size() / width * variables);
+    for (std::size_t start = 0; start < found->size(); start += width) {
+        leading.resize(leading.size() + variables, 0);
+        for (unsigned v = 0; v < width; ++v)
+            leading[leading.size() - variables + form.variableOf[v]] = (*found)[start + v];
+    }
+    return leading;
 }
 
 // The invariants come from the leading monomials of the grevlex basis,
@@ -163,8 +165,11 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
             fromPrimes = false;
         if (fromPrimes) {
             try {
-                leading = probableLeadingExponents(grevlex, variables, options, progress,
-                                                   statistics);
+                if (auto probable = probableLeadingExponents(grevlex, variables, options,
+                                                             progress, statistics))
+                    leading = std::move(*probable);
+                else
+                    fromPrimes = false;
             } catch (const std::overflow_error& error) {
                 // F4 packs exponents into machine words; the engine choice
                 // below takes the exact route then, and proves.

@@ -16,6 +16,7 @@
 #include "algebra/modint.h"
 #include "algebra/orders.h"
 #include "algebra/worker_thread.h"
+#include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/integer_basis.h"
 #include "solver/plain_form.h"
@@ -462,21 +463,33 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
             return toExactForm(integerPolynomials<Order>(system.polynomials, variables, 0), all)
                 .system.polynomials;
         });
-        const solve::LexBasis lexBasis = [&](const std::vector<modular::IntegerPolynomial>& lexInput,
-                                             unsigned count) {
-            std::vector<std::uint32_t> indices(count);
-            std::iota(indices.begin(), indices.end(), 0U);
-            const auto basis = computeBasis<lexC>(fromExactForm<lexC>(lexInput, indices), count,
-                                                  options, reports.progress, reports.statistics);
-            return toExactForm(basis, std::move(indices)).system.polynomials;
+        // The reduced basis under Order from the chosen engine, proven
+        // unless the run is probabilistic.
+        const auto basisUnder = [&]<class Order>(Order) {
+            return [&](const std::vector<modular::IntegerPolynomial>& basisInput, unsigned count) {
+                std::vector<std::uint32_t> indices(count);
+                std::iota(indices.begin(), indices.end(), 0U);
+                const auto basis =
+                    computeBasis<Order>(fromExactForm<Order>(basisInput, indices), count, options,
+                                        reports.progress, reports.statistics);
+                return toExactForm(basis, std::move(indices)).system.polynomials;
+            };
         };
+        solve::Bases bases;
+        bases.lex = basisUnder(lexC{});
+        bases.grevlex = basisUnder(grevlexC{});
         solve::SolveRequest request;
         request.digits = solveOptions.digits;
         request.complex = solveOptions.complex;
         request.names = solveOptions.names;
+        request.run.threads = options.threads;
+        request.run.probabilistic = options.probabilistic;
+        request.run.seed = options.seed ? *options.seed : modular::entropySeed();
+        request.run.progress = &reports.progress;
+        request.run.statistics = &reports.statistics;
         solve::Solutions solutions;
         try {
-            solutions = solve::solve(input, variables, lexBasis, request);
+            solutions = solve::solve(input, variables, bases, request);
         } catch (const solve::InfinitelyManySolutions& error) {
             throw InfinitelyManySolutions(error.what());
         }

@@ -90,6 +90,13 @@ TEST(RationalParametrization, TheProofChecksTheInputsOnIt) {
     EXPECT_FALSE(modular::certifyChangeOfOrder(grevlex, inputs, 3, lex(basis), 2,
                                                MonomialOrder::lex, 1, noProgress(), {}, &other)
                      .proven);
+    // Of the same f, a right parametrization proves only the basis it stands for.
+    const auto lifted = lex(parametrization);
+    const auto report = modular::certifyChangeOfOrder(
+        grevlex, inputs, 3, lex({"y^3 - 6*y^2 + 11*y - 6", "2*x - y^2 - y + 1"}), 2,
+        MonomialOrder::lex, 1, noProgress(), {}, &lifted);
+    EXPECT_FALSE(report.proven);
+    EXPECT_EQ(report.refusal, "the candidate does not come from the parametrization");
 }
 
 }  // namespace
