@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-
 #include <map>
+#include <memory>
 
 #include "modular/critical_pairs.h"
 #include "modular/exact_reducer.h"
