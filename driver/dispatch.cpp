@@ -25,7 +25,7 @@ Run plainRun(MonomialOrder::Kind kind) {
 
 }  // namespace
 
-OrderLine readOrder(LineReader& input) {
+OrderLine readOrder(LineReader& input, bool strict) {
     static constexpr std::array<std::pair<std::string_view, MonomialOrder::Kind>, 3> orders{{
         {"lex", MonomialOrder::Kind::lex},
         {"grlex", MonomialOrder::Kind::grlex},
@@ -39,16 +39,17 @@ OrderLine readOrder(LineReader& input) {
         throw InputError("the file is empty: its first line names the order, " +
                          std::string(named));
     OrderLine line;
+    const std::string_view text = strict ? std::string_view(input.text()) : orderLineRead(input.text());
     for (const auto& [name, kind] : orders) {
-        if (!input.cut() && input.text() == name) {
+        if (!input.cut() && text == name) {
             line.run = plainRun(kind);
             return line;
         }
     }
-    if (!input.cut() && input.text().find('(') != std::string::npos) {
+    if (!input.cut() && text.find('(') != std::string::npos) {
         std::vector<MonomialOrder::Block> blocks;
         try {
-            blocks = parseBlockOrder(input.text());
+            blocks = parseBlockOrder(text);
         } catch (const TextError& error) {
             input.fail(error.column(), error.what());
         }
@@ -67,6 +68,9 @@ OrderLine readOrder(LineReader& input) {
     // A short line is quoted, so that a blank at its end shows; the echo
     // below the message shows a long one.
     constexpr std::size_t quotedBytes = 16;
+    if (input.cut())
+        input.fail(1, "the first line is longer than " + std::to_string(keptBytes) +
+                          " bytes: it names the order, " + std::string(named));
     const std::string quoted =
         input.text().size() <= quotedBytes ? " \"" + shownText(input.text()) + "\"" : "";
     input.fail(1, "unknown monomial order" + quoted + ": the first line names the order, " +

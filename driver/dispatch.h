@@ -26,9 +26,10 @@ struct OrderLine {
     void checkVariables(const VarDump& vars) const;
 };
 
-// Reads the order name, exactly "lex", "grlex" or "grevlex", or a block
-// order such as "grevlex(2),lex(3)", and gives the run under that order. A
-// block order other than those three is held by blockC.
-OrderLine readOrder(LineReader& input);
+// Reads the order name, "lex", "grlex" or "grevlex", or a block order such as
+// "grevlex(2),lex(3)", and gives the run under that order; unless `strict`,
+// as orderLineRead takes line 1. A block order other than those three is held
+// by blockC.
+OrderLine readOrder(LineReader& input, bool strict = false);
 
 }  // namespace groebner

@@ -147,11 +147,11 @@ int runAndReport(const Options& options) {
             };
             const std::unique_ptr<Progress> progress = progressFor(options);
             LineReader input(openInput(options.inputPath));
-            const OrderLine order = readOrder(input);
+            const OrderLine order = readOrder(input, options.strict);
             VarDump vars;
             if (options.modulus)
                 vars.requireDenominatorsPrimeTo(*options.modulus);
-            readVariableNames(input, vars);
+            readVariableNames(input, vars, warn, options.strict);
             order.checkVariables(vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
             order.run(input, vars, context);

@@ -23,6 +23,12 @@ namespace groebner {
 // fault.
 std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text);
 
+// Line 1 as the default reading takes it: without the blanks and tabs at its
+// end, and a name that other systems give a plain order (Singular's dp, Dp
+// and lp; degrevlex, deglex, Lex, GRevLex and the like in any case) replaced
+// by lex, grlex or grevlex. The strict reading takes line 1 as it is.
+std::string_view orderLineRead(std::string_view line);
+
 // Reads a count: a non-negative decimal integer that fits in a signed 32-bit
 // int, alone on its line but for blanks and tabs around it. Blank lines before
 // it are skipped. `what` names the count in the errors; hintForAName is added
@@ -32,8 +38,12 @@ int readCount(LineReader& input, std::string_view what,
 
 // Reads the variable count and that many name lines into the table; blank
 // lines right after the count are skipped. Every name must be one that a
-// polynomial line can hold, and a name declared twice is an error.
-void readVariableNames(LineReader& input, VarDump& vars);
+// polynomial line can hold. A name declared again is read once, its line
+// counted among the name lines, with a warning that names both lines; with
+// `strict` it is an error, and so are blanks after a name, which the default
+// reading drops.
+void readVariableNames(LineReader& input, VarDump& vars, const WarningSink& warn = {},
+                       bool strict = false);
 
 // "1 polynomial line", "2 polynomial lines": for the errors about counts.
 std::string countOf(int number, std::string_view thing);

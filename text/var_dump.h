@@ -139,6 +139,15 @@ public:
     };
     const std::vector<NewName>& newNames() const { return newNames_; }
 
+    // What ordinary notation has expanded in the lines of this table's input,
+    // and the bytes of those lines: its limit on expansion is one for the
+    // input as a whole, so that many short lines cannot exhaust memory either.
+    struct ExpansionTally {
+        std::uint64_t products = 0;
+        std::uint64_t bytes = 0;
+    };
+    ExpansionTally& expansionTally() { return expansionTally_; }
+
     using Notation = PolynomialNotation;
 
     // Writes a polynomial, by default in canonical form: terms from the
@@ -203,6 +212,7 @@ private:
     std::uint32_t denominatorModulus_ = 0;  // 0: denominators over Q
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> indices;
     std::vector<NewName> newNames_;
+    ExpansionTally expansionTally_;
 };
 
 namespace detail {

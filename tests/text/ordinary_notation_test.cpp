@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <gmp.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "algebra/orders.h"
@@ -140,6 +144,62 @@ TEST(OrdinaryNotation, RefusesExpansionsBeyondItsLimits) {
     EXPECT_EQ(read("(2x)^1000000").leadingCoef().bits(), 1000001u);
     const std::string deep = std::string(1000, '(') + "x" + std::string(1000, ')');
     EXPECT_THROW(read(deep), TextError);
+    // The allowance of products is the input's: a line fits alone, not once
+    // the lines before it took the rest.
+    VarDump vars = xyz();
+    EXPECT_NO_THROW((readOrdinaryNotation<GMPint, lexC>("(x+y+z)^30", vars)));
+    VarDump::ExpansionTally& tally = vars.expansionTally();
+    tally.products = ordinary::maxWork + ordinary::workPerByte * tally.bytes;
+    EXPECT_THROW((readOrdinaryNotation<GMPint, lexC>("(x+y+z)^30", vars)), TextError);
+}
+
+// Long sums and products of constants against their canonical forms: the
+// same polynomial and the same line denominator, like terms combined.
+TEST(OrdinaryNotation, CombinesLikeTermsAndConstantsAsTheCanonicalReaderDoes) {
+    std::string harmonic, harmonicCanonical;
+    for (int k = 2; k <= 3000; ++k) {
+        harmonic += (k == 2 ? "x/" : " + x/") + std::to_string(k);
+        harmonicCanonical += (k == 2 ? "1/" : " +1/") + std::to_string(k) + "x";
+    }
+    std::string distinct, distinctCanonical;
+    for (int k = 1; k <= 300; ++k) {
+        const std::string monomial = "x^" + std::to_string(k) + "*y";
+        distinct += (k == 1 ? "" : " - ") + monomial + "/" + std::to_string(k % 7 + 1);
+        distinctCanonical += (k == 1 ? "1/" : " -1/") + std::to_string(k % 7 + 1) + monomial;
+    }
+    mpz_t power;
+    mpz_init(power);
+    mpz_ui_pow_ui(power, 3, 4000);
+    char* digits = mpz_get_str(nullptr, 10, power);
+    const std::string thirds = "x" + [] {
+        std::string divisions;
+        for (int k = 0; k < 4000; ++k)
+            divisions += "/3";
+        return divisions;
+    }();
+    const std::string thirdsCanonical = "1/" + std::string(digits) + "x";
+    std::free(digits);
+    mpz_clear(power);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {harmonic, harmonicCanonical},
+        {distinct, distinctCanonical},
+        {thirds, thirdsCanonical},
+        {"x/2 - x/2 + y/3 + y/3", "1/2x -1/2x +2/3y"},
+        {"2*3*x*5/7 - (x/2)*(y/3)", "30/7x -1/6x*y"},
+        {"x*(1/3)*(1/3) - x/(1/2)/9", "1/9x -2/9x"},
+    };
+    for (const auto& [ordinary, canonical] : cases) {
+        VarDump byOrdinary = xyz();
+        VarDump byCanonical = xyz();
+        GMPint ordinaryDenominator, canonicalDenominator;
+        const auto read = readOrdinaryNotation<GMPint, lexC>(ordinary, byOrdinary,
+                                                             &ordinaryDenominator);
+        const auto expected = readPolynomialLine<GMPint, lexC>(canonical, byCanonical,
+                                                               Syntax::canonical,
+                                                               &canonicalDenominator);
+        EXPECT_TRUE(read == expected) << canonical.substr(0, 80);
+        EXPECT_FALSE(ordinaryDenominator != canonicalDenominator) << canonical.substr(0, 80);
+    }
 }
 
 TEST(OrdinaryNotation, TellsTheNamesItWouldSplit) {
