@@ -71,6 +71,12 @@ const std::vector<std::string_view>& statisticsOrder() {
         "seconds for the grevlex basis",
         "seconds changing order (lifting and proof)",
         "seconds in the modular engine",
+        // The ranks of groebner-mpi.
+        "ranks",
+        "primes computed on other ranks",
+        "proof tasks run on other ranks",
+        "bytes shipped",
+        "seconds rank 0 waited for the others",
         // F4 over Z/P.
         "f4 matrices",
         "f4 matrix rows",

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "modular/critical_pairs.h"
 #include "modular/exact_reducer.h"
@@ -31,52 +32,151 @@ bool termsDescend(const std::vector<IntegerPolynomial>& elements, unsigned varia
     return true;
 }
 
-// The polynomials to check, degree by degree (ascending), the inputs of a
-// degree before its S-polynomials.
-std::map<std::uint64_t, std::vector<ProofCheck>> checksByDegree(
-    const ProofBasis& basis, const ProofBasis& inputs,
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
-    std::map<std::uint64_t, std::vector<ProofCheck>> checks;
-    for (std::uint32_t k = 0; k < inputs.size(); ++k)
-        checks[inputs.degree(k)].push_back(ProofCheck{k, 0, true});
-    const unsigned n = basis.variables();
-    for (const auto& [i, j] : pairs) {
-        std::uint64_t degree = 0;
-        for (unsigned v = 0; v < n; ++v)
-            degree += std::max(basis.exponents(i)[v], basis.exponents(j)[v]);
-        checks[degree].push_back(ProofCheck{i, j, false});
-    }
-    return checks;
+std::vector<std::uint32_t> leadingMonomialsOf(const std::vector<IntegerPolynomial>& candidate,
+                                              unsigned variables) {
+    std::vector<std::uint32_t> leading;
+    for (const auto& element : candidate)
+        leading.insert(leading.end(), element.exponents.begin(),
+                       element.exponents.begin() + variables);
+    return leading;
 }
 
+// The reductions of the proof that do not depend on each other: every input
+// polynomial and every S-pair the criteria leave, each reducing to 0 by the
+// candidate or refuting it. They stand degree by degree, ascending, the
+// inputs of a degree before its S-pairs (cheap, they catch a candidate of a
+// wrong ideal early); a degree's matrix is built by the first task that needs
+// it and released when the degree's last task is done.
+class ProofReductions : public TaskSet {
+public:
+    ProofReductions(const IntegerSystem& input, const std::vector<IntegerPolynomial>& candidate,
+                    unsigned threads)
+        : basis_(candidate, input.variables, input.order),
+          inputs_(input.polynomials, input.variables, input.order),
+          accumulators_(std::max(1u, threads)) {
+        const auto pairs = criticalPairs(leadingMonomialsOf(candidate, input.variables),
+                                         input.variables);
+        pairs_ = pairs.size();
+        std::map<std::uint64_t, std::vector<ProofCheck>> byDegree;
+        for (std::uint32_t k = 0; k < inputs_.size(); ++k)
+            byDegree[inputs_.degree(k)].push_back(ProofCheck{k, 0, true});
+        for (const auto& [i, j] : pairs) {
+            std::uint64_t degree = 0;
+            for (unsigned v = 0; v < input.variables; ++v)
+                degree += std::max(basis_.exponents(i)[v], basis_.exponents(j)[v]);
+            byDegree[degree].push_back(ProofCheck{i, j, false});
+        }
+        degrees_ = std::vector<Degree>(byDegree.size());
+        std::size_t d = 0, first = 0;
+        for (auto& [degree, checks] : byDegree) {
+            Degree& group = degrees_[d++];
+            group.degree = degree;
+            group.first = first;
+            group.remaining = checks.size();
+            group.inputs = static_cast<std::size_t>(
+                std::count_if(checks.begin(), checks.end(), [](const ProofCheck& c) { return c.input; }));
+            first += checks.size();
+            group.checks = std::move(checks);
+        }
+    }
+
+    std::size_t size() const override { return inputs_.size() + pairs_; }
+    std::size_t pairs() const { return pairs_; }
+    bool isInput(std::size_t task) const {
+        const Degree& group = degreeOf(task);
+        return task - group.first < group.inputs;
+    }
+    void showProgress(UnitCounter* counter) { pairsDone_ = counter; }
+
+    bool run(std::size_t task, unsigned worker) override {
+        Degree& group = degreeOf(task);
+        const ProofMatrix& matrix = matrixOf(group);
+        const std::size_t index = task - group.first;
+        if (!accumulators_[worker])
+            accumulators_[worker] = std::make_unique<RowAccumulator>();
+        const bool zero = accumulators_[worker]->reducesToZero(matrix, index);
+        if (!matrix.check(index).input && pairsDone_)
+            pairsDone_->advance();
+        if (--group.remaining == 0) {
+            const std::lock_guard<std::mutex> lock(group.building);
+            group.matrix.reset();
+        }
+        return zero;
+    }
+
+    void ranElsewhere(std::size_t tasks) override {
+        if (pairsDone_)
+            for (std::size_t k = 0; k < tasks; ++k)
+                pairsDone_->advance();
+    }
+
+private:
+    struct Degree {
+        std::uint64_t degree = 0;
+        std::size_t first = 0;   // its first task
+        std::size_t inputs = 0;  // its first tasks are the inputs
+        std::vector<ProofCheck> checks;  // until the matrix takes them
+        std::unique_ptr<ProofMatrix> matrix;
+        std::mutex building;
+        std::atomic<std::size_t> remaining{0};
+    };
+
+    Degree& degreeOf(std::size_t task) {
+        return const_cast<Degree&>(std::as_const(*this).degreeOf(task));
+    }
+    const Degree& degreeOf(std::size_t task) const {
+        const auto after = std::upper_bound(
+            degrees_.begin(), degrees_.end(), task,
+            [](std::size_t t, const Degree& group) { return t < group.first; });
+        return *(after - 1);
+    }
+    const ProofMatrix& matrixOf(Degree& group) {
+        const std::lock_guard<std::mutex> lock(group.building);
+        if (!group.matrix)
+            group.matrix = std::make_unique<ProofMatrix>(basis_, inputs_,
+                                                         std::move(group.checks), group.degree);
+        return *group.matrix;
+    }
+
+    const ProofBasis basis_;
+    const ProofBasis inputs_;
+    std::size_t pairs_ = 0;
+    std::vector<Degree> degrees_;
+    std::vector<std::unique_ptr<RowAccumulator>> accumulators_;
+    UnitCounter* pairsDone_ = nullptr;
+};
+
 }  // namespace
+
+std::unique_ptr<TaskSet> proofTasks(const IntegerSystem& input,
+                                    const std::vector<IntegerPolynomial>& candidate,
+                                    unsigned threads) {
+    return std::make_unique<ProofReductions>(input, candidate, threads);
+}
 
 CertificateReport certify(const IntegerSystem& input,
                           const std::vector<IntegerPolynomial>& candidate,
                           const std::vector<std::uint32_t>& modularLeadingMonomials,
-                          unsigned threads, Progress& progress, const WorkState& state) {
+                          unsigned threads, Progress& progress, const WorkState& state,
+                          Farm* farm) {
     CertificateReport report;
     const unsigned variables = input.variables;
-    std::vector<std::uint32_t> leading;
-    for (const auto& element : candidate) {
+    for (const auto& element : candidate)
         if (element.isZero()) {
             report.refusal = "a candidate element is zero";
             return report;
         }
-        leading.insert(leading.end(), element.exponents.begin(),
-                       element.exponents.begin() + variables);
-    }
-    // The rows below are led by each element's first term.
+    // The matrices' rows are led by each element's first term.
     if (!termsDescend(candidate, variables, input.order)) {
         report.refusal = "the candidate's terms are not in descending order";
         return report;
     }
     // (c)
-    if (leading != modularLeadingMonomials) {
+    if (leadingMonomialsOf(candidate, variables) != modularLeadingMonomials) {
         report.refusal = "the leading monomials differ from those modulo the primes";
         return report;
     }
-    // The matrices below are of one degree each: every polynomial homogeneous.
+    // The matrices are of one degree each: every polynomial homogeneous.
     bool homogeneous = isHomogeneous(input);
     for (const auto& element : candidate)
         homogeneous = homogeneous && isHomogeneous(element, variables);
@@ -89,46 +189,20 @@ CertificateReport certify(const IntegerSystem& input,
         report.refusal = "the candidate is not reduced";
         return report;
     }
-    const auto pairs = criticalPairs(leading, variables);
-    report.pairs = pairs.size();
-    UnitCounter pairsDone(progress, state, "S-pairs", pairs.size());
-    const ProofBasis basis(candidate, variables, input.order);
-    const ProofBasis inputs(input.polynomials, variables, input.order);
-
-    std::vector<std::unique_ptr<RowAccumulator>> accumulators(threads);
-    std::size_t reduced = 0;
-    bool inputFailed = false;
-    bool proven = true;
-    // Degree by degree, one matrix shared by the polynomials of the degree,
-    // reduced on the threads; the inputs of a degree come first, since they
-    // are cheap and catch a candidate of a wrong ideal early.
-    for (auto& [degree, checks] : checksByDegree(basis, inputs, pairs)) {
-        const ProofMatrix matrix(basis, inputs, std::move(checks), degree);
-        std::atomic<std::size_t> pairsOfDegree{0};
-        std::atomic<bool> failedInput{false};
-        proven = parallelFor(matrix.checks(), threads, [&](std::size_t index, unsigned worker) {
-            if (!accumulators[worker])
-                accumulators[worker] = std::make_unique<RowAccumulator>();
-            const bool isInput = matrix.check(index).input;
-            const bool zero = accumulators[worker]->reducesToZero(matrix, index);
-            if (isInput) {
-                if (!zero)
-                    failedInput = true;
-            } else {
-                ++pairsOfDegree;
-                pairsDone.advance();
-            }
-            return zero;
-        });
-        reduced += pairsOfDegree;
-        inputFailed = failedInput;
-        if (!proven)
-            break;
-    }
-    report.pairsReduced = reduced;
-    report.proven = proven;
-    report.sPolynomialFailed = !proven && !inputFailed;
-    if (!proven)
+    ProofReductions tasks(input, candidate, threads);
+    report.pairs = tasks.pairs();
+    UnitCounter pairsDone(progress, state, "S-pairs", tasks.pairs());
+    tasks.showProgress(&pairsDone);
+    const TaskVerdict verdict = farm ? farm->prove(ProofJob{input, candidate}, tasks, threads)
+                                     : runOnThreads(tasks, threads);
+    const bool inputFailed = !verdict.passed && tasks.isInput(verdict.refutedBy);
+    const std::size_t inputs = tasks.size() - tasks.pairs();
+    report.pairsReduced = verdict.passed ? tasks.pairs()
+                          : verdict.tasksRun > inputs ? verdict.tasksRun - inputs
+                                                      : 0;
+    report.proven = verdict.passed;
+    report.sPolynomialFailed = !verdict.passed && !inputFailed;
+    if (!verdict.passed)
         report.refusal = inputFailed ? "an input polynomial does not reduce to 0"
                                      : "an S-polynomial does not reduce to 0";
     return report;

@@ -58,7 +58,7 @@ private:
 // that no fault of a recorded trace can reach it. Whether it confirms the
 // candidate; one that refutes joins the vote.
 template <class Confirms>
-bool checkPrimeConfirms(PrimeRunner& runner, LeadingMonomialVote& vote, Report& report,
+bool checkPrimeConfirms(ImageSource& runner, LeadingMonomialVote& vote, Report& report,
                         std::size_t& primes, Confirms&& confirms) {
     PrimeResult check = runner.checked();
     report.count("check primes");
@@ -138,7 +138,8 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
 
     const auto start = std::chrono::steady_clock::now();
     double proofSeconds = 0;
-    PrimeRunner runner(prepared, primeBasis, threads, run.seed);
+    const auto source = imageSource(run.farm, prepared, primeBasis, ImageJob{}, threads, run.seed);
+    ImageSource& runner = *source;
     LeadingMonomialVote vote(prepared.variables, prepared.order, isHomogeneous(prepared));
     std::size_t primes = 0;
     int refusals = 0;
@@ -196,7 +197,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         const auto proofStart = std::chrono::steady_clock::now();
         const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
                                                 threads, report.sink(),
-                                                liftingState("proof", vote, primes));
+                                                liftingState("proof", vote, primes), run.farm);
         proofSeconds += secondsSince(proofStart);
         report.count("S-pairs in the proof", static_cast<std::int64_t>(proof.pairs));
         report.count("S-pairs reduced in the proof", static_cast<std::int64_t>(proof.pairsReduced));

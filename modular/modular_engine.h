@@ -10,6 +10,7 @@
 
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "modular/farm.h"
 #include "modular/integer_polynomial.h"
 #include "modular/leading_monomial_vote.h"
 #include "modular/prime_runner.h"
@@ -22,6 +23,7 @@ struct ModularRun {
     std::uint64_t seed = 0;      // of the random primes
     Progress* progress = nullptr;
     Statistics* statistics = nullptr;
+    Farm* farm = nullptr;  // where the primes and the proof run; null: the threads
 };
 
 // The reduced basis of the ideal over Q, primitive, ascending by leading

@@ -163,6 +163,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     statistics.text("seed of the primes", std::to_string(run.seed));
     run.progress = &progress;
     run.statistics = &statistics;
+    run.farm = options.farm;
     std::optional<std::vector<modular::IntegerPolynomial>> basis;
     try {
         // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
@@ -185,6 +186,8 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         statistics.text("exact route", error.what());
         return std::nullopt;
     }
+    if (options.farm)
+        options.farm->report(statistics);
     if (!basis)
         return std::nullopt;
     return fromExactForm<Order>(std::move(*basis), form.variableOf);
