@@ -132,9 +132,13 @@ private:
     }
     const ProofMatrix& matrixOf(Degree& group) {
         const std::lock_guard<std::mutex> lock(group.building);
-        if (!group.matrix)
-            group.matrix = std::make_unique<ProofMatrix>(basis_, inputs_,
-                                                         std::move(group.checks), group.degree);
+        // The checks are copied: should the building fail (out of memory),
+        // another task of the degree builds the matrix from them.
+        if (!group.matrix) {
+            group.matrix =
+                std::make_unique<ProofMatrix>(basis_, inputs_, group.checks, group.degree);
+            std::vector<ProofCheck>().swap(group.checks);
+        }
         return *group.matrix;
     }
 
