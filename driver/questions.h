@@ -15,7 +15,6 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/hilbert_series.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -90,7 +89,7 @@ inline std::string seriesText(const HilbertInvariants& invariants) {
 inline std::string hilbertPolynomialText(const std::vector<mpq_class>& coefficients) {
     VarDump names;
     names.addVar("s");
-    Polynom<mpq_class, grlexC> polynomial;
+    Polynom<mpq_class> polynomial(MonomialOrder::grlex);
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
         Monom power;
         if (k > 0)
@@ -151,8 +150,7 @@ inline void answerInvariants(const solver::System& system, const Options& option
 
 // The lines of a question file as the library's plain polynomials, their
 // coefficients the lines' own fractions.
-template <class Order>
-std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines,
+inline std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine>& lines,
                                            std::size_t variables) {
     std::vector<solver::Polynomial> plain;
     plain.reserve(lines.size());
@@ -164,11 +162,11 @@ std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>
 // The question file's lines, none of which may name a variable that
 // --eliminate removes (eliminated[v], for the variables before the file):
 // the question is about the ideal in the others.
-template <class Order>
-std::vector<QuestionLine<Order>> readQuestionLines(const std::string& path, VarDump& vars,
+inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarDump& vars,
+                                                   const MonomLess& order,
                                                    const std::vector<bool>& eliminated,
                                                    const Options& options) {
-    auto lines = readQuestionFile<Order>(path, vars, syntaxOf(options));
+    auto lines = readQuestionFile(path, vars, order, syntaxOf(options));
     for (const auto& line : lines)
         for (const auto& [monomial, coefficient] : line.polynomial.getTerms())
             for (const auto& [variable, exponent] : monomial.getExponents())
@@ -185,36 +183,40 @@ std::vector<QuestionLine<Order>> readQuestionLines(const std::string& path, VarD
 
 // The normal form of every polynomial of the file modulo the reduced basis
 // under the input's order, one line each.
-template <class Order>
-void answerReduce(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                  const std::vector<bool>& eliminated, const Options& options,
-                  Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionLines<Order>(options.reducePath, vars, eliminated, options);
+inline void answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
+                         const MonomialOrder& order, VarDump& vars,
+                         const std::vector<bool>& eliminated, const Options& options,
+                         Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.reducePath, vars, less, eliminated, options);
     const std::size_t variables = vars.getSize();
     const solver::NormalForms answer = askLibrary([&] {
-        return solver::normalForms(librarySystem(polynomials, variables),
+        return solver::normalForms(librarySystem(polynomials, order, variables),
                                    plainLines(lines, variables),
                                    solverOptions(options, progress, statistics));
     });
     std::string text;
     for (std::size_t k = 0; k < answer.forms.size(); ++k)
-        text += vars.Polynomtostr(solver::rationalPolynomial<Order>(answer.forms[k], k, variables)) +
-                '\n';
+        text +=
+            vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables)) +
+            '\n';
     writeText(options.outputPath, text);
 }
 
 // Whether the file holds a Gröbner basis of I under the input's order; the
 // reduced basis, when it is one, is in normal form when the file's lines are
 // the lines the program writes for it.
-template <class Order>
-int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                 const std::vector<bool>& eliminated, const Options& options,
-                 Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionLines<Order>(options.verifyPath, vars, eliminated, options);
+inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
+                        const MonomialOrder& order, VarDump& vars,
+                        const std::vector<bool>& eliminated, const Options& options,
+                        Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.verifyPath, vars, less, eliminated, options);
     const std::string name = displayName(options.verifyPath, "<stdin>");
     const std::size_t variables = vars.getSize();
     const solver::Verification answer = askLibrary([&] {
-        return solver::verify(librarySystem(polynomials, variables), plainLines(lines, variables),
+        return solver::verify(librarySystem(polynomials, order, variables),
+                              plainLines(lines, variables),
                               solverOptions(options, progress, statistics));
     });
     const auto no = [&](const std::string& reason) {
@@ -228,8 +230,8 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
         bool normalForm = answer.verdict == solver::Verdict::reducedBasis;
         for (std::size_t k = 0; k < answer.basis.size() && normalForm; ++k)
             normalForm = lines[k].text ==
-                         vars.Polynomtostr(solver::integerPolynomial<Order>(answer.basis[k], k,
-                                                                            variables, 0));
+                         vars.Polynomtostr(solver::integerPolynomial(answer.basis[k], less, k,
+                                                                     variables, 0));
         writeText("-", normalForm ? "yes: " + name +
                                         " is the reduced Gröbner basis of the ideal, in "
                                         "normal form\n"
@@ -256,19 +258,20 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
 // which are free of the variables v with eliminated[v]: the invariants in the
 // other variables alone, the normal forms and the verdict for polynomials
 // in those; the exit status.
-template <class Order>
-int answerQuestion(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                   const std::vector<bool>& eliminated, const Options& options,
-                   Progress& progress, Statistics& statistics) {
+inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
+                          const MonomialOrder& order, VarDump& vars,
+                          const std::vector<bool>& eliminated, const Options& options,
+                          Progress& progress, Statistics& statistics) {
     if (options.invariants) {
-        answerInvariants(keptSystem(polynomials, eliminated), options, progress, statistics);
+        answerInvariants(keptSystem(polynomials, order, eliminated), options, progress,
+                         statistics);
         return 0;
     }
     if (!options.reducePath.empty()) {
-        answerReduce(polynomials, vars, eliminated, options, progress, statistics);
+        answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
         return 0;
     }
-    return answerVerify(polynomials, vars, eliminated, options, progress, statistics);
+    return answerVerify(polynomials, order, vars, eliminated, options, progress, statistics);
 }
 
 }  // namespace groebner

@@ -66,9 +66,9 @@ FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& 
 
 // Writes the basis in the format. A write error is left in the stream's error
 // indicator, as VarDump::fprintBasis leaves it.
-template <class Coef, class Order>
+template <class Coef>
 void writeBasis(std::FILE* stream, OutputFormat format, const VarDump& vars,
-                const std::vector<Polynom<Coef, Order>>& basis, const OutputRing& ring) {
+                const std::vector<Polynom<Coef>>& basis, const OutputRing& ring) {
     if (format == OutputFormat::plain) {
         vars.fprintBasis(stream, basis);
         return;

@@ -140,13 +140,13 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
 }
 
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrevlex) {
-    provesTheReducedBasisAndRefusesWrongCandidates<grevlexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<GrevlexLess>();
 }
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderLexHomogenized) {
-    provesTheReducedBasisAndRefusesWrongCandidates<lexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<LexLess>();
 }
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomogenized) {
-    provesTheReducedBasisAndRefusesWrongCandidates<grlexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<GrlexLess>();
 }
 
 // Coefficients beyond a machine word take GMP's arithmetic instead of
@@ -177,7 +177,7 @@ TEST(Certificate, ProvesAndRefusesCandidatesOfWideCoefficients) {
 // differ and the engine finds the basis over Q.
 TEST(Certificate, HomogenizationKeepsAPrimeFromProvingTheUnitIdeal) {
     const IntegerSystem input =
-        system<grevlexC>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
+        system<GrevlexLess>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
     IntegerPolynomial one;
     one.exponents = {0, 0, 0};
     one.coefficients = {1};
