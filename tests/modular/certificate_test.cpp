@@ -152,7 +152,7 @@ TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomoge
 // Coefficients beyond a machine word take GMP's arithmetic instead of
 // FLINT's: the same verdicts.
 TEST(Certificate, ProvesAndRefusesCandidatesOfWideCoefficients) {
-    const IntegerSystem input = modular::homogenize(system<grevlexC>(
+    const IntegerSystem input = modular::homogenize(system<GrevlexLess>(
         3, {"x^2 + 123456789012345678901*y*z - 3*z", "y^2 - 98765432109876543210*x*z + 1",
             "z^2 + x*y - 5*x"}));
     const auto basis = referenceBasisOf(input);
