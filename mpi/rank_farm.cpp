@@ -105,12 +105,14 @@ public:
     }
 
     // As the threads' runner does: the images under way or not yet taken
-    // are dropped (those under way complete on the workers, at most one a
-    // thread, and are ignored), and next() hands the same primes out again,
-    // to be computed by whatever trace is recorded meanwhile.
+    // are dropped (the workers drop theirs when the proof starts, and an
+    // answer that still comes is ignored), and next() hands the same primes
+    // out again, to be computed by whatever trace is recorded meanwhile.
     void pause() override {
         paused_ = true;
         ++generation_;
+        for (Worker& worker : workers_)
+            worker.inFlight = 0;  // what is under way is dropped on the workers
         std::map<std::uint64_t, std::uint32_t> again;
         for (std::uint64_t index = taken_; index < issued_; ++index)
             again[index] = primeOf_.at(index);
@@ -172,7 +174,9 @@ private:
             return;
         for (int rank = 1; rank < world_.size(); ++rank) {
             Worker& worker = workers_[static_cast<std::size_t>(rank)];
-            while (worker.ready && worker.inFlight < worker.threads) {
+            // One more than its threads, so that a thread that is done finds
+            // its next prime waiting.
+            while (worker.ready && worker.inFlight < worker.threads + 1) {
                 std::uint64_t index = 0;
                 std::uint32_t prime = 0;
                 if (!redo_.empty()) {
@@ -211,10 +215,10 @@ private:
         slot.result.prime = static_cast<std::uint32_t>(in.word());
         const std::uint64_t generation = in.word();
         const std::uint64_t epoch = in.word();
-        --worker.inFlight;
         ++figures_.primesElsewhere;
         if (generation != generation_)
             return true;  // handed out before a pause: handed out again since
+        --worker.inFlight;
         switch (static_cast<ImageStatus>(in.word())) {
         case ImageStatus::image:
             slot.result.basis =
@@ -364,10 +368,11 @@ private:
         return begin < end;
     }
 
-    // About 5 ms of the rank's work, and at most an eighth of each rank's
+    // About 10 ms of the rank's work (a request's round trip, with the
+    // polls' sleeps, is some 0.2 ms), and at most an eighth of each rank's
     // share, so that the ranks end close together.
     std::size_t rangeSize(double secondsPerTask, std::size_t threads) const {
-        constexpr double rangeSeconds = 0.005;
+        constexpr double rangeSeconds = 0.01;
         if (secondsPerTask <= 0)
             return std::min(cap_, threads);
         const double tasks = rangeSeconds / secondsPerTask;

@@ -4,7 +4,7 @@
 // worker's threads, and their images are fed to the engine strictly in the
 // sequence's order, so that it decides as the one-process run with the same
 // seed does. The proof's tasks go out in ranges from one queue, sized to
-// about 5 ms of the asking rank's measured pace, while rank 0's own threads
+// about 10 ms of the asking rank's measured pace, while rank 0's own threads
 // take tasks from the same queue.
 
 #include <cstdint>
