@@ -315,15 +315,7 @@ private:
         const auto candidate = in.polynomials();
         const auto tasks = modular::proofTasks(input, candidate, threads);
         // The first request: nothing run, passed.
-        {
-            Writer first;
-            first.word(0);
-            first.word(1);
-            first.word(0);
-            first.word(0);
-            first.word(threads);
-            world_.send(0, Tag::proofRequest, first.take());
-        }
+        world_.send(0, Tag::proofRequest, request(modular::TaskVerdict{}, 0, threads));
         for (;;) {
             sendAnswers();
             auto message = world_.poll(-1, 0);
@@ -346,19 +338,25 @@ private:
         }
     }
 
-    // The verdict on tasks begin .. end-1: tasks run, passed, the refuting
-    // task, nanoseconds, threads.
+    // The verdict on tasks begin .. end-1, and a request for more.
     static std::string runRange(modular::TaskSet& tasks, std::uint64_t begin, std::uint64_t end,
                                 unsigned threads) {
         const auto start = std::chrono::steady_clock::now();
         const modular::TaskVerdict verdict = modular::runOnThreads(tasks, threads, begin, end);
         const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::steady_clock::now() - start);
+        return request(verdict, static_cast<std::uint64_t>(nanoseconds.count()), threads);
+    }
+
+    // A request for a range: the tasks run, passed, the refuting task, the
+    // nanoseconds they took, the threads.
+    static std::string request(const modular::TaskVerdict& verdict, std::uint64_t nanoseconds,
+                               unsigned threads) {
         Writer out;
         out.word(verdict.tasksRun);
         out.word(verdict.passed);
         out.word(verdict.refutedBy);
-        out.word(static_cast<std::uint64_t>(nanoseconds.count()));
+        out.word(nanoseconds);
         out.word(threads);
         return out.take();
     }
