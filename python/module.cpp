@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
@@ -101,10 +100,9 @@ void declareGenerators(const std::vector<std::string>& names, VarDump& vars) {
     }
 }
 
-template <class Order>
 struct ReadElement {
-    Polynom<GMPint, Order> polynomial;  // the element times `denominator`
-    GMPint denominator;                 // the lcm of its denominators
+    Polynom<GMPint> polynomial;  // the element times `denominator`
+    GMPint denominator;          // the lcm of its denominators
 };
 
 // Reads the elements of the list `list` as polynomial lines over the table,
@@ -112,13 +110,12 @@ struct ReadElement {
 // smallest variables; when the generators were given, with the warning the
 // command line gives, otherwise with its hint alone for a name that reads as
 // a formula ("x²"). A line the reader refuses raises ValueError with the
-// reader's message, placed in the list.
-template <class Order>
-std::vector<ReadElement<Order>> readElements(const std::vector<std::string>& elements,
-                                             const std::string& list, VarDump& vars,
-                                             bool generatorsGiven,
-                                             std::vector<std::string>& warnings) {
-    std::vector<ReadElement<Order>> read;
+// reader's message, placed in the list. The polynomials are under `order`.
+std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
+                                      const std::string& list, VarDump& vars,
+                                      const MonomLess& order, bool generatorsGiven,
+                                      std::vector<std::string>& warnings) {
+    std::vector<ReadElement> read;
     if (elements.empty())
         return read;
     std::string text;
@@ -134,10 +131,10 @@ std::vector<ReadElement<Order>> readElements(const std::vector<std::string>& ele
         LineReader input(stream);
         UndeclaredNames undeclared(warn, false);
         while (input.next()) {
-            ReadElement<Order>& element = read.emplace_back();
+            ReadElement& element = read.emplace_back();
             try {
-                element.polynomial = readPolynomialLine<GMPint, Order>(
-                    input.text(), vars, Syntax::ordinary, &element.denominator);
+                element.polynomial = readPolynomialLine<GMPint>(
+                    input.text(), vars, order, Syntax::ordinary, &element.denominator);
             } catch (const TextError& error) {
                 input.fail(error.column(), error.what());
             }
@@ -182,14 +179,20 @@ py::tuple pythonFraction(const std::string& text) {
                           pythonInteger(text.substr(slash + 1)));
 }
 
-// The polynomials as lists of (exponent tuple, (numerator, denominator)).
-py::list pythonTerms(const std::vector<solver::Polynomial>& polynomials) {
+// The polynomials as lists of (exponent tuple, (numerator, denominator)),
+// one exponent for each of the variables, as SymPy's Polys take them.
+py::list pythonTerms(const std::vector<solver::Polynomial>& polynomials, std::size_t variables) {
     py::list all;
+    std::vector<std::uint32_t> exponents;
     for (const auto& polynomial : polynomials) {
         py::list terms;
-        for (const auto& term : polynomial)
-            terms.append(py::make_tuple(py::tuple(py::cast(term.exponents)),
+        for (const auto& term : polynomial) {
+            exponents.assign(variables, 0);
+            for (const solver::Power& power : term.powers)
+                exponents[power.variable] = power.exponent;
+            terms.append(py::make_tuple(py::tuple(py::cast(exponents)),
                                         pythonFraction(term.coefficient)));
+        }
         all.append(std::move(terms));
     }
     return all;
@@ -211,31 +214,31 @@ auto withoutTheGil(Ask&& ask) {
     }
 }
 
-template <class Order>
-Computed computeUnder(solver::OrderKind kind, const std::vector<std::string>& names,
+Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>& names,
                       const std::vector<std::string>& lines, solver::Options options,
                       const Question& question) {
+    const MonomLess less(order);
     Computed computed;
     VarDump vars;
     if (options.modulus)
         vars.requireDenominatorsPrimeTo(*options.modulus);
     declareGenerators(names, vars);
     const bool generatorsGiven = !names.empty();
-    const auto polynomials = readElements<Order>(lines, "F", vars, generatorsGiven,
-                                                 computed.warnings);
+    const auto polynomials =
+        readElements(lines, "F", vars, less, generatorsGiven, computed.warnings);
     // Names met in the extra elements come after those of the system.
-    const auto extraRead = readElements<Order>(question.extra, question.extraName, vars,
-                                               generatorsGiven, computed.warnings);
+    const auto extraRead = readElements(question.extra, question.extraName, vars, less,
+                                        generatorsGiven, computed.warnings);
     const std::size_t variables = vars.getSize();
     solver::System system;
     system.variables = variables;
-    system.order = {{kind, variables}};
+    system.order = solver::libraryOrder(order, variables);
     for (const auto& element : polynomials)
-        system.polynomials.push_back(solver::plainPolynomial(element.polynomial, variables));
+        system.polynomials.push_back(solver::plainPolynomial(element.polynomial));
     std::vector<solver::Polynomial> extra;
     for (const auto& element : extraRead)
         extra.push_back(
-            solver::plainPolynomial(element.polynomial, element.denominator, variables));
+            solver::plainPolynomial(element.polynomial, element.denominator));
     for (std::size_t v = 0; v < variables; ++v)
         computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
     if (question.kind == "reduce" || question.kind == "verify") {
@@ -244,14 +247,14 @@ Computed computeUnder(solver::OrderKind kind, const std::vector<std::string>& na
             std::vector<std::string> lines;
             for (std::size_t k = 0; k < polynomials.size(); ++k)
                 lines.push_back(
-                    vars.Polynomtostr(solver::rationalPolynomial<Order>(polynomials[k], k, all)));
+                    vars.Polynomtostr(solver::rationalPolynomial(polynomials[k], less, k, all)));
             return lines;
         };
         if (question.kind == "reduce") {
             const auto answer =
                 withoutTheGil([&] { return solver::normalForms(system, extra, options); });
             computed.cancelled = answer.cancelled;
-            computed.answer = py::make_tuple(linesOf(answer.forms), pythonTerms(answer.forms));
+            computed.answer = py::make_tuple(linesOf(answer.forms), pythonTerms(answer.forms, variables));
             return computed;
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
@@ -313,8 +316,8 @@ Computed computeUnder(solver::OrderKind kind, const std::vector<std::string>& na
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
-            vars.Polynomtostr(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0)));
-    computed.terms = pythonTerms(result.basis);
+            vars.Polynomtostr(solver::integerPolynomial(result.basis[k], less, k, variables, 0)));
+    computed.terms = pythonTerms(result.basis, variables);
     return computed;
 }
 
@@ -342,16 +345,14 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
     options.cancel = [token, &interrupt] {
         return interrupt.cancelled() || (token != nullptr && token->cancelled());
     };
-    Computed computed;
-    if (order == "lex")
-        computed = computeUnder<lexC>(solver::OrderKind::lex, names, lines, options, question);
-    else if (order == "grlex")
-        computed = computeUnder<grlexC>(solver::OrderKind::grlex, names, lines, options, question);
-    else if (order == "grevlex")
-        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, names, lines, options, question);
-    else
+    const MonomialOrder* plain = order == "lex"       ? &MonomialOrder::lex
+                                 : order == "grlex"   ? &MonomialOrder::grlex
+                                 : order == "grevlex" ? &MonomialOrder::grevlex
+                                                      : nullptr;
+    if (plain == nullptr)
         throw py::value_error("unknown monomial order '" + order +
                               "': it is lex, grlex or grevlex (block orders are not supported yet)");
+    const Computed computed = computeUnder(*plain, names, lines, options, question);
     return py::make_tuple(computed.cancelled, computed.names, computed.lines, computed.terms,
                           computed.warnings, computed.answer);
 }

@@ -86,21 +86,22 @@ std::string describe(const Token& token, std::string_view line);
 // The text of the line from start to end for a hint, or "..." when long.
 std::string shownSlice(std::string_view line, std::size_t start, std::size_t end);
 
-template <class Coef, class Order>
+template <class Coef>
 class Reader {
 public:
-    Reader(std::string_view line, VarDump& vars) : tokens_(line), vars_(vars) {
+    Reader(std::string_view line, VarDump& vars, const MonomLess& order)
+        : tokens_(line), vars_(vars), order_(order) {
         vars_.expansionTally().bytes += line.size();
     }
 
     // The line times the positive constant that clears its fractions; that
     // constant goes to *lineDenominator when one is given.
-    Polynom<Coef, Order> read(Coef* lineDenominator = nullptr) {
+    Polynom<Coef> read(Coef* lineDenominator = nullptr) {
         vars_.startLine();
         if (lineDenominator != nullptr)
             *lineDenominator = one();
         if (tokens_.peek().kind == TokenKind::end)
-            return {};
+            return Poly(order_);
         Value value = sum();
         const Token& next = tokens_.peek();
         switch (next.kind) {
@@ -110,15 +111,14 @@ public:
             return std::move(value.numerator);
         case TokenKind::equals: equation(value);
         case TokenKind::separator:
-            fail(next, quoted(next) + " separates polynomials here: write one polynomial per line, "
-                                      "and their number in the polynomial count");
+            separator(next);
         case TokenKind::close: fail(next, "this ')' closes no '('");
         default: unexpected(next, "after a term");
         }
     }
 
 private:
-    using Poly = Polynom<Coef, Order>;
+    using Poly = Polynom<Coef>;
     static constexpr std::uint64_t maxDegree = std::numeric_limits<std::int32_t>::max();
 
     // numerator / denominator, the denominator positive.
@@ -134,8 +134,9 @@ private:
         c = 1L;
         return c;
     }
-    static Value constant(Coef c) {
-        Value value;
+    Value zero() const { return Value{Poly(order_), one()}; }
+    Value constant(Coef c) const {
+        Value value = zero();
         value.numerator.addNom(Monom(), c);
         return value;
     }
@@ -146,6 +147,16 @@ private:
     std::string quoted(const Token& token) const {
         return describeCharacterAt(tokens_.line(), token.start);
     }
+    // [[noreturn]]: a ',' or ';' between polynomials, or after the last.
+    [[noreturn]] void separator(const Token at) {
+        tokens_.take();
+        if (tokens_.peek().kind == TokenKind::end)
+            fail(at, quoted(at) + " ends the line: a polynomial line holds one polynomial and "
+                                  "nothing after it; remove the " + quoted(at));
+        fail(at, quoted(at) + " separates polynomials here: write one polynomial per line, "
+                              "and their number in the polynomial count");
+    }
+
     [[noreturn]] void unexpected(const Token& token, const std::string& where) const {
         if (token.kind == TokenKind::superscript)
             fail(token, quoted(token) + " is not read as an exponent: write ^" + token.digits);
@@ -153,7 +164,7 @@ private:
     }
 
     Value sum() {
-        Sum terms;
+        Sum terms(order_);
         bool negative = false;
         if (tokens_.peek().kind == TokenKind::plus || tokens_.peek().kind == TokenKind::minus)
             negative = tokens_.take().kind == TokenKind::minus;
@@ -175,11 +186,15 @@ private:
     // of its terms, and time linear in its terms.
     class Sum {
     public:
+        explicit Sum(const MonomLess& order) : whole_(order) {}
+
         void add(Value term) {
             if (term.denominator == 1L)
                 accumulate(whole_, std::move(term.numerator));
             else
-                accumulate(byDenominator_[std::move(term.denominator)], std::move(term.numerator));
+                accumulate(byDenominator_.try_emplace(std::move(term.denominator), whole_.order())
+                               .first->second,
+                           std::move(term.numerator));
         }
 
         Value total() {
@@ -331,8 +346,18 @@ private:
         if (tokens_.peek().kind != TokenKind::power)
             return base;
         const Token caret = tokens_.take();
+        // x^(2): an exponent in parentheses, as some programs print it.
+        const bool parenthesized = tokens_.peek().kind == TokenKind::open;
+        if (parenthesized)
+            tokens_.take();
         const Token exponentToken = tokens_.take();
         previousEnd_ = exponentToken.end;
+        if (parenthesized && exponentToken.kind == TokenKind::number) {
+            if (tokens_.peek().kind != TokenKind::close)
+                fail(tokens_.peek(), "expected ')' after the exponent, found " +
+                                         describe(tokens_.peek(), tokens_.line()));
+            previousEnd_ = tokens_.take().end;
+        }
         if (exponentToken.kind != TokenKind::number) {
             if (exponentToken.kind == TokenKind::minus)
                 fail(exponentToken, "an exponent is a non-negative integer");
@@ -365,7 +390,7 @@ private:
             kind = Factor::name;
             Monom monom;
             monom[static_cast<std::uint32_t>(vars_.nameInLine(token.text, token.start + 1))] = 1;
-            Value value;
+            Value value = zero();
             value.numerator.addNom(std::move(monom), one());
             return value;
         }
@@ -400,7 +425,7 @@ private:
         const Token equals = tokens_.take();
         std::string hint;
         try {
-            Sum sides;
+            Sum sides(order_);
             sides.add(std::move(left));
             Value right = sum();
             if (tokens_.peek().kind == TokenKind::end) {
@@ -459,7 +484,7 @@ private:
         const std::size_t ta = a.getTerms().size();
         const std::size_t tb = b.getTerms().size();
         if (ta == 0 || tb == 0)
-            return {};
+            return Poly(order_);
         const std::size_t estimatedBits = bits(a) + bits(b) + bitLength(std::min(ta, tb));
         if (estimatedBits > maxCoefficientBits)
             tooLarge(at);
@@ -473,7 +498,7 @@ private:
             fail(at, "the total degree is larger than 2147483647");
         const Poly& outer = ta < tb ? a : b;
         const Poly& inner = ta < tb ? b : a;
-        Poly result;
+        Poly result(order_);
         for (const auto& [monom, c] : outer.getTerms()) {
             Poly shifted = inner * monom;
             shifted *= c;
@@ -530,7 +555,7 @@ private:
             for (const auto& [index, e] : monom.getExponents())
                 if (e != 0 && exponent != 0)
                     powered[index] = static_cast<std::uint32_t>(e * exponent);
-            Value result;
+            Value result = zero();
             result.numerator.addNom(std::move(powered), power(c, exponent, at));
             result.denominator = power(base.denominator, exponent, at);
             return result;
@@ -548,6 +573,7 @@ private:
 
     Tokens tokens_;
     VarDump& vars_;
+    MonomLess order_;
     std::size_t previousEnd_ = 0;  // the end of the last token a factor took
     int nesting_ = 0;
 };
@@ -560,10 +586,10 @@ namespace groebner {
 // multiplied by a positive constant that clears them, which goes to
 // *lineDenominator when one is given. Enters new names into the table.
 // Throws a TextError, with its byte column, on malformed text.
-template <class Coef, class Order>
-Polynom<Coef, Order> readOrdinaryNotation(std::string_view line, VarDump& vars,
-                                          Coef* lineDenominator = nullptr) {
-    return ordinary::Reader<Coef, Order>(line, vars).read(lineDenominator);
+template <class Coef>
+Polynom<Coef> readOrdinaryNotation(std::string_view line, VarDump& vars, const MonomLess& order,
+                                   Coef* lineDenominator = nullptr) {
+    return ordinary::Reader<Coef>(line, vars, order).read(lineDenominator);
 }
 
 // The grammars of polynomial lines: the canonical form alone (what the writer
@@ -576,18 +602,18 @@ enum class Syntax { canonical, ordinary };
 // the canonical attempt entered forgotten first.
 // The constant that clears the line's fractions goes to *lineDenominator
 // when one is given.
-template <class Coef, class Order>
-Polynom<Coef, Order> readPolynomialLine(std::string_view line, VarDump& vars, Syntax syntax,
-                                        Coef* lineDenominator = nullptr) {
+template <class Coef>
+Polynom<Coef> readPolynomialLine(std::string_view line, VarDump& vars, const MonomLess& order,
+                                 Syntax syntax, Coef* lineDenominator = nullptr) {
     if (syntax == Syntax::canonical)
-        return vars.strtoPolynom<Coef, Order>(line, lineDenominator);
+        return vars.strtoPolynom<Coef>(line, order, lineDenominator);
     const std::size_t known = vars.getSize();
     try {
-        return vars.strtoPolynom<Coef, Order>(line, lineDenominator);
+        return vars.strtoPolynom<Coef>(line, order, lineDenominator);
     } catch (const TextError&) {
         vars.forgetNamesFrom(known);
     }
-    return readOrdinaryNotation<Coef, Order>(line, vars, lineDenominator);
+    return readOrdinaryNotation<Coef>(line, vars, order, lineDenominator);
 }
 
 }  // namespace groebner
