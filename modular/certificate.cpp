@@ -54,6 +54,11 @@ public:
         : basis_(candidate, input.variables, input.order),
           inputs_(input.polynomials, input.variables, input.order),
           accumulators_(std::max(1u, threads)) {
+        // Built ahead of certify's checks on another process: a candidate
+        // with a zero element, which certify refuses, has no tasks.
+        for (const auto& element : candidate)
+            if (element.isZero())
+                return;
         const auto pairs = criticalPairs(leadingMonomialsOf(candidate, input.variables),
                                          input.variables);
         pairs_ = pairs.size();
@@ -78,9 +83,10 @@ public:
             first += checks.size();
             group.checks = std::move(checks);
         }
+        tasks_ = first;
     }
 
-    std::size_t size() const override { return inputs_.size() + pairs_; }
+    std::size_t size() const override { return tasks_; }
     std::size_t pairs() const { return pairs_; }
     bool isInput(std::size_t task) const {
         const Degree& group = degreeOf(task);
@@ -145,6 +151,7 @@ private:
     const ProofBasis basis_;
     const ProofBasis inputs_;
     std::size_t pairs_ = 0;
+    std::size_t tasks_ = 0;
     std::vector<Degree> degrees_;
     std::vector<std::unique_ptr<RowAccumulator>> accumulators_;
     UnitCounter* pairsDone_ = nullptr;
@@ -170,6 +177,9 @@ CertificateReport certify(const IntegerSystem& input,
             report.refusal = "a candidate element is zero";
             return report;
         }
+    threads = std::max(1u, threads);
+    if (farm)
+        farm->proofAhead(ProofJob{input, candidate}, threads);
     // The matrices' rows are led by each element's first term.
     if (!termsDescend(candidate, variables, input.order)) {
         report.refusal = "the candidate's terms are not in descending order";
@@ -188,7 +198,6 @@ CertificateReport certify(const IntegerSystem& input,
         report.refusal = "the input or the candidate is not homogeneous";
         return report;
     }
-    threads = std::max(1u, threads);
     if (!isReduced(candidate, variables, threads)) {
         report.refusal = "the candidate is not reduced";
         return report;
