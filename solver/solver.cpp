@@ -290,29 +290,6 @@ std::string reasonOf(const Verification& verification) {
     return "the claimed leading monomials do not generate the leading ideal";
 }
 
-// The figures of one of a run's computations, as "HEADING: NAME" entries;
-// the threads, a figure of the run, stay as they are (the largest count).
-void addUnderHeading(Statistics& into, const std::string& heading, const Statistics& figures) {
-    for (const auto& [name, value] : figures.entries()) {
-        if (const auto* count = std::get_if<std::int64_t>(&value)) {
-            if (name != "threads") {
-                into.set(heading + ": " + name, *count);
-                continue;
-            }
-            std::int64_t most = *count;
-            for (const auto& [known, before] : into.entries())
-                if (const auto* earlier = std::get_if<std::int64_t>(&before);
-                    earlier != nullptr && known == "threads")
-                    most = std::max(most, *earlier);
-            into.set("threads", most);
-        } else if (const auto* seconds = std::get_if<double>(&value)) {
-            into.seconds(heading + ": " + name, *seconds);
-        } else {
-            into.text(heading + ": " + name, std::get<std::string>(value));
-        }
-    }
-}
-
 }  // namespace
 
 Result reducedBasis(const System& system, const Options& options) {
@@ -453,9 +430,9 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
                                                 variableCount, options, reports.progress,
                                                 figures);
                 ++count;
-                addUnderHeading(reports.statistics, std::string(name) + " basis" +
-                                    (count > 1 ? " " + std::to_string(count) : ""),
-                                figures);
+                reports.statistics.addUnderHeading(
+                    std::string(name) + " basis" + (count > 1 ? " " + std::to_string(count) : ""),
+                    figures);
                 return toExactForm(basis, under, std::move(indices)).system.polynomials;
             };
         };
