@@ -99,7 +99,9 @@ bool lessUnder(const MonomialOrder& order, const Monom& a, const Monom& b);
 // That is set once, before the first polynomial is built, and read only
 // afterwards. Slot 0 holds line 1's order when it is not one of the three
 // above; slot 1 the elimination order of --eliminate and --saturate; slot 2
-// the order of the library's computation under way.
+// the order of the library's computation under way; slot 3 its homogenized
+// order, while the reference completion runs on the homogenized system
+// (groebner/homogenized_completion.h).
 template <int Slot>
 struct runtimeC {
     static void use(MonomialOrder order) { held() = std::move(order); }
@@ -115,6 +117,7 @@ private:
 using blockC = runtimeC<0>;
 using eliminationC = runtimeC<1>;
 using libraryBlockC = runtimeC<2>;
+inline constexpr int homogenizedSlot = 3;
 
 // The MonomialOrder that a comparator of the reference engine is a fast form of.
 template <class Order>

@@ -22,6 +22,8 @@
 #include "solver/solver.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "groebner/homogenized_completion.h"
+#include "groebner/monomial_basis.h"
 #include "groebner/sugar_completion.h"
 #include "modular/f4_prime_basis.h"
 #include "modular/fglm_route.h"
@@ -33,11 +35,17 @@
 namespace groebner {
 
 // The reference engine over the coefficients of the polynomials: the
-// integers, or Z/p for the prime in force.
+// integers, or Z/p for the prime in force. Monomials alone need only their
+// minimal elements; an inhomogeneous input under an order that is not graded
+// is completed homogenized.
 template <class Coef, class Order>
 std::vector<Polynom<Coef, Order>> referenceBasis(
     const std::vector<Polynom<Coef, Order>>& polynomials, Progress& progress,
     Statistics& statistics) {
+    if (monomialsAlone(polynomials))
+        return minimalMonomialBasis(polynomials, statistics);
+    if (completesHomogenized(polynomials))
+        return homogenizedBasis(polynomials, progress, statistics);
     Polynombasis<Coef, Order> basis;
     for (const auto& polynomial : polynomials)
         basis.addPolynom(polynomial);
@@ -212,6 +220,12 @@ std::vector<Polynom<GMPint, Order>> computeBasis(
     const solver::Options& options, Progress& progress, Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
     if (options.modulus && options.engine == solver::Engine::modular) {
+        // F4 would still run a whole completion: 3,000 monomials in 12
+        // variables took minutes.
+        if (monomialsAlone(polynomials)) {
+            statistics.text("exact route", "monomials only: already a Groebner basis");
+            return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
+        }
         if (tooWideForF4Modulo(polynomials, statistics))
             return sugarBasisModulo(polynomials, *options.modulus, progress, statistics);
         return f4BasisModulo(polynomials, variables, *options.modulus, options.threads,
