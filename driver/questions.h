@@ -98,6 +98,31 @@ inline std::string hilbertPolynomialText(const std::vector<mpq_class>& coefficie
     return names.Polynomtostr(polynomial);
 }
 
+// A Hilbert polynomial of high degree as the sum of c_j binomial(s + k, k),
+// k = d - 1 - j: "binomial(s +4998, 4998) -2*binomial(s +4997, 4997)".
+inline std::string binomialFormText(const HilbertInvariants& invariants) {
+    std::string text;
+    for (std::size_t j = 0; j < invariants.binomialCoefficients.size(); ++j) {
+        const mpz_class& c = invariants.binomialCoefficients[j];
+        if (c == 0)
+            continue;
+        const std::size_t k = static_cast<std::size_t>(invariants.dimension) - 1 - j;
+        if (!text.empty())
+            text += c > 0 ? " +" : " -";
+        else if (c < 0)
+            text += '-';
+        const mpz_class magnitude = abs(c);
+        if (k == 0) {
+            text += magnitude.get_str();
+            continue;
+        }
+        if (magnitude != 1)
+            text += magnitude.get_str() + '*';
+        text += "binomial(s +" + std::to_string(k) + ", " + std::to_string(k) + ')';
+    }
+    return text.empty() ? "0" : text;
+}
+
 inline std::string invariantsText(const HilbertInvariants& invariants, bool proven) {
     std::string text = "dimension: " + std::to_string(invariants.dimension) + '\n';
     text += "degree: " + invariants.degree.get_str() + '\n';
@@ -105,7 +130,10 @@ inline std::string invariantsText(const HilbertInvariants& invariants, bool prov
             (invariants.dimension > 0 ? std::string("infinite") : invariants.degree.get_str()) +
             '\n';
     text += "hilbert series: " + seriesText(invariants) + '\n';
-    text += "hilbert polynomial: " + hilbertPolynomialText(invariants.polynomial) + '\n';
+    text += "hilbert polynomial: " +
+            (invariants.expanded ? hilbertPolynomialText(invariants.polynomial)
+                                 : binomialFormText(invariants)) +
+            '\n';
     if (!proven)
         text += "proof: none\n";
     return text;
@@ -132,6 +160,9 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
         invariants.numerator.emplace_back(coefficient);
     for (const auto& coefficient : answer.hilbertPolynomial)
         invariants.polynomial.emplace_back(coefficient);
+    invariants.expanded = answer.hilbertPolynomialExpanded;
+    for (const auto& coefficient : answer.hilbertBinomialCoefficients)
+        invariants.binomialCoefficients.emplace_back(coefficient);
     writeText("-", invariantsText(invariants, answer.proven));
 }
 

@@ -200,7 +200,9 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
         fields["solutions"] = answer.solutions ? py::object(py::str(*answer.solutions))
                                                : py::object(py::none());
         fields["series_numerator"] = answer.seriesNumerator;
-        fields["hilbert_polynomial"] = answer.hilbertPolynomial;
+        fields["hilbert_polynomial"] = answer.hilbertPolynomialExpanded
+                                           ? py::object(py::cast(answer.hilbertPolynomial))
+                                           : py::object(py::none());
         fields["proven"] = answer.proven;
         computed.answer = fields;
         return computed;

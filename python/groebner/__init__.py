@@ -207,7 +207,9 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
     of solutions counted with multiplicity when finitely many, else None),
     series_numerator (P(t) of the Hilbert series P(t)/(1 - t)^dimension,
     ascending), hilbert_polynomial (ascending coefficients, "n/d" for
-    fractions), proven (False only when probabilistic gave them from primes).
+    fractions; None above degree 32, whose coefficients grow past use:
+    degree 5000 would take 112 MB), proven (False only when probabilistic
+    gave them from primes).
     Numbers are Python ints; the polynomial's coefficients are Fractions.
     The invariants do not depend on the monomial order.
     """
@@ -218,7 +220,8 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
         "degree": int(answer["degree"]),
         "solutions": None if answer["solutions"] is None else int(answer["solutions"]),
         "series_numerator": [int(c) for c in answer["series_numerator"]],
-        "hilbert_polynomial": [fractions.Fraction(c) for c in answer["hilbert_polynomial"]],
+        "hilbert_polynomial": None if answer["hilbert_polynomial"] is None else
+        [fractions.Fraction(c) for c in answer["hilbert_polynomial"]],
         "proven": answer["proven"],
     }
 
