@@ -215,18 +215,31 @@ std::vector<mpq_class> hilbertPolynomial(const fmpz_poly_t reduced, int d) {
     return result;
 }
 
-// The c_j, j < d, of P(t) = sum of c_j (1 - t)^j: P(1 - u) = P(t + 1) at
-// t = -u.
+// The c_j, j < d, of P(t) = sum of c_j (1 - t)^j. When P has at most d
+// terms, all of them: P(1 - u) is P(t + 1) at t = -u. Otherwise the first d
+// alone, by division by 1 - t, one c_j a remainder: the others would be
+// binomials of the whole length of P.
 std::vector<mpz_class> taylorCoefficientsAtOne(const fmpz_poly_t reduced, int d) {
-    IntegerSeries shifted;
-    Integer one;
-    fmpz_one(one.get());
-    fmpz_poly_taylor_shift(shifted.get(), reduced, one.get());
-    std::vector<mpz_class> coefficients = coefficientsOf(shifted.get());
-    if (coefficients.size() > static_cast<std::size_t>(d))
-        coefficients.resize(static_cast<std::size_t>(d));
-    for (std::size_t j = 1; j < coefficients.size(); j += 2)
-        coefficients[j] = -coefficients[j];
+    if (fmpz_poly_length(reduced) <= d) {
+        IntegerSeries shifted;
+        Integer one;
+        fmpz_one(one.get());
+        fmpz_poly_taylor_shift(shifted.get(), reduced, one.get());
+        std::vector<mpz_class> coefficients = coefficientsOf(shifted.get());
+        for (std::size_t j = 1; j < coefficients.size(); j += 2)
+            coefficients[j] = -coefficients[j];
+        return coefficients;
+    }
+    IntegerSeries quotient, remainder, oneMinusT;
+    fmpz_poly_set(quotient.get(), reduced);
+    fmpz_poly_set_coeff_si(oneMinusT.get(), 0, 1);
+    fmpz_poly_set_coeff_si(oneMinusT.get(), 1, -1);
+    std::vector<mpz_class> coefficients(static_cast<std::size_t>(d));
+    for (mpz_class& c : coefficients) {
+        checkCancelled();
+        fmpz_poly_divrem(quotient.get(), remainder.get(), quotient.get(), oneMinusT.get());
+        fmpz_poly_get_coeff_mpz(c.get_mpz_t(), remainder.get(), 0);
+    }
     return coefficients;
 }
 
@@ -287,10 +300,11 @@ HilbertInvariants hilbertInvariants(const std::vector<std::uint32_t>& generators
     fmpz_clear(valueAtOne);
     invariants.numerator = coefficientsOf(reduced.get());
     if (dimension > 0) {
-        invariants.binomialCoefficients = taylorCoefficientsAtOne(reduced.get(), dimension);
         invariants.expanded = dimension - 1 <= maxExpandedHilbertDegree;
         if (invariants.expanded)
             invariants.polynomial = hilbertPolynomial(reduced.get(), dimension);
+        else
+            invariants.binomialCoefficients = taylorCoefficientsAtOne(reduced.get(), dimension);
     }
     return invariants;
 }

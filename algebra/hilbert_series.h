@@ -31,7 +31,7 @@ struct HilbertInvariants {
     // The same polynomial as sum over j of c_j binomial(s + d - 1 - j,
     // d - 1 - j), d the dimension, j from 0 to min(deg P, d - 1): the c_j
     // ascending, the Taylor coefficients of P at t = 1 (P(t) = sum of
-    // c_j (1 - t)^j). Empty in dimension 0 and -1.
+    // c_j (1 - t)^j). Only when the polynomial is not expanded.
     std::vector<mpz_class> binomialCoefficients;
 };
 
