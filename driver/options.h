@@ -8,6 +8,10 @@
 
 #include "text/output_format.h"
 
+namespace groebner::modular {
+class Farm;
+}
+
 namespace groebner {
 
 enum class Engine { buchberger, f4 };
@@ -36,6 +40,9 @@ struct Options {
     std::vector<std::string> eliminate;
     // --saturate: the polynomial to saturate by, as written.
     std::optional<std::string> saturate;
+    // Not from the command line: the MPI program's farm of processes, which
+    // the modular engine then runs on (null: this process's threads).
+    modular::Farm* farm = nullptr;
 
     bool operator==(const Options&) const = default;
 };

@@ -35,31 +35,29 @@ inline Syntax syntaxOf(const Options& options) {
     return options.strict ? Syntax::canonical : Syntax::ordinary;
 }
 
-template <class Order>
 struct QuestionLine {
-    Polynom<GMPint, Order> polynomial;  // the line times `denominator`
+    Polynom<GMPint> polynomial;  // the line times `denominator`
     GMPint denominator;                 // the lcm of the line's denominators
     std::string text;                   // without the blanks at its end
     std::size_t number = 0;             // from 1
 };
 
 // Every line of the file at `path` ("-": standard input) as a polynomial;
-// an empty line is 0.
-template <class Order>
-std::vector<QuestionLine<Order>> readQuestionFile(const std::string& path, VarDump& vars,
-                                                  Syntax syntax) {
+// an empty line is 0. The polynomials are under `order`.
+inline std::vector<QuestionLine> readQuestionFile(const std::string& path, VarDump& vars,
+                                                  const MonomLess& order, Syntax syntax) {
     const std::string name = path == "-" ? "<stdin>" : path;
-    std::vector<QuestionLine<Order>> lines;
+    std::vector<QuestionLine> lines;
     try {
         std::FILE* stream = path == "-" ? stdin : std::fopen(path.c_str(), "r");
         if (stream == nullptr)
             throw InputError(std::string("cannot open the file: ") + std::strerror(errno));
         LineReader input(stream);
         while (input.next()) {
-            QuestionLine<Order> line;
+            QuestionLine line;
             try {
-                line.polynomial = readPolynomialLine<GMPint, Order>(input.text(), vars, syntax,
-                                                                    &line.denominator);
+                line.polynomial = readPolynomialLine<GMPint>(input.text(), vars, order, syntax,
+                                                             &line.denominator);
             } catch (const TextError& error) {
                 input.fail(error.column(), error.what());
             }

@@ -7,6 +7,7 @@
 
 #include <gmpxx.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,7 +15,6 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/hilbert_series.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -26,6 +26,7 @@
 #include "driver/solver_options.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
+#include "text/variable_name.h"
 #include "text/var_dump.h"
 
 namespace groebner {
@@ -88,7 +89,7 @@ inline std::string seriesText(const HilbertInvariants& invariants) {
 inline std::string hilbertPolynomialText(const std::vector<mpq_class>& coefficients) {
     VarDump names;
     names.addVar("s");
-    Polynom<mpq_class, grlexC> polynomial;
+    Polynom<mpq_class> polynomial(MonomialOrder::grlex);
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
         Monom power;
         if (k > 0)
@@ -139,6 +140,20 @@ inline std::string invariantsText(const HilbertInvariants& invariants, bool prov
     return text;
 }
 
+// The byte column (from 1) where the name stands in the line as a whole name,
+// not inside a longer one; 1 when it is not found so.
+inline std::size_t columnOfName(const std::string& line, const std::string& name) {
+    for (std::size_t at = line.find(name); at != std::string::npos;
+         at = line.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !isNameCharacter(line[at - 1]) ||
+             std::isdigit(static_cast<unsigned char>(line[at - 1])) != 0) &&
+            (end == line.size() || !isNameCharacter(line[end])))
+            return at + 1;
+    }
+    return 1;
+}
+
 inline void writeText(const std::string& path, const std::string& text) {
     writeOutput(path, [&](std::FILE* output) { std::fputs(text.c_str(), output); });
 }
@@ -146,12 +161,10 @@ inline void writeText(const std::string& path, const std::string& text) {
 // The invariants from the leading monomials of the grevlex basis, whatever
 // order the input names: proven from the proven basis; from primes alone with
 // --probabilistic; over Z/P exact.
-template <class Order>
-void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
-                      const Options& options, Progress& progress, Statistics& statistics) {
+inline void answerInvariants(const solver::System& system, const Options& options,
+                             Progress& progress, Statistics& statistics) {
     const solver::Invariants answer = askLibrary([&] {
-        return solver::invariants(librarySystem(polynomials, variables),
-                                  solverOptions(options, progress, statistics));
+        return solver::invariants(system, solverOptions(options, progress, statistics));
     });
     HilbertInvariants invariants;
     invariants.dimension = answer.dimension;
@@ -168,8 +181,7 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
 
 // The lines of a question file as the library's plain polynomials, their
 // coefficients the lines' own fractions.
-template <class Order>
-std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines,
+inline std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine>& lines,
                                            std::size_t variables) {
     std::vector<solver::Polynomial> plain;
     plain.reserve(lines.size());
@@ -178,36 +190,64 @@ std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>
     return plain;
 }
 
+// The question file's lines, none of which may name a variable that
+// --eliminate removes (eliminated[v], for the variables before the file):
+// the question is about the ideal in the others.
+inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarDump& vars,
+                                                   const MonomLess& order,
+                                                   const std::vector<bool>& eliminated,
+                                                   const Options& options) {
+    auto lines = readQuestionFile(path, vars, order, syntaxOf(options));
+    for (const auto& line : lines)
+        for (const auto& [monomial, coefficient] : line.polynomial.getTerms())
+            for (const auto& [variable, exponent] : monomial.getExponents())
+                if (exponent != 0 && variable < eliminated.size() && eliminated[variable])
+                    throw QuestionFileError(
+                        displayName(path, "<stdin>"),
+                        InputError(line.number, columnOfName(line.text, vars.getVar(variable)),
+                                   line.text,
+                                   "`" + vars.getVar(variable) +
+                                       "` is eliminated by --eliminate: the question is about "
+                                       "the ideal in the other variables"));
+    return lines;
+}
+
 // The normal form of every polynomial of the file modulo the reduced basis
 // under the input's order, one line each.
-template <class Order>
-void answerReduce(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                  const Options& options, Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionFile<Order>(options.reducePath, vars, syntaxOf(options));
+inline void answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
+                         const MonomialOrder& order, VarDump& vars,
+                         const std::vector<bool>& eliminated, const Options& options,
+                         Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.reducePath, vars, less, eliminated, options);
     const std::size_t variables = vars.getSize();
     const solver::NormalForms answer = askLibrary([&] {
-        return solver::normalForms(librarySystem(polynomials, variables),
+        return solver::normalForms(librarySystem(polynomials, order, variables),
                                    plainLines(lines, variables),
                                    solverOptions(options, progress, statistics));
     });
     std::string text;
     for (std::size_t k = 0; k < answer.forms.size(); ++k)
-        text += vars.Polynomtostr(solver::rationalPolynomial<Order>(answer.forms[k], k, variables)) +
-                '\n';
+        text +=
+            vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables)) +
+            '\n';
     writeText(options.outputPath, text);
 }
 
 // Whether the file holds a Gröbner basis of I under the input's order; the
 // reduced basis, when it is one, is in normal form when the file's lines are
 // the lines the program writes for it.
-template <class Order>
-int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                 const Options& options, Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionFile<Order>(options.verifyPath, vars, syntaxOf(options));
+inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
+                        const MonomialOrder& order, VarDump& vars,
+                        const std::vector<bool>& eliminated, const Options& options,
+                        Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.verifyPath, vars, less, eliminated, options);
     const std::string name = displayName(options.verifyPath, "<stdin>");
     const std::size_t variables = vars.getSize();
     const solver::Verification answer = askLibrary([&] {
-        return solver::verify(librarySystem(polynomials, variables), plainLines(lines, variables),
+        return solver::verify(librarySystem(polynomials, order, variables),
+                              plainLines(lines, variables),
                               solverOptions(options, progress, statistics));
     });
     const auto no = [&](const std::string& reason) {
@@ -221,8 +261,8 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
         bool normalForm = answer.verdict == solver::Verdict::reducedBasis;
         for (std::size_t k = 0; k < answer.basis.size() && normalForm; ++k)
             normalForm = lines[k].text ==
-                         vars.Polynomtostr(solver::integerPolynomial<Order>(answer.basis[k], k,
-                                                                            variables, 0));
+                         vars.Polynomtostr(solver::integerPolynomial(answer.basis[k], less, k,
+                                                                     variables, 0));
         writeText("-", normalForm ? "yes: " + name +
                                         " is the reduced Gröbner basis of the ideal, in "
                                         "normal form\n"
@@ -245,20 +285,24 @@ int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump
     return no("its leading monomials do not generate the leading ideal");
 }
 
-// Answers the question the options ask; the exit status.
-template <class Order>
-int answerQuestion(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                   const Options& options, Progress& progress, Statistics& statistics) {
-    const auto variables = static_cast<unsigned>(vars.getSize());
+// Answers the question the options ask about the ideal of the polynomials,
+// which are free of the variables v with eliminated[v]: the invariants in the
+// other variables alone, the normal forms and the verdict for polynomials
+// in those; the exit status.
+inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
+                          const MonomialOrder& order, VarDump& vars,
+                          const std::vector<bool>& eliminated, const Options& options,
+                          Progress& progress, Statistics& statistics) {
     if (options.invariants) {
-        answerInvariants(polynomials, variables, options, progress, statistics);
+        answerInvariants(keptSystem(polynomials, order, eliminated), options, progress,
+                         statistics);
         return 0;
     }
     if (!options.reducePath.empty()) {
-        answerReduce(polynomials, vars, options, progress, statistics);
+        answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
         return 0;
     }
-    return answerVerify(polynomials, vars, options, progress, statistics);
+    return answerVerify(polynomials, order, vars, eliminated, options, progress, statistics);
 }
 
 }  // namespace groebner

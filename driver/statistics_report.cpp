@@ -71,6 +71,12 @@ const std::vector<std::string_view>& statisticsOrder() {
         "seconds for the grevlex basis",
         "seconds changing order (lifting and proof)",
         "seconds in the modular engine",
+        // The ranks of groebner-mpi.
+        "ranks",
+        "primes computed on other ranks",
+        "proof tasks run on other ranks",
+        "bytes shipped",
+        "seconds rank 0 waited for the others",
         // F4 over Z/P.
         "f4 matrices",
         "f4 matrix rows",
@@ -100,6 +106,13 @@ const std::vector<std::string_view>& statisticsOrder() {
         "solutions from",
         "solutions written",
         "root precision in bits",
+        "univariate representation",
+        "primes in the univariate representation",
+        "primes discarded in the univariate representation",
+        "last refusal of a univariate representation",
+        "seconds lifting the univariate representation",
+        "seconds proving the univariate representation",
+        "seconds isolating and refining the roots",
         // Reading, writing, memory.
         "reading time",
         "writing time",

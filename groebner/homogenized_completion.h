@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 #include "algebra/monom.h"
+#include "algebra/monomial_order.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
@@ -26,41 +26,33 @@
 
 namespace groebner {
 
-// The comparator of the homogenized order: grlex with t last for lex; for an
-// order chosen at run time the slot kept for it.
-template <class Order>
-struct HomogenizedOrderOf {
-    using type = runtimeC<homogenizedSlot>;
-};
-template <>
-struct HomogenizedOrderOf<lexC> {
-    using type = grlexC;
-};
-
-// Whether the completion under Order goes through the homogenized system:
-// the order is not graded and some polynomial is not homogeneous.
-template <class Coef, class Order>
-bool completesHomogenized(const std::vector<Polynom<Coef, Order>>& polynomials) {
-    if constexpr (std::is_same_v<Order, grlexC> || std::is_same_v<Order, grevlexC>) {
-        return false;
-    } else {
-        if (monomialOrderOf<Order>().isGraded())
-            return false;
-        for (const auto& polynomial : polynomials)
-            for (const auto& term : polynomial.getTerms())
-                if (term.first.degree() != polynomial.getTerms().begin()->first.degree())
-                    return true;
-        return false;
-    }
+// The order of the polynomials: that of the first one that has terms.
+template <class Coef>
+MonomialOrder orderOfTerms(const std::vector<Polynom<Coef>>& polynomials) {
+    for (const auto& polynomial : polynomials)
+        if (!polynomial.isNull())
+            return polynomial.order().monomialOrder();
+    return MonomialOrder::grevlex;
 }
 
-// The reduced basis of the ideal of `polynomials` under Order, sorted, by the
-// completion of the homogenized system.
-template <class Coef, class Order>
-std::vector<Polynom<Coef, Order>> homogenizedBasis(
-    const std::vector<Polynom<Coef, Order>>& polynomials, Progress& progress,
-    Statistics& statistics) {
-    using Homogenized = typename HomogenizedOrderOf<Order>::type;
+// Whether the reference completion goes through the homogenized system: the
+// order is not graded and some polynomial is not homogeneous.
+template <class Coef>
+bool completesHomogenized(const std::vector<Polynom<Coef>>& polynomials) {
+    if (orderOfTerms(polynomials).isGraded())
+        return false;
+    for (const auto& polynomial : polynomials)
+        for (const auto& term : polynomial.getTerms())
+            if (term.first.degree() != polynomial.getTerms().begin()->first.degree())
+                return true;
+    return false;
+}
+
+// The reduced basis of the ideal of `polynomials` under their order, sorted,
+// by the completion of the homogenized system.
+template <class Coef>
+std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& polynomials,
+                                            Progress& progress, Statistics& statistics) {
     // t follows every variable used and every variable the order's blocks
     // cover; variables after the last block compare lexicographically, t
     // last among them.
@@ -69,20 +61,20 @@ std::vector<Polynom<Coef, Order>> homogenizedBasis(
         for (const auto& term : polynomial.getTerms())
             if (!term.first.getExponents().empty())
                 t = std::max(t, term.first.getExponents().rbegin()->first + 1);
-    const MonomialOrder order = monomialOrderOf<Order>();
+    const MonomialOrder order = orderOfTerms(polynomials);
     std::uint32_t covered = 0;
     for (const MonomialOrder::Block& block : order.blocks(t))
         covered += block.count;
     t = std::max(t, covered);
-    if constexpr (!std::is_same_v<Homogenized, grlexC>)
-        Homogenized::use(order.homogenized(t));
+    const MonomLess homogenized(order.homogenized(t));
+    const MonomLess original(order);
 
-    Polynombasis<Coef, Homogenized> homogeneous;
+    Polynombasis<Coef> homogeneous;
     for (const auto& polynomial : polynomials) {
         std::int64_t degree = 0;
         for (const auto& term : polynomial.getTerms())
             degree = std::max(degree, term.first.degree());
-        Polynom<Coef, Homogenized> image;
+        Polynom<Coef> image(homogenized);
         for (const auto& [monomial, coefficient] : polynomial.getTerms()) {
             Monom lifted = monomial;
             if (monomial.degree() < degree)
@@ -97,10 +89,10 @@ std::vector<Polynom<Coef, Order>> homogenizedBasis(
     // t = 1: the terms of a homogeneous polynomial stay distinct. An element
     // whose leading monomial another's divides is left out; the others'
     // tails are reduced.
-    std::vector<Polynom<Coef, Order>> dehomogenized;
+    std::vector<Polynom<Coef>> dehomogenized;
     dehomogenized.reserve(homogeneous.getSize());
     for (unsigned k = 0; k < homogeneous.getSize(); ++k) {
-        Polynom<Coef, Order> element;
+        Polynom<Coef> element(original);
         for (const auto& [monomial, coefficient] : homogeneous[k].getTerms()) {
             Monom lowered;
             for (const auto& [variable, exponent] : monomial.getExponents())
@@ -110,7 +102,7 @@ std::vector<Polynom<Coef, Order>> homogenizedBasis(
         }
         dehomogenized.push_back(std::move(element));
     }
-    Polynombasis<Coef, Order> basis;
+    Polynombasis<Coef> basis;
     for (std::size_t k = 0; k < dehomogenized.size(); ++k) {
         const Monom& lead = dehomogenized[k].leadingMonomial();
         bool redundant = false;
@@ -123,7 +115,7 @@ std::vector<Polynom<Coef, Order>> homogenizedBasis(
     basis.reduce(progress);
     basis.sort();
     statistics.set("basis size after t = 1", basis.getSize());
-    std::vector<Polynom<Coef, Order>> result;
+    std::vector<Polynom<Coef>> result;
     result.reserve(basis.getSize());
     for (unsigned position = 0; position < basis.getSize(); ++position)
         result.push_back(basis[position]);

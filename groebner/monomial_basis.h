@@ -11,6 +11,7 @@
 
 #include "algebra/cancellation.h"
 #include "algebra/monom.h"
+#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/statistics.h"
 
@@ -18,8 +19,8 @@ namespace groebner {
 
 // Whether every polynomial is a single term or zero, and one at least is not
 // zero.
-template <class Coef, class Order>
-bool monomialsAlone(const std::vector<Polynom<Coef, Order>>& polynomials) {
+template <class Coef>
+bool monomialsAlone(const std::vector<Polynom<Coef>>& polynomials) {
     bool any = false;
     for (const auto& polynomial : polynomials) {
         if (polynomial.getTerms().size() > 1)
@@ -33,13 +34,16 @@ bool monomialsAlone(const std::vector<Polynom<Coef, Order>>& polynomials) {
 // coefficient 1, ascending under the order. A divisor has at most the degree
 // of what it divides, so after a sort by degree a monomial is tried against
 // those kept so far, first by the variables each holds, folded into 64 bits.
-template <class Coef, class Order>
-std::vector<Polynom<Coef, Order>> minimalMonomialBasis(
-    const std::vector<Polynom<Coef, Order>>& polynomials, Statistics& statistics) {
+template <class Coef>
+std::vector<Polynom<Coef>> minimalMonomialBasis(const std::vector<Polynom<Coef>>& polynomials,
+                                                Statistics& statistics) {
     std::vector<const Monom*> monomials;
+    MonomLess order;
     for (const auto& polynomial : polynomials)
-        if (!polynomial.isNull())
+        if (!polynomial.isNull()) {
             monomials.push_back(&polynomial.leadingMonomial());
+            order = polynomial.order();
+        }
     std::stable_sort(monomials.begin(), monomials.end(), [](const Monom* a, const Monom* b) {
         return a->degree() < b->degree();
     });
@@ -62,10 +66,11 @@ std::vector<Polynom<Coef, Order>> minimalMonomialBasis(
             keptVariables.push_back(held);
         }
     }
-    std::sort(kept.begin(), kept.end(), [](const Monom* a, const Monom* b) { return Order()(*a, *b); });
+    std::sort(kept.begin(), kept.end(),
+              [&order](const Monom* a, const Monom* b) { return order(*a, *b); });
     Coef one;
     one = 1;
-    std::vector<Polynom<Coef, Order>> basis(kept.size());
+    std::vector<Polynom<Coef>> basis(kept.size(), Polynom<Coef>(order));
     for (std::size_t k = 0; k < kept.size(); ++k)
         basis[k].addNom(*kept[k], one);
     statistics.text("reference completion", "monomials alone: their minimal elements");

@@ -1,7 +1,6 @@
 #include "modular/certificate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 #include "modular/critical_pairs.h"
@@ -68,28 +67,91 @@ private:
     FlintPolynomial left_, right_, term_;
 };
 
+// The reductions of the proof that do not depend on each other: every input
+// polynomial, then every S-pair the criteria leave, each reducing to 0 by the
+// candidate or refuting it. Inputs first: they are cheap and catch a
+// candidate of a wrong ideal early.
+class ProofReductions : public TaskSet {
+public:
+    ProofReductions(const IntegerSystem& input, const std::vector<IntegerPolynomial>& candidate,
+                    unsigned threads)
+        : ring_(input.variables, input.order), reducers_(std::max(1u, threads)) {
+        const unsigned variables = input.variables;
+        for (const auto& element : candidate) {
+            basis_.emplace_back(ring_, element);
+            degrees_.push_back(totalDegree(element.exponents.data(), variables));
+            const auto monomial = ring_.leadingMonomial(basis_.back().get());
+            leading_.insert(leading_.end(), monomial.begin(), monomial.end());
+        }
+        pairs_ = criticalPairs(leading_, variables);
+        for (const auto& polynomial : input.polynomials)
+            if (!polynomial.isZero()) {
+                inputs_.emplace_back(ring_, polynomial);
+                inputDegrees_.push_back(totalDegree(polynomial.exponents.data(), variables));
+            }
+    }
+
+    std::size_t size() const override { return inputs_.size() + pairs_.size(); }
+    std::size_t inputs() const { return inputs_.size(); }
+    std::size_t pairs() const { return pairs_.size(); }
+    const std::vector<std::uint32_t>& leadingMonomials() const { return leading_; }
+    void showProgress(UnitCounter* counter) { pairsDone_ = counter; }
+
+    bool run(std::size_t task, unsigned worker) override {
+        if (!reducers_[worker])
+            reducers_[worker] = std::make_unique<Reducer>(ring_, basis_, degrees_);
+        Reducer& reducer = *reducers_[worker];
+        if (task < inputs_.size())
+            return reducer.reducesToZero(inputs_[task].get(), inputDegrees_[task]);
+        const auto& [i, j] = pairs_[task - inputs_.size()];
+        const bool zero = reducer.sPolynomialReducesToZero(i, j, leading_);
+        if (pairsDone_)
+            pairsDone_->advance();
+        return zero;
+    }
+
+    void ranElsewhere(std::size_t tasks) override {
+        if (pairsDone_)
+            for (std::size_t k = 0; k < tasks; ++k)
+                pairsDone_->advance();
+    }
+
+private:
+    FlintRing ring_;
+    std::vector<FlintPolynomial> basis_;
+    std::vector<std::uint64_t> degrees_;
+    std::vector<std::uint32_t> leading_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+    std::vector<FlintPolynomial> inputs_;
+    std::vector<std::uint64_t> inputDegrees_;
+    std::vector<std::unique_ptr<Reducer>> reducers_;
+    UnitCounter* pairsDone_ = nullptr;
+};
+
 }  // namespace
+
+std::unique_ptr<TaskSet> proofTasks(const IntegerSystem& input,
+                                    const std::vector<IntegerPolynomial>& candidate,
+                                    unsigned threads) {
+    return std::make_unique<ProofReductions>(input, candidate, threads);
+}
 
 CertificateReport certify(const IntegerSystem& input,
                           const std::vector<IntegerPolynomial>& candidate,
                           const std::vector<std::uint32_t>& modularLeadingMonomials,
-                          unsigned threads, Progress& progress, const WorkState& state) {
+                          unsigned threads, Progress& progress, const WorkState& state,
+                          Farm* farm) {
     CertificateReport report;
     const unsigned variables = input.variables;
-    const FlintRing ring(variables, input.order);
-    std::vector<FlintPolynomial> basis;
-    std::vector<std::uint32_t> leading;
-    for (const auto& element : candidate) {
-        basis.emplace_back(ring, element);
+    for (const auto& element : candidate)
         if (element.isZero()) {
             report.refusal = "a candidate element is zero";
             return report;
         }
-        const auto monomial = ring.leadingMonomial(basis.back().get());
-        leading.insert(leading.end(), monomial.begin(), monomial.end());
-    }
+    threads = std::max(1u, threads);
+    ProofReductions tasks(input, candidate, threads);
     // (c), also guarding that the exact ring orders terms as the lifting did.
-    if (leading != modularLeadingMonomials) {
+    if (tasks.leadingMonomials() != modularLeadingMonomials) {
         report.refusal = "the leading monomials differ from those modulo the primes";
         return report;
     }
@@ -101,49 +163,21 @@ CertificateReport certify(const IntegerSystem& input,
         report.refusal = "the input or the candidate is not homogeneous";
         return report;
     }
-    threads = std::max(1u, threads);
     if (!isReduced(candidate, variables, threads)) {
         report.refusal = "the candidate is not reduced";
         return report;
     }
-    const auto pairs = criticalPairs(leading, variables);
-    report.pairs = pairs.size();
-    UnitCounter pairsDone(progress, state, "S-pairs", pairs.size());
-    std::vector<FlintPolynomial> inputs;
-    std::vector<std::uint64_t> inputDegrees, degrees;
-    for (const auto& polynomial : input.polynomials)
-        if (!polynomial.isZero()) {
-            inputs.emplace_back(ring, polynomial);
-            inputDegrees.push_back(totalDegree(polynomial.exponents.data(), variables));
-        }
-    for (const auto& element : candidate)
-        degrees.push_back(totalDegree(element.exponents.data(), variables));
-
-    std::vector<std::unique_ptr<Reducer>> reducers(threads);
-    std::atomic<std::size_t> reduced{0};
-    std::atomic<bool> inputFailed{false};
-    // Inputs first: they are cheap and catch a candidate of a wrong ideal early.
-    const bool proven = parallelFor(
-        inputs.size() + pairs.size(), threads, [&](std::size_t index, unsigned worker) {
-            if (!reducers[worker])
-                reducers[worker] = std::make_unique<Reducer>(ring, basis, degrees);
-            Reducer& reducer = *reducers[worker];
-            if (index < inputs.size()) {
-                const bool zero = reducer.reducesToZero(inputs[index].get(), inputDegrees[index]);
-                if (!zero)
-                    inputFailed = true;
-                return zero;
-            }
-            ++reduced;
-            const auto& [i, j] = pairs[index - inputs.size()];
-            const bool zero = reducer.sPolynomialReducesToZero(i, j, leading);
-            pairsDone.advance();
-            return zero;
-        });
-    report.pairsReduced = reduced;
-    report.proven = proven;
-    report.sPolynomialFailed = !proven && !inputFailed;
-    if (!proven)
+    report.pairs = tasks.pairs();
+    UnitCounter pairsDone(progress, state, "S-pairs", tasks.pairs());
+    tasks.showProgress(&pairsDone);
+    const TaskVerdict verdict = farm ? farm->prove(ProofJob{input, candidate}, tasks, threads)
+                                     : runOnThreads(tasks, threads);
+    const bool inputFailed = !verdict.passed && verdict.refutedBy < tasks.inputs();
+    report.pairsReduced =
+        verdict.tasksRun > tasks.inputs() ? verdict.tasksRun - tasks.inputs() : 0;
+    report.proven = verdict.passed;
+    report.sPolynomialFailed = !verdict.passed && !inputFailed;
+    if (!verdict.passed)
         report.refusal = inputFailed ? "an input polynomial does not reduce to 0"
                                      : "an S-polynomial does not reduce to 0";
     return report;

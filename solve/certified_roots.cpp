@@ -105,12 +105,12 @@ mpq_class toRational(const arf_t value) {
     return result;
 }
 
-// p*x - q*y for the rational b = p/q: the numerator of x - b*y, integer.
-IntPoly shifted(const IntPoly& numerator, const mpz_class& denominator, const mpq_class& b) {
-    IntPoly result, constant;
+// q*n - p*d for the rational b = p/q: the numerator of x - b for x = n/d.
+IntPoly shifted(const IntPoly& numerator, const IntPoly& denominator, const mpq_class& b) {
+    IntPoly result, scaled;
     fmpz_poly_scalar_mul_fmpz(result.get(), numerator.get(), integer(b.get_den()).get());
-    fmpz_poly_set_fmpz(constant.get(), integer(denominator * b.get_num()).get());
-    fmpz_poly_sub(result.get(), result.get(), constant.get());
+    fmpz_poly_scalar_mul_fmpz(scaled.get(), denominator.get(), integer(b.get_num()).get());
+    fmpz_poly_sub(result.get(), result.get(), scaled.get());
     return result;
 }
 
@@ -192,17 +192,17 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
 
 bool isReal(const ComplexBall& root) { return arb_is_zero(acb_imagref(root.get())); }
 
-// The minimal polynomial (squarefree, integer) of x = g(t)/c over the roots t
-// of r: the squarefree part of the characteristic polynomial of the
-// multiplication by g/c on Q[t]/(r).
-IntPoly minimalPolynomial(const IntPoly& r, const Coordinate& coordinate) {
+// The minimal polynomial (squarefree, integer) of x = n(t)/d(t) over the
+// roots t of r (d invertible modulo r): the squarefree part of the
+// characteristic polynomial of the multiplication by g = n d^-1 on Q[t]/(r).
+IntPoly minimalPolynomial(const IntPoly& r, const IntPoly& numerator, const IntPoly& denominator) {
     const slong n = r.degree();
-    RatPoly modulus, power, product, g;
+    RatPoly modulus, power, product, g, d, gcd, cofactor;
     fmpq_poly_set_fmpz_poly(modulus.get(), r.get());
-    fmpq_poly_set_fmpz_poly(g.get(), toIntPoly(coordinate.numerator).get());
-    mpq_class inverse(mpz_class(1), coordinate.denominator);
-    inverse.canonicalize();
-    fmpq_poly_scalar_mul_fmpq(g.get(), g.get(), rational(inverse).get());
+    fmpq_poly_set_fmpz_poly(d.get(), denominator.get());
+    fmpq_poly_xgcd(gcd.get(), g.get(), cofactor.get(), d.get(), modulus.get());
+    fmpq_poly_set_fmpz_poly(product.get(), numerator.get());
+    fmpq_poly_mul(g.get(), g.get(), product.get());
     fmpq_poly_rem(g.get(), g.get(), modulus.get());
     fmpq_mat_t matrix;
     fmpq_mat_init(matrix, n, n);
@@ -244,12 +244,12 @@ int meetingEnclosure(const std::vector<ComplexBall>& enclosures, const acb_t bal
 // enclosure of a root of m.
 class Conjugates {
 public:
-    Conjugates(const IntPoly& r, Coordinate coordinate)
-        : r_(&r), coordinate_(std::move(coordinate)) {}
+    Conjugates(const IntPoly& r, const IntPoly& numerator, const IntPoly& denominator)
+        : r_(&r), numerator_(&numerator), denominator_(&denominator) {}
 
     Decision onLine(const acb_t value, const mpq_class& b, bool realPart, slong precision) {
         if (!minimal_)
-            minimal_ = minimalPolynomial(*r_, coordinate_);
+            minimal_ = minimalPolynomial(*r_, *numerator_, *denominator_);
         if (precision_ != precision) {
             precision_ = precision;
             roots_ = isolatedRoots(*minimal_, precision);
@@ -316,7 +316,8 @@ private:
     }
 
     const IntPoly* r_;
-    Coordinate coordinate_;
+    const IntPoly* numerator_;
+    const IntPoly* denominator_;
     std::optional<IntPoly> minimal_;
     slong precision_ = 0;
     std::vector<ComplexBall> roots_;
@@ -332,12 +333,24 @@ class Certifier {
 public:
     Certifier(const UnivariateRepresentation& representation, unsigned digits, bool complex)
         : digits_(digits), complex_(complex) {
-        eliminant_ = squarefreePart(toIntPoly(representation.eliminant));
+        const IntPoly eliminant = toIntPoly(representation.eliminant);
+        eliminant_ = squarefreePart(eliminant);
+        IntPoly derivative;
+        fmpz_poly_derivative(derivative.get(), eliminant.get());
+        // Reserved: the conjugates keep pointers into both.
+        numerators_.reserve(representation.coordinates.size());
+        denominators_.reserve(representation.coordinates.size());
         for (const Coordinate& coordinate : representation.coordinates) {
             numerators_.push_back(toIntPoly(coordinate.numerator));
-            denominators_.push_back(coordinate.denominator);
+            IntPoly denominator;
+            if (coordinate.overDerivative)
+                fmpz_poly_scalar_mul_fmpz(denominator.get(), derivative.get(),
+                                          integer(coordinate.denominator).get());
+            else
+                fmpz_poly_set_fmpz(denominator.get(), integer(coordinate.denominator).get());
+            denominators_.push_back(std::move(denominator));
             if (complex)
-                conjugates_.emplace_back(eliminant_, coordinate);
+                conjugates_.emplace_back(eliminant_, numerators_.back(), denominators_.back());
         }
     }
 
@@ -399,8 +412,10 @@ private:
 
     bool complexCoordinate(std::size_t i, const ComplexBall& t, slong precision, Point& point) {
         ComplexBall value;
+        ComplexBall denominator;
         arb_fmpz_poly_evaluate_acb(value.get(), numerators_[i].get(), t.get(), precision);
-        acb_div_fmpz(value.get(), value.get(), integer(denominators_[i]).get(), precision);
+        arb_fmpz_poly_evaluate_acb(denominator.get(), denominators_[i].get(), t.get(), precision);
+        acb_div(value.get(), value.get(), denominator.get(), precision);
         Conjugates& conjugates = conjugates_[i];
         const auto real = certifiedDecimal(
             acb_realref(value.get()), digits_, [&](const mpq_class& b) {
@@ -424,15 +439,18 @@ private:
     }
 
     void evaluate(std::size_t i, const arb_t t, slong precision, arb_t value) {
+        Ball denominator;
         arb_fmpz_poly_evaluate_arb(value, numerators_[i].get(), t, precision);
-        arb_div_fmpz(value, value, integer(denominators_[i]).get(), precision);
+        arb_fmpz_poly_evaluate_arb(denominator.get(), denominators_[i].get(), t, precision);
+        arb_div(value, value, denominator.get(), precision);
     }
 
     unsigned digits_;
     bool complex_;
     IntPoly eliminant_;
     std::vector<IntPoly> numerators_;
-    std::vector<mpz_class> denominators_;
+    std::vector<IntPoly> denominators_;  // constant, or a multiple of q'
+
     std::vector<Conjugates> conjugates_;
 };
 

@@ -15,10 +15,14 @@ namespace groebner::solve {
 // A univariate integer polynomial, coefficients from degree 0 up.
 using Univariate = std::vector<mpz_class>;
 
-// x = numerator(t) / denominator at a root t of the eliminant.
+// x = numerator(t) / denominator at a root t of the eliminant q, or
+// numerator(t) / (denominator q'(t)) when `overDerivative` (a rational
+// univariate representation, whose numerators are far smaller than those of
+// x as a polynomial in t).
 struct Coordinate {
     Univariate numerator;
     mpz_class denominator = 1;
+    bool overDerivative = false;
 };
 
 // The solutions are the points (coordinates[0](t), ..., coordinates[n-1](t))

@@ -1,9 +1,12 @@
 #include "solve/solve.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
-#include <random>
 
+#include "f4/fglm_staircase.h"
+#include "modular/fglm_route.h"
+#include "modular/univariate_representation.h"
 #include "solve/representation.h"
 
 namespace groebner::solve {
@@ -14,21 +17,6 @@ using modular::IntegerPolynomial;
 
 constexpr int maxForms = 12;
 constexpr int formsBeforeRadical = 3;
-
-// The coefficients of the k-th separating form tried: pseudo-random from a
-// fixed seed (every run the same), nonzero, from a range that widens with k.
-std::vector<long> formCoefficients(unsigned variables, int k) {
-    std::mt19937 random(static_cast<std::mt19937::result_type>(k + 1));
-    const long bound = 8L << k;
-    std::vector<long> coefficients;
-    while (coefficients.size() < variables) {
-        const long c = static_cast<long>(random() % static_cast<unsigned long>(2 * bound + 1)) -
-                       bound;
-        if (c != 0)
-            coefficients.push_back(c);
-    }
-    return coefficients;
-}
 
 // The polynomials with every exponent vector moved to a new place:
 // variable v becomes variable place[v] of `variables`.
@@ -97,6 +85,8 @@ std::string variableName(const SolveRequest& request, unsigned v) {
 std::string formText(const std::vector<long>& c, const SolveRequest& request) {
     std::string text;
     for (unsigned v = 0; v < c.size(); ++v) {
+        if (c[v] == 0)
+            continue;
         text += text.empty() ? (c[v] < 0 ? "-" : "") : (c[v] < 0 ? " -" : " +");
         if (c[v] != 1 && c[v] != -1)
             text += std::to_string(c[v] < 0 ? -c[v] : c[v]) + "*";
@@ -108,28 +98,23 @@ std::string formText(const std::vector<long>& c, const SolveRequest& request) {
 Solutions solved(const UnivariateRepresentation& representation, const SolveRequest& request,
                  std::string words) {
     Solutions solutions;
+    const auto start = std::chrono::steady_clock::now();
     solutions.certified = certifiedSolutions(representation, request.digits, request.complex);
+    if (request.run.statistics)
+        request.run.statistics->seconds("seconds isolating and refining the roots",
+                                        secondsSince(start));
     solutions.representation = std::move(words) + ", eliminant of degree " +
                                std::to_string(representation.eliminant.size() - 1);
     return solutions;
 }
 
-}  // namespace
-
-Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
-                const LexBasis& lexBasis, const SolveRequest& request) {
+// Through reduced lex bases, for a zero-dimensional ideal (not the unit
+// ideal) that is not radical: the lex basis in shape position, or that of
+// the ideal with a separating form as a new last variable, of the radical
+// after a few forms.
+Solutions solvedByLexBases(const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
+                           const LexBasis& lexBasis, const SolveRequest& request) {
     std::vector<IntegerPolynomial> basis = lexBasis(polynomials, variables);
-    const int dimensionOfIdeal = dimension(basis, variables);
-    if (dimensionOfIdeal > 0)
-        throw InfinitelyManySolutions(dimensionOfIdeal);
-    if (dimensionOfIdeal < 0 || variables == 0) {
-        Solutions none;
-        none.representation = dimensionOfIdeal < 0 ? "the unit ideal: no solutions"
-                                                   : "no variables: the one empty point";
-        if (dimensionOfIdeal == 0)
-            none.certified.points.emplace_back();
-        return none;
-    }
     if (const auto representation = shapePosition(basis, variables, false))
         return solved(*representation, request, "the lex basis in shape position");
 
@@ -154,7 +139,7 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
     for (unsigned v = 0; v < variables; ++v)
         place[v] = v;
     for (int k = 0; k < maxForms; ++k) {
-        const std::vector<long> c = formCoefficients(variables, k);
+        const std::vector<long> c = modular::trialForm(variables, k + 1);
         auto system = renamed(generators, variables, variables + 1, place);
         IntegerPolynomial form;
         form.exponents.assign(static_cast<std::size_t>(variables + 1) * (variables + 1), 0);
@@ -181,6 +166,62 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
         }
     }
     throw std::runtime_error("no separating linear form was found");
+}
+
+// The proven rational univariate representation as the solutions' exact
+// representation: x_v = n_v(t) / (d_v q'(t)).
+UnivariateRepresentation fromRational(const modular::RationalUnivariateRepresentation& rational) {
+    UnivariateRepresentation representation;
+    representation.eliminant = rational.eliminant;
+    for (std::size_t v = 0; v < rational.numerators.size(); ++v)
+        representation.coordinates.push_back(
+            {rational.numerators[v], rational.denominators[v], true});
+    return representation;
+}
+
+std::string rationalWords(const modular::RationalUnivariateRepresentation& rational,
+                          const SolveRequest& request) {
+    std::string words =
+        "a rational univariate representation, the separating form u = " +
+        formText(rational.form, request);
+    if (rational.form == modular::trialForm(static_cast<unsigned>(rational.form.size()), 0))
+        words += " (the lex basis in shape position)";
+    return words;
+}
+
+// The standard monomials of a zero-dimensional ideal's Gröbner basis, when
+// few enough for the quotient's dense multiplication.
+std::optional<std::size_t> quotientDimension(const std::vector<IntegerPolynomial>& basis,
+                                             unsigned variables) {
+    std::vector<f4::Exponents> leading;
+    for (const auto& element : basis)
+        leading.emplace_back(element.exponents.begin(), element.exponents.begin() + variables);
+    return f4::countStandardMonomials(variables, leading, modular::changeOfOrderLimit);
+}
+
+}  // namespace
+
+Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
+                const Bases& bases, const SolveRequest& request) {
+    const std::vector<IntegerPolynomial> grevlex = bases.grevlex(polynomials, variables);
+    const int dimensionOfIdeal = dimension(grevlex, variables);
+    if (dimensionOfIdeal > 0)
+        throw InfinitelyManySolutions(dimensionOfIdeal);
+    if (dimensionOfIdeal < 0 || variables == 0) {
+        Solutions none;
+        none.representation = dimensionOfIdeal < 0 ? "the unit ideal: no solutions"
+                                                   : "no variables: the one empty point";
+        if (dimensionOfIdeal == 0)
+            none.certified.points.emplace_back();
+        return none;
+    }
+    if (const auto D = quotientDimension(grevlex, variables)) {
+        const modular::IntegerSystem system{variables, f4::MonomialOrder::grevlex, grevlex};
+        if (const auto rational =
+                modular::rationalUnivariateRepresentation(system, polynomials, *D, request.run))
+            return solved(fromRational(*rational), request, rationalWords(*rational, request));
+    }
+    return solvedByLexBases(polynomials, variables, bases.lex, request);
 }
 
 }  // namespace groebner::solve

@@ -1,8 +1,10 @@
 #pragma once
 // The solutions of a zero-dimensional system over Q, certified: an exact
-// univariate representation from reduced lex bases (the caller's engine
-// computes and proves them), then the roots isolated and the coordinates
-// refined in ball arithmetic until every printed digit is certain.
+// univariate representation, then the roots isolated and the coordinates
+// refined in ball arithmetic until every printed digit is certain. The
+// representation is a rational univariate one, computed modulo primes from
+// the reduced grevlex basis (the caller's engine computes and proves it) and
+// proven; an ideal that is not radical takes reduced lex bases instead.
 
 #include <functional>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "modular/integer_polynomial.h"
+#include "modular/modular_engine.h"
 #include "solve/certified_roots.h"
 
 namespace groebner::solve {
@@ -20,10 +23,21 @@ namespace groebner::solve {
 using LexBasis = std::function<std::vector<modular::IntegerPolynomial>(
     const std::vector<modular::IntegerPolynomial>& polynomials, unsigned variables)>;
 
+// The reduced grevlex basis, in the same form.
+using GrevlexBasis = LexBasis;
+
+struct Bases {
+    GrevlexBasis grevlex;
+    LexBasis lex;
+};
+
 struct SolveRequest {
     unsigned digits = 15;
     bool complex = false;  // all complex solutions, not only the real ones
     std::vector<std::string> names;  // of the variables, for the description
+    // The primes of the univariate representation: threads, seed, whether a
+    // check prime replaces the proof, and where progress and figures go.
+    modular::ModularRun run;
 };
 
 struct Solutions {
@@ -42,6 +56,6 @@ public:
 // The solutions of the polynomials (exponent vectors of `variables` entries,
 // in the variables' declared order); throws InfinitelyManySolutions.
 Solutions solve(const std::vector<modular::IntegerPolynomial>& polynomials, unsigned variables,
-                const LexBasis& lexBasis, const SolveRequest& request);
+                const Bases& bases, const SolveRequest& request);
 
 }  // namespace groebner::solve

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -47,10 +48,9 @@ Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where);
 // which leaves the ideal over Q as it is. With a modulus, a denominator that
 // it divides is an error (it has no inverse there). Exponent vectors have
 // `variables` entries. The multiplier goes to `multiplier` when one is given.
-template <class Order>
-Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t index,
-                                         std::size_t variables, std::uint32_t modulus,
-                                         GMPint* multiplier = nullptr) {
+inline Polynom<GMPint> integerPolynomial(const Polynomial& plain, const MonomLess& order,
+                                         std::size_t index, std::size_t variables,
+                                         std::uint32_t modulus, GMPint* multiplier = nullptr) {
     std::vector<Fraction> coefficients;
     coefficients.reserve(plain.size());
     GMPint scale;
@@ -72,7 +72,7 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
             scale *= denominator;
         }
     }
-    Polynom<GMPint, Order> polynomial;
+    Polynom<GMPint> polynomial(order);
     const bool fractions = scale != 1L;
     for (std::size_t t = 0; t < plain.size(); ++t) {
         Fraction& c = coefficients[t];
@@ -86,10 +86,9 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
 }
 
 // The polynomial with rational coefficients of a plain one.
-template <class Order>
-Polynom<mpq_class, Order> rationalPolynomial(const Polynomial& plain, std::size_t index,
-                                             std::size_t variables) {
-    Polynom<mpq_class, Order> polynomial;
+inline Polynom<mpq_class> rationalPolynomial(const Polynomial& plain, const MonomLess& order,
+                                             std::size_t index, std::size_t variables) {
+    Polynom<mpq_class> polynomial(order);
     for (std::size_t t = 0; t < plain.size(); ++t) {
         const TermPlace where{index, t};
         if (plain[t].exponents.size() != variables)
@@ -106,8 +105,8 @@ Polynom<mpq_class, Order> rationalPolynomial(const Polynomial& plain, std::size_
 
 // The plain form of a polynomial in `variables` variables, terms from the
 // greatest down; rational coefficients in lowest terms, as "n/d".
-template <class Coefficient, class Order>
-Polynomial plainPolynomial(const Polynom<Coefficient, Order>& polynomial, std::size_t variables) {
+template <class Coefficient>
+Polynomial plainPolynomial(const Polynom<Coefficient>& polynomial, std::size_t variables) {
     Polynomial plain;
     const auto& terms = polynomial.getTerms();
     plain.reserve(terms.size());
@@ -126,8 +125,7 @@ Polynomial plainPolynomial(const Polynom<Coefficient, Order>& polynomial, std::s
 }
 
 // The plain form of polynomial/denominator, coefficients in lowest terms.
-template <class Order>
-Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, const GMPint& denominator,
+inline Polynomial plainPolynomial(const Polynom<GMPint>& polynomial, const GMPint& denominator,
                            std::size_t variables) {
     Polynomial plain = plainPolynomial(polynomial, variables);
     if (denominator != 1L)
@@ -141,8 +139,8 @@ Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, const GMPin
 }
 
 // The plain forms of polynomials, as plainPolynomial.
-template <class Coefficient, class Order>
-std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient, Order>>& polynomials,
+template <class Coefficient>
+std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient>>& polynomials,
                                          std::size_t variables) {
     std::vector<Polynomial> plain;
     plain.reserve(polynomials.size());
@@ -150,6 +148,12 @@ std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient, 
         plain.push_back(plainPolynomial(polynomial, variables));
     return plain;
 }
+
+// As reducedBasis, in the engines' own polynomials, for a client in this
+// program that writes the basis through the text form: without the passage
+// through decimal text and back. Nothing when cancelled.
+std::optional<std::vector<Polynom<GMPint>>> reducedIntegerBasis(const System& system,
+                                                                const Options& options);
 
 // The engines' order of the library's blocks (checked: none empty but in a
 // system without variables), and the library's blocks of an engines' order

@@ -16,6 +16,10 @@
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 
+namespace groebner::modular {
+class Farm;
+}
+
 namespace groebner::solver {
 
 enum class OrderKind { lex, grlex, grevlex };
@@ -75,6 +79,10 @@ struct Options {
     // once it says so the computation ends within about 0.1 s and the result
     // is Outcome::cancelled. It must be safe to call from another thread.
     std::function<bool()> cancel;
+    // Where the modular engine's primes and proof run; null: on `threads`
+    // threads of this process. A farm of processes (the MPI program's) keeps
+    // the result the same.
+    modular::Farm* farm = nullptr;
 };
 
 enum class Outcome { basis, cancelled };

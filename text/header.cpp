@@ -1,6 +1,7 @@
 #include "text/header.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -54,7 +55,7 @@ bool isValidName(std::string_view text) {
 bool looksLikePolynomial(std::string_view text) {
     return !isBlankLine(text) && passes([&] {
         VarDump scratch;
-        scratch.strtoPolynom<GMPint, lexC>(text);
+        scratch.strtoPolynom<GMPint>(text, MonomialOrder::lex);
     });
 }
 
@@ -125,6 +126,29 @@ std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text) {
     }
 }
 
+std::string_view orderLineRead(std::string_view line) {
+    line = detail::withoutTrailingBlanks(line);
+    static constexpr std::pair<std::string_view, std::string_view> exact[] = {
+        {"dp", "grevlex"}, {"Dp", "grlex"}, {"lp", "lex"}};
+    for (const auto& [alias, order] : exact)
+        if (line == alias)
+            return order;
+    static constexpr std::pair<std::string_view, std::string_view> anyCase[] = {
+        {"lex", "lex"},         {"plex", "lex"},        {"grlex", "grlex"},
+        {"glex", "grlex"},      {"deglex", "grlex"},    {"grevlex", "grevlex"},
+        {"degrevlex", "grevlex"}, {"tdeg", "grevlex"},
+    };
+    const auto sameLetters = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == y;
+               });
+    };
+    for (const auto& [alias, order] : anyCase)
+        if (sameLetters(line, alias))
+            return order;
+    return line;
+}
+
 int readCount(LineReader& input, std::string_view what, std::string_view hintForAName) {
     if (!input.skipBlankLines() || !input.next())
         throw InputError("the file ends after line " + std::to_string(input.linesRead()) +
@@ -152,7 +176,7 @@ int readCount(LineReader& input, std::string_view what, std::string_view hintFor
     return static_cast<int>(value);
 }
 
-void readVariableNames(LineReader& input, VarDump& vars) {
+void readVariableNames(LineReader& input, VarDump& vars, const WarningSink& warn, bool strict) {
     const int count = readCount(input, "variable count");
     if (count > 0)
         input.skipBlankLines();
@@ -160,20 +184,27 @@ void readVariableNames(LineReader& input, VarDump& vars) {
     for (int found = 0; found < count; ++found) {
         if (!input.next())
             failAtEnd(input, count, found, "variable name");
+        const std::string_view name =
+            strict ? std::string_view(input.text()) : detail::withoutTrailingBlanks(input.text());
         try {
-            checkVariableName(input.text());
+            checkVariableName(name);
         } catch (const TextError& error) {
             input.fail(error.column(), withCountHint(error.what(), input.text(), count));
         }
-        const auto index = static_cast<std::size_t>(vars.addVar(input.text()));
+        const auto index = static_cast<std::size_t>(vars.addVar(name));
         if (index < declaredOnLine.size()) {
             // Appended piece by piece: GCC 12 takes "`" + a temporary for an
             // overlapping copy.
             std::string message = "`";
-            message += quotedPiece(input.text());
+            message += quotedPiece(name);
             message += "` is declared twice: first on line ";
             message += std::to_string(declaredOnLine[index]);
-            input.fail(1, message);
+            if (strict)
+                input.fail(1, message);
+            message += "; it is one variable, and this line counts among the name lines";
+            if (warn)
+                warn(input.warningAt(1, message));
+            continue;
         }
         declaredOnLine.push_back(input.number());
     }

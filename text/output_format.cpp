@@ -1,12 +1,15 @@
 #include "text/output_format.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
 #include <variant>
 
 #include "text/excerpt.h"
+#include "text/foreign_names.h"
 #include "text/utf8.h"
 
 namespace groebner {
@@ -35,40 +38,50 @@ bool isIdentifier(std::string_view name, std::string_view more) {
     return true;
 }
 
-bool isPythonKeyword(std::string_view name) {
-    static constexpr std::array<std::string_view, 35> keywords{
-        "False", "None",   "True",    "and",      "as",       "assert", "async",
-        "await", "break",  "class",   "continue", "def",      "del",    "elif",
-        "else",  "except", "finally", "for",      "from",     "global", "if",
-        "import", "in",    "is",      "lambda",   "nonlocal", "not",    "or",
-        "pass",  "raise",  "return",  "try",      "while",    "with",   "yield"};
-    for (const std::string_view keyword : keywords)
-        if (name == keyword)
-            return true;
-    return false;
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t p = 0; p < text.size(); p += characterLength(text, p))
+        if (!isValidCharacter(text, p))
+            return false;
+    return true;
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // Why the name cannot stand in the format, or nothing when it can.
 std::optional<std::string> refusal(OutputFormat format, std::string_view name) {
     switch (format) {
+    case OutputFormat::json:
+        if (!isValidUtf8(name))
+            return "a JSON text is UTF-8, and the name is not";
+        return std::nullopt;
     case OutputFormat::singular:
         if (!isIdentifier(name, "_"))
             return "Singular takes names of ASCII letters, digits and '_', beginning with a "
                    "letter";
         if (name == "R" || name == "G")
             return "the text names its ring R and its ideal G";
+        if (isSingularName(name))
+            return "Singular keeps the name for its own";
         return std::nullopt;
     case OutputFormat::m2:
         if (!isIdentifier(name, "'"))
             return "Macaulay2 takes names of ASCII letters, digits and ', beginning with a "
                    "letter";
-        if (name == "R" || name == "G")
-            return "the text names its ring R and its list G";
+        if (isMacaulay2Keyword(name))
+            return "it is a keyword of Macaulay2";
+        if (isOneOf(name, {"R", "G", "QQ", "ZZ", "MonomialOrder", "Lex", "GLex", "GRevLex",
+                           "Weights"}))
+            return "the text names its ring R and its list G, and uses QQ, ZZ, MonomialOrder, "
+                   "Lex, GLex, GRevLex and Weights";
         return std::nullopt;
     case OutputFormat::sympy:
         if (!isIdentifier(name, "_") || isPythonKeyword(name))
             return "Python takes names of ASCII letters, digits and '_', beginning with a "
                    "letter, other than its keywords";
+        if (isOneOf(name, {"G", "gens", "order", "modulus"}))
+            return "the text names its basis G, and its gens, order and modulus";
         return std::nullopt;
     default: return std::nullopt;
     }
@@ -172,7 +185,13 @@ OrderNames orderNames(const MonomialOrder& order, unsigned variables) {
             .append("(")
             .append(count)
             .append(")");
-        names.m2.append(first ? "" : ", ").append(m2[index(block.kind)]).append(" => ").append(count);
+        // Macaulay2 takes GLex alone but not as a block: its documented equal,
+        // a weight of 1 on each of the block's variables, then Lex.
+        names.m2.append(first ? "" : ", ");
+        if (block.kind == MonomialOrder::Kind::grlex)
+            names.m2.append("Weights => ").append(count).append(":1, Lex => ").append(count);
+        else
+            names.m2.append(m2[index(block.kind)]).append(" => ").append(count);
         first = false;
     }
     names.singular += ")";
@@ -237,7 +256,14 @@ FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& 
         frame.after = ";\n";
         break;
     case OutputFormat::m2:
-        frame.before = "R = " + (ring.modulus == 0 ? std::string("QQ") : "ZZ/" + modulus) + "[" +
+        // The variables are new symbols in a dictionary searched first, so
+        // that a name Macaulay2 gives a value of its own (pi, end, gb) is the
+        // variable here.
+        if (vars.getSize() > 0)
+            frame.before = "dictionaryPath = prepend(new Dictionary, dictionaryPath);\n"
+                           "scan({" + nameList(vars, "\"") +
+                           "}, name -> getGlobalSymbol(first dictionaryPath, name));\n";
+        frame.before += "R = " + (ring.modulus == 0 ? std::string("QQ") : "ZZ/" + modulus) + "[" +
                        nameList(vars) + (vars.getSize() == 0 ? "" : ", ") +
                        "MonomialOrder => " + std::string(ring.order.m2) + "];\nG = {" +
                        (empty ? "" : "\n");
@@ -245,6 +271,7 @@ FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& 
         frame.open = "  ";
         frame.separator = ",\n";
         frame.after = empty ? "};\n" : "\n};\n";
+        frame.one = "1_R";  // a bare 1 would make G a list of integers
         break;
     case OutputFormat::sympy:
         frame.before = "from sympy import symbols\n\n";

@@ -57,6 +57,7 @@ struct FormatFrame {
     std::string before;
     VarDump::Notation notation;
     std::string_view open, close, separator;  // around each polynomial, between two
+    std::string_view one;  // how the polynomial 1 is written, when not as "1"
     std::string after;
 };
 FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& ring,
@@ -65,9 +66,9 @@ FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& 
 
 // Writes the basis in the format. A write error is left in the stream's error
 // indicator, as VarDump::fprintBasis leaves it.
-template <class Coef, class Order>
+template <class Coef>
 void writeBasis(std::FILE* stream, OutputFormat format, const VarDump& vars,
-                const std::vector<Polynom<Coef, Order>>& basis, const OutputRing& ring) {
+                const std::vector<Polynom<Coef>>& basis, const OutputRing& ring) {
     if (format == OutputFormat::plain) {
         vars.fprintBasis(stream, basis);
         return;
@@ -76,7 +77,8 @@ void writeBasis(std::FILE* stream, OutputFormat format, const VarDump& vars,
     std::fwrite(frame.before.data(), 1, frame.before.size(), stream);
     for (std::size_t i = 0; i < basis.size(); ++i) {
         std::string text(frame.open);
-        text += vars.Polynomtostr(basis[i], frame.notation);
+        const std::string polynomial = vars.Polynomtostr(basis[i], frame.notation);
+        text += !frame.one.empty() && polynomial == "1" ? std::string(frame.one) : polynomial;
         text += frame.close;
         if (i + 1 < basis.size())
             text += frame.separator;

@@ -5,20 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "program_runner.h"
+#include "text/foreign_names.h"
 
 namespace {
 
 using namespace groebner::driver_test;
 
-// The first system of the manual page, under each order.
-std::string system(const std::string& order) {
-    return order + "\n3\nx\ny\nz\n3\nx^2 +y +z -1\nx +y^2 +z -1\nx +y +z^2 -1\n";
+// The first system of the manual page, under each order, in the variables
+// x, y, z or others.
+std::string system(const std::string& order,
+                   const std::array<std::string, 3>& names = {"x", "y", "z"}) {
+    const auto& [x, y, z] = names;
+    return order + "\n3\n" + x + "\n" + y + "\n" + z + "\n3\n" + x + "^2 +" + y + " +" + z +
+           " -1\n" + x + " +" + y + "^2 +" + z + " -1\n" + x + " +" + y + " +" + z + "^2 -1\n";
 }
 
 // The output of the program on the input with the options; "" on failure.
@@ -45,6 +52,8 @@ TEST(OutputFormat, WritesEachFormatOfASmallBasis) {
               "{\n  \"variables\": [\"x\", \"y'\"],\n  \"order\": \"lex\",\n"
               "  \"modulus\": 7,\n  \"basis\": [\n    \"y'^3 +6\",\n    \"x +6y'^2\"\n  ]\n}\n");
     EXPECT_EQ(outputOf(input, {"--format", "m2"}),
+              "dictionaryPath = prepend(new Dictionary, dictionaryPath);\n"
+              "scan({\"x\", \"y'\"}, name -> getGlobalSymbol(first dictionaryPath, name));\n"
               "R = QQ[x, y', MonomialOrder => Lex];\nG = {\n  y'^3 - 1,\n  x - y'^2\n};\n");
     const std::string plain = "grevlex\n2\na\nb_1\n1\n-2a^2*b_1 +3b_1\n";
     EXPECT_EQ(outputOf(plain, {"--format", "singular"}),
@@ -83,9 +92,31 @@ TEST(OutputFormat, RefusesNamesTheLanguageCannotHoldBeforeComputing) {
               "groebner: error: --format sympy: the variable `lambda` cannot be written: Python "
               "takes names of ASCII letters, digits and '_', beginning with a letter, other than "
               "its keywords\n");
-    EXPECT_EQ(outputOf("lex\n1\nG\n1\nG -1\n", {"--format", "m2"}, 1),
-              "groebner: error: --format m2: the variable `G` cannot be written: the text names "
-              "its ring R and its list G\n");
+    // Words the language keeps, and the script's own names.
+    const struct {
+        const char* format;
+        const char* name;
+        const char* reason;
+    } refused[] = {
+        {"singular", "int", "Singular keeps the name for its own"},
+        {"singular", "std", "Singular keeps the name for its own"},
+        {"singular", "QQ", "Singular keeps the name for its own"},
+        {"singular", "groebner", "Singular keeps the name for its own"},
+        {"singular", "G", "the text names its ring R and its ideal G"},
+        {"m2", "then", "it is a keyword of Macaulay2"},
+        {"m2", "QQ", "the text names its ring R and its list G, and uses QQ, ZZ"},
+        {"m2", "G", "the text names its ring R and its list G"},
+        {"sympy", "G", "the text names its basis G, and its gens, order and modulus"},
+        {"sympy", "gens", "the text names its basis G, and its gens, order and modulus"},
+        {"json", "x\xff", "a JSON text is UTF-8, and the name is not"},
+    };
+    for (const auto& [format, name, reason] : refused) {
+        const std::string n = name;
+        const std::string message = outputOf("lex\n1\n" + n + "\n1\n" + n + " -1\n",
+                                             {"--format", format}, 1);
+        EXPECT_NE(message.find("the variable `"), std::string::npos) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << format << " " << name << message;
+    }
     EXPECT_EQ(outputOf(input, {"--format", "json"}), outputOf(input, {"--format", "json"}));
 }
 
@@ -119,8 +150,11 @@ struct Checker {
     const char* command;  // runs the file `text` of the scratch directory
     const char* check;    // appended to the text; prints "ok" when the basis is right
     bool requiredInCI;
+    bool blockOrders;                    // whether the format writes them
+    std::array<std::string, 3> names;   // the language's own words, fine as variables there
 };
 
+// Macaulay2 is not installed by scripts/test.sh: its packages take about 220 MB.
 const Checker checkers[] = {
     {"sympy", "/usr/bin/python3 -c 'import sympy' || python3 -c 'import sympy'",
      "(/usr/bin/python3 -c 'import sympy' 2>/dev/null && /usr/bin/python3 text || python3 text)",
@@ -131,21 +165,68 @@ const Checker checkers[] = {
      "    return Poly(p, *gens, **options).monic().as_expr()\n"
      "if set(map(monic, G)) == set(map(monic, reference.exprs)) and len(G) == len(reference):\n"
      "    print('ok')\n",
-     true},
+     true, false, {"E", "I", "symbols"}},
     {"singular", "Singular -q </dev/null", "Singular -q text",
      "\noption(redSB); option(redTail);\nideal S = std(G);\nattrib(G, \"isSB\", 1);\n"
      "if (size(S) == size(G) && size(reduce(S, G)) == 0 && size(reduce(G, S)) == 0) "
      "{ print(\"ok\"); }\nquit;\n",
-     true},
+     true, true, {"pi", "RR", "tail"}},
+    // The check puts the variables' dictionary last, to reach Macaulay2's gb and gens.
     {"m2", "M2 --version", "M2 --script text",
-     "\nmonic = g -> (1 / leadCoefficient g) * g;\n"
+     "\ndictionaryPath = append(drop(dictionaryPath, 1), first dictionaryPath);\n"
+     "monic = g -> (1 / leadCoefficient g) * g;\n"
      "S = flatten entries gens gb ideal G;\n"
      "if set apply(S, monic) === set apply(G, monic) and #S == #G then print \"ok\";\n"
      "exit 0\n",
-     false},
+     false, true, {"pi", "end", "gb"}},
 };
 
+// The words each installed system reports as its own are words the program
+// refuses there: a newer release that adds words fails here.
+TEST(OutputFormat, KnowsTheWordsTheInstalledSystemsKeep) {
+    const struct {
+        const char* probe;
+        const char* lister;  // prints the words, one a line
+        bool (*refused)(std::string_view);
+        bool requiredInCI;
+    } systems[] = {
+        {"python3 -c ''", "python3 -c 'import keyword; print(*keyword.kwlist, sep=\"\\n\")'",
+         groebner::isPythonKeyword, true},
+        {"Singular -q </dev/null",
+         "printf 'listvar(Top);\\nlist l = reservedNameList(); int i; "
+         "for (i = 1; i <= size(l); i++) { print(l[i]); }\\nquit;\\n' | Singular -q | "
+         "sed 's,^// ::,,; s,^// ,,; s, .*,,'",
+         groebner::isSingularName, true},
+        {"M2 --version",
+         "echo 'scan(sort select(keys Core.Dictionary, s -> match(\"^[a-zA-Z][a-zA-Z0-9]*$\", "
+         "s) and instance(value Core.Dictionary#s, Keyword)), s -> print s); exit 0' > "
+         "keywords.m2 && M2 --script keywords.m2",
+         groebner::isMacaulay2Keyword, false},
+    };
+    for (const auto& system : systems) {
+        if (!toolOrSkip(system.probe, "", system.requiredInCI))
+            continue;
+        Scratch scratch;
+        const auto [status, listed] =
+            shell("cd '" + scratch.work().string() + "' && " + system.lister);
+        ASSERT_EQ(status, 0) << system.lister;
+        std::istringstream lines(listed);
+        std::size_t words = 0;
+        for (std::string word; std::getline(lines, word);) {
+            if (word.empty())
+                continue;
+            ++words;
+            EXPECT_TRUE(system.refused(word)) << "`" << word << "` from " << system.lister;
+        }
+        EXPECT_GT(words, 20u) << system.lister;
+    }
+}
+
 TEST(OutputFormat, OtherSystemsReadTheirTextsAndFindTheSameReducedBasis) {
+    struct Case {
+        std::string input;
+        std::vector<std::string> options;
+    };
     for (const Checker& checker : checkers) {
         const auto command = toolOrSkip(checker.probe, checker.command, checker.requiredInCI);
         if (!command) {
@@ -153,21 +234,27 @@ TEST(OutputFormat, OtherSystemsReadTheirTextsAndFindTheSameReducedBasis) {
                         checker.format);
             continue;
         }
-        for (const char* order : {"lex", "grlex", "grevlex"}) {
+        std::vector<Case> cases;
+        for (const char* order : {"lex", "grlex", "grevlex"})
             for (const std::vector<std::string>& options :
-                 {std::vector<std::string>{}, std::vector<std::string>{"--modulus", "32003"}}) {
-                std::vector<std::string> arguments{"--format", checker.format};
-                arguments.insert(arguments.end(), options.begin(), options.end());
-                const std::string text = outputOf(system(order), arguments);
-                Scratch scratch;
-                writeFile(scratch.work() / "text", text + checker.check);
-                const auto [status, printed] =
-                    shell("cd '" + scratch.work().string() + "' && " + *command + " 2>&1");
-                EXPECT_EQ(status, 0) << checker.format << " " << order << "\n" << printed;
-                EXPECT_NE(printed.find("ok"), std::string::npos)
-                    << checker.format << " " << order << " " << options.size() << "\n"
-                    << text << printed;
-            }
+                 {std::vector<std::string>{}, std::vector<std::string>{"--modulus", "32003"}})
+                cases.push_back({system(order), options});
+        if (checker.blockOrders)
+            for (const char* order : {"grlex(2),grevlex(1)", "lex(1),grlex(2)"})
+                cases.push_back({system(order), {}});
+        cases.push_back({system("grevlex", checker.names), {}});
+        cases.push_back({"lex\n2\nx\ny\n2\nx*y -1\nx\n", {}});  // the unit ideal
+        for (const Case& c : cases) {
+            std::vector<std::string> arguments{"--format", checker.format};
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            const std::string text = outputOf(c.input, arguments);
+            Scratch scratch;
+            writeFile(scratch.work() / "text", text + checker.check);
+            const auto [status, printed] =
+                shell("cd '" + scratch.work().string() + "' && " + *command + " 2>&1");
+            EXPECT_EQ(status, 0) << checker.format << "\n" << c.input << printed;
+            EXPECT_NE(printed.find("ok"), std::string::npos)
+                << checker.format << " " << c.options.size() << "\n" << c.input << text << printed;
         }
     }
 }

@@ -98,6 +98,25 @@ TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
                 }
 }
 
+// The coefficient makes the first prime of seed 42 unlucky: modulo it the
+// leading ideal is larger in degree 3 and gives a trace whose plain replays
+// at other primes agree with it. Only the check prime, which replays every
+// row, can refute it; the answer must not depend on the threads.
+TEST(Invariants, AnUnluckyFirstPrimeIsRefuted) {
+    const std::string input = "grevlex\n3\nx\ny\nz\n3\nx^2 -y^2\nx*y -1884583904z^2\ny^3 -x*z^2\n";
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(std::string("threads ") + threads);
+        Scratch scratch;
+        writeFile(scratch.work() / "input", input);
+        const Outcome outcome = runIn(
+            scratch, {"--invariants", "--probabilistic", "--seed", "42", "--threads", threads});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out.substr(0, outcome.out.find("\nsolutions")),
+                  "dimension: 0\ndegree: 12");
+        EXPECT_NE(outcome.out.find("proof: none\n"), std::string::npos);
+    }
+}
+
 // Katsura-n has 2^n solutions and cyclic-5 has 70, all of multiplicity 1.
 TEST(Invariants, SolutionCountsOfBenchmarkSystems) {
     for (const auto& [name, solutions] :
@@ -333,6 +352,51 @@ TEST(Verify, TheProgramsOwnBasesAndTheirCorruptions) {
             const Outcome outcome = verify(changed);
             EXPECT_EQ(outcome.status, 3) << outcome.out;
         }
+}
+
+// With --eliminate or --saturate every question is about the ideal they make,
+// in the variables kept: the plane x = 0 and the line y = z = 0, saturated by
+// x, leave the line (y, z); the twisted cubic's parametrization, t
+// eliminated, leaves the curve in x, y, z.
+TEST(Questions, AboutTheEliminatedOrSaturatedIdeal) {
+    const std::string union_ = "grevlex\n3\nx\ny\nz\n2\nx*y\nx*z\n";
+    const std::string parametrized = "grevlex\n4\nt\nx\ny\nz\n3\nx -t\ny -t^2\nz -t^3\n";
+    const std::string circle = "lex\n3\nt\nx\ny\n3\nx^2 +y^2 -1\nt*x -1\nt*y -2\n";
+    struct Case {
+        std::string input;
+        std::vector<std::string> arguments;
+        std::string file;  // the FILE of --reduce or --verify
+        int status;
+        std::string out;  // the answer, on standard output
+    };
+    const std::vector<Case> cases = {
+        {union_, {"--saturate", "x", "--reduce", "file", "input", "-"}, "y\nz\nx\n", 0,
+         "0\n0\nx\n"},
+        {union_, {"--saturate", "x", "--verify", "file"}, "z\ny\n", 0,
+         "yes: file is the reduced Gröbner basis of the ideal, in normal form\n"},
+        {union_, {"--saturate", "x", "--invariants"}, "", 0,
+         "dimension: 1\ndegree: 1\nsolutions: infinite\nhilbert series: 1/(1 -t)\n"
+         "hilbert polynomial: 1\n"},
+        {parametrized, {"--eliminate", "t", "--invariants"}, "", 0,
+         "dimension: 1\ndegree: 3\nsolutions: infinite\nhilbert series: (1 +2t)/(1 -t)\n"
+         "hilbert polynomial: 3\n"},
+        {parametrized, {"--eliminate", "t", "--verify", "file"}, "x*y -z\ny^2 -x*z\nx^2 -y\n", 0,
+         "yes: file is a Gröbner basis of the ideal, not reduced or not in normal form\n"},
+        {parametrized, {"--eliminate", "t", "--verify", "file"}, "x -t\n", 1, ""},
+        {circle, {"--eliminate", "t", "--solve", "input", "-"}, "", 0,
+         "-4.47213595499958e-1 -8.94427190999916e-1\n4.47213595499958e-1 8.94427190999916e-1\n"},
+        {union_, {"--saturate", "x", "--solve", "input", "-"}, "", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + " " + c.arguments[2]);
+        Scratch scratch;
+        writeFile(scratch.work() / "input", c.input);
+        writeFile(scratch.work() / "file", c.file);
+        const Outcome outcome = runIn(scratch, c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.status == 0, outcome.err.empty()) << outcome.err;
+    }
 }
 
 TEST(Questions, OneAtATime) {

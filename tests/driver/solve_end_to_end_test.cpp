@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "modular/univariate_representation.h"
 #include "program_runner.h"
 
 namespace {
@@ -159,6 +161,35 @@ TEST(Solve, VerboseNamesTheRepresentation) {
         runProgramIn(scratch.work(), invocation({"-v", "--solve", "-", "-"},
                                                 system({"x", "y"}, {"x^2 -2", "y^2 -3"})));
     EXPECT_NE(form.err.find("the separating form u = "), std::string::npos) << form.err;
+}
+
+// Three points, two with the same y and two with the same value of the first
+// random form a x + b y: (0, 0), (1, 0), (1 - b, a). Neither y nor that form
+// separates them, the next form does; the points are exact.
+TEST(Solve, AFormThatFailsIsFollowedByTheNext) {
+    const std::vector<long> form = groebner::modular::trialForm(2, 1);
+    const long a = form[0];
+    const long b = form[1];
+    const auto number = [](long c) { return (c < 0 ? "-" : "+") + std::to_string(c < 0 ? -c : c); };
+    // y (y - a) and x (x - 1)(a - y) + (x - 1 + b) y.
+    const std::string first = "y^2 " + number(-a) + "*y";
+    const std::string second = std::to_string(a) + "*x^2 " + number(-a) + "*x -x^2*y +x*y " +
+                               "+x*y " + number(b - 1) + "*y";
+    Scratch scratch;
+    const Outcome outcome = runProgramIn(
+        scratch.work(),
+        invocation({"-v", "--solve", "-", "-"}, system({"x", "y"}, {first, second})));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<std::pair<long, long>> points = {{0, 0}, {1, 0}, {1 - b, a}};
+    std::sort(points.begin(), points.end());
+    std::string expected;
+    for (const auto& [x, y] : points)
+        expected += std::to_string(x) + " " + std::to_string(y) + "\n";
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_NE(outcome.err.find("rational univariate representation, the separating form"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find("the separating form u = y "), std::string::npos) << outcome.err;
 }
 
 std::optional<std::string> pythonWithSympy() {

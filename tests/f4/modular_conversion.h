@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "algebra/polynom.h"
 #include "solver/modular_system.h"
 #include "f4/modular_polynomial.h"
@@ -39,8 +39,7 @@ inline std::uint32_t inverse(std::uint32_t a, std::uint32_t prime) {
 
 // The polynomial over Z/p, greatest term first; monic when asked. Terms whose
 // coefficient p divides vanish.
-template <class Order>
-f4::ModularPolynomial toModular(const Polynom<GMPint, Order>& p, unsigned variables,
+inline f4::ModularPolynomial toModular(const Polynom<GMPint>& p, unsigned variables,
                                 std::uint32_t prime, bool monic) {
     f4::ModularPolynomial result;
     const auto& terms = p.getTerms();
@@ -69,10 +68,11 @@ struct ModularInput {
     f4::ModularSystem system;
 };
 
-template <class Order>
-void readRest(LineReader& input, VarDump& vars, std::uint32_t prime, ModularInput& result) {
-    const auto polynomials = readPolynomials<Order>(input, vars, [](const InputWarning&) {});
-    result.system = toModularSystem(polynomials, static_cast<unsigned>(vars.getSize()), prime);
+inline void readRest(LineReader& input, VarDump& vars, const MonomialOrder& order,
+                     std::uint32_t prime, ModularInput& result) {
+    const auto polynomials = readPolynomials(input, vars, order, [](const InputWarning&) {});
+    result.system =
+        toModularSystem(polynomials, order, static_cast<unsigned>(vars.getSize()), prime);
 }
 
 inline ModularInput readModularInput(const std::string& path, std::uint32_t prime) {
@@ -87,11 +87,11 @@ inline ModularInput readModularInput(const std::string& path, std::uint32_t prim
     VarDump vars;
     readVariableNames(input, vars);
     if (result.orderName == "lex")
-        readRest<lexC>(input, vars, prime, result);
+        readRest(input, vars, MonomialOrder::lex, prime, result);
     else if (result.orderName == "grlex")
-        readRest<grlexC>(input, vars, prime, result);
+        readRest(input, vars, MonomialOrder::grlex, prime, result);
     else if (result.orderName == "grevlex")
-        readRest<grevlexC>(input, vars, prime, result);
+        readRest(input, vars, MonomialOrder::grevlex, prime, result);
     else
         throw std::runtime_error(path + ": unknown order " + result.orderName);
     return result;

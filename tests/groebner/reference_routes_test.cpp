@@ -10,6 +10,7 @@
 
 #include "algebra/modint.h"
 #include "algebra/monomial_order.h"
+#include "algebra/orders.h"
 #include "algebra/statistics.h"
 #include "engine_support.h"
 #include "groebner/homogenized_completion.h"
@@ -19,20 +20,18 @@
 namespace groebner::engine_test {
 namespace {
 
-template <class Order>
-std::vector<Poly<Order>> polynomials(const System& system) {
-    std::vector<Poly<Order>> result;
+std::vector<Poly<>> polynomials(const System& system, const MonomLess& order) {
+    std::vector<Poly<>> result;
     for (const auto& terms : system.polynomials)
-        result.push_back(poly<Order>(terms));
+        result.push_back(poly(terms, order));
     return result;
 }
 
-template <class Order>
-void expectHomogenizedAsPlain() {
+void expectHomogenizedAsPlain(const MonomLess& order) {
     Statistics statistics;
     int homogenized = 0;
     for (const System& system : randomSystems()) {
-        const auto in = polynomials<Order>(system);
+        const auto in = polynomials(system, order);
         if (!completesHomogenized(in))
             continue;
         ++homogenized;
@@ -43,7 +42,9 @@ void expectHomogenizedAsPlain() {
     EXPECT_GT(homogenized, 50);  // the table is mostly inhomogeneous
 }
 
-TEST(HomogenizedCompletion, GivesThePlainCompletionsBasisUnderLex) { expectHomogenizedAsPlain<lexC>(); }
+TEST(HomogenizedCompletion, GivesThePlainCompletionsBasisUnderLex) {
+    expectHomogenizedAsPlain(LexLess());
+}
 
 TEST(HomogenizedCompletion, GivesThePlainCompletionsBasisUnderBlockOrders) {
     using Kind = MonomialOrder::Kind;
@@ -53,26 +54,24 @@ TEST(HomogenizedCompletion, GivesThePlainCompletionsBasisUnderBlockOrders) {
           MonomialOrder::ofBlocks({{Kind::lex, 1}, {Kind::grevlex, 3}}),
           MonomialOrder::ofBlocks({{Kind::grlex, 2}, {Kind::grlex, 1}})}) {
         SCOPED_TRACE(order.name());
-        blockC::use(order);
-        expectHomogenizedAsPlain<blockC>();
+        expectHomogenizedAsPlain(order);
     }
-    blockC::use(MonomialOrder::grevlex);
 }
 
 TEST(HomogenizedCompletion, OnlyForInhomogeneousInputsUnderOrdersNotGraded) {
-    const std::vector<Poly<lexC>> homogeneous = {poly<lexC>({{1, {2}}, {-1, {0, 1, 1}}}),
-                                                 poly<lexC>({{1, {1}}})};
-    const std::vector<Poly<lexC>> inhomogeneous = {poly<lexC>({{1, {2}}, {-1, {0, 1}}})};
+    const std::vector<Poly<>> homogeneous = {poly<LexLess>({{1, {2}}, {-1, {0, 1, 1}}}),
+                                             poly<LexLess>({{1, {1}}})};
+    const std::vector<Poly<>> inhomogeneous = {poly<LexLess>({{1, {2}}, {-1, {0, 1}}})};
     EXPECT_FALSE(completesHomogenized(homogeneous));
     EXPECT_TRUE(completesHomogenized(inhomogeneous));
-    EXPECT_FALSE(completesHomogenized(std::vector<Poly<grlexC>>{
-        poly<grlexC>({{1, {2}}, {-1, {0, 1}}})}));
+    EXPECT_FALSE(completesHomogenized(
+        std::vector<Poly<>>{poly<GrlexLess>({{1, {2}}, {-1, {0, 1}}})}));
 }
 
 // Monomial sets: duplicates, multiples of others, a scaled copy, the constant.
 template <class Order>
 void expectMinimalMonomials(const std::vector<std::vector<Term>>& monomials) {
-    std::vector<Poly<Order>> in;
+    std::vector<Poly<>> in;
     for (const auto& terms : monomials)
         in.push_back(poly<Order>(terms));
     ASSERT_TRUE(monomialsAlone(in));
@@ -89,8 +88,8 @@ TEST(MonomialBasis, IsTheMinimalMonomialsAsTheCompletionGivesThem) {
         {{{7, {3, 0, 2}}}},
     };
     for (const auto& monomials : cases) {
-        expectMinimalMonomials<lexC>(monomials);
-        expectMinimalMonomials<grevlexC>(monomials);
+        expectMinimalMonomials<LexLess>(monomials);
+        expectMinimalMonomials<GrevlexLess>(monomials);
     }
     // Random sets in 70 variables, past the 64 bits that fold the variables.
     std::mt19937 random(7);
@@ -102,15 +101,15 @@ TEST(MonomialBasis, IsTheMinimalMonomialsAsTheCompletionGivesThem) {
                 ++exponents[random() % (set % 2 == 0 ? 4 : 70)];
             monomials.push_back({{1 + static_cast<long>(random() % 3), exponents}});
         }
-        expectMinimalMonomials<grlexC>(monomials);
+        expectMinimalMonomials<GrlexLess>(monomials);
     }
 }
 
 TEST(MonomialBasis, NotForOtherInputs) {
-    EXPECT_FALSE(monomialsAlone(std::vector<Poly<lexC>>{}));
-    EXPECT_FALSE(monomialsAlone(std::vector<Poly<lexC>>{Poly<lexC>()}));
-    EXPECT_FALSE(monomialsAlone(
-        std::vector<Poly<lexC>>{poly<lexC>({{1, {1}}}), poly<lexC>({{1, {1}}, {1, {}}})}));
+    EXPECT_FALSE(monomialsAlone(std::vector<Poly<>>{}));
+    EXPECT_FALSE(monomialsAlone(std::vector<Poly<>>{Poly<>(LexLess())}));
+    EXPECT_FALSE(monomialsAlone(std::vector<Poly<>>{poly<LexLess>({{1, {1}}}),
+                                                    poly<LexLess>({{1, {1}}, {1, {}}})}));
 }
 
 }  // namespace

@@ -106,13 +106,13 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
 }
 
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrevlex) {
-    provesTheReducedBasisAndRefusesWrongCandidates<grevlexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<GrevlexLess>();
 }
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderLexHomogenized) {
-    provesTheReducedBasisAndRefusesWrongCandidates<lexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<LexLess>();
 }
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomogenized) {
-    provesTheReducedBasisAndRefusesWrongCandidates<grlexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<GrlexLess>();
 }
 
 // x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which would
@@ -121,7 +121,7 @@ TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomoge
 // differ and the engine finds the basis over Q.
 TEST(Certificate, HomogenizationKeepsAPrimeFromProvingTheUnitIdeal) {
     const IntegerSystem input =
-        system<grevlexC>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
+        system<GrevlexLess>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
     IntegerPolynomial one;
     one.exponents = {0, 0, 0};
     one.coefficients = {1};
