@@ -59,16 +59,22 @@ OutputFormat formatNamed(const std::string& name) {
     throw UsageError("--format: unknown format '" + name + "': it is " + outputFormatNames);
 }
 
-// Distinct names separated by commas; whether they are declared is known only
-// once the input's header is read.
+// Distinct names separated by commas, blanks allowed around each as line 1
+// allows them after a comma (no name holds a blank), from one --eliminate or
+// several, which arrive joined by line feeds; whether they are declared is
+// known only once the input's header is read.
 std::vector<std::string> eliminatedNames(const std::string& text) {
     std::vector<std::string> names;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::size_t comma = std::min(text.find_first_of(",\n", start), text.size());
         std::string name = text.substr(start, comma - start);
+        const std::size_t first = name.find_first_not_of(" \t");
+        name = first == std::string::npos
+                   ? std::string()
+                   : name.substr(first, name.find_last_not_of(" \t") - first + 1);
         if (name.empty())
-            throw UsageError("--eliminate: '" + text +
+            throw UsageError("--eliminate: '" + text.substr(0, text.find('\n')) +
                              "' holds an empty name: it is names separated by commas");
         if (std::find(names.begin(), names.end(), name) != names.end())
             throw UsageError("--eliminate: '" + name + "' is named twice");
@@ -221,7 +227,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* const eliminateOption =
         app.add_option("--eliminate", eliminate,
                        "The basis of the ideal's elements free of these variables (a,b,...)")
-            ->type_name("NAMES");
+            ->type_name("NAMES")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Join);
     std::string saturate;
     CLI::Option* const saturateOption =
         app.add_option("--saturate", saturate, "The basis of the saturation by this polynomial")

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "algebra/orders.h"
@@ -220,9 +221,59 @@ void failAtEnd(const LineReader& input, int expected, int found, std::string_vie
                      std::to_string(found));
 }
 
+namespace {
+
+// Whether the name holds a sign that ordinary notation reads as an operator
+// (the middle dot, the dot operator, the multiplication sign, the minus sign).
+bool holdsOperatorSign(std::string_view name) {
+    for (const std::string_view sign : {"\u00b7", "\u22c5", "\u00d7", "\u2212"})
+        if (name.find(sign) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// The name as a product of names in the table other than itself, "x*y" for
+// "xy", or nothing when it is no such product.
+std::optional<std::string> asProductOfNames(std::string_view name, const VarDump& vars) {
+    constexpr std::size_t longest = 64;  // longer names are not split
+    if (name.size() > longest)
+        return std::nullopt;
+    // reach[i]: the start of a known name that ends at i, on a split of name[0, i).
+    std::vector<std::size_t> reach(name.size() + 1, std::string_view::npos);
+    reach[0] = 0;
+    for (std::size_t end = 1; end <= name.size(); ++end)
+        for (std::size_t start = 0; start < end; ++start)
+            if (reach[start] != std::string_view::npos && end - start < name.size() &&
+                vars.holds(name.substr(start, end - start))) {
+                reach[end] = start;
+                break;
+            }
+    if (reach[name.size()] == std::string_view::npos)
+        return std::nullopt;
+    std::string product;
+    for (std::size_t end = name.size(); end != 0; end = reach[end])
+        product.insert(0, std::string(name.substr(reach[end], end - reach[end])) +
+                              (end == name.size() ? "" : "*"));
+    return product;
+}
+
+// The digits right before the byte column: a coefficient written against the name.
+std::string_view coefficientBefore(std::string_view line, std::size_t column) {
+    std::size_t start = column - 1;
+    while (start > 0 && isDigit(line[start - 1]))
+        --start;
+    return line.substr(start, column - 1 - start);
+}
+
+}  // namespace
+
 void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
     for (const VarDump::NewName& name : vars.newNames()) {
-        const std::string shown = quotedPiece(vars.getVar(static_cast<unsigned>(name.index)));
+        const std::string& added = vars.getVar(static_cast<unsigned>(name.index));
+        const bool operatorSign = holdsOperatorSign(added);
+        if (!namesDeclared_ && !operatorSign)
+            continue;
+        const std::string shown = quotedPiece(added);
         if (strict_)
             input.fail(name.column, "`" + shown + "` is not declared in the header");
         if (count_++ >= shownOneByOne || !warn_)
@@ -230,9 +281,18 @@ void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
         std::string message = "`";
         message += shown;
         message += "` is not declared; it is added as the smallest variable";
-        if (!ordinary::standsAsOneName(vars.getVar(static_cast<unsigned>(name.index))))
+        if (operatorSign) {
+            message += " (in a line of the canonical form, \u00b7, \u00d7 and \u2212 stand in "
+                       "names: write * for a product and - for a minus)";
+        } else if (const auto product = asProductOfNames(added, vars)) {
+            const std::string_view coefficient = coefficientBefore(input.text(), name.column);
+            message += " (if it is meant as a product: write ";
+            message += coefficient.empty() ? *product : std::string(coefficient) + "*" + *product;
+            message += ")";
+        } else if (!ordinary::standsAsOneName(added)) {
             message += " (if it is meant as a formula: write ^ for a power, * for a product, "
                        "and a blank before the sign of each term)";
+        }
         warn_(input.warningAt(name.column, message));
     }
 }

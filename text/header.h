@@ -55,13 +55,18 @@ std::string countOf(int number, std::string_view thing);
 // The warnings about names that polynomial lines use but the header did not
 // declare: one for each of the first few, at its first occurrence, and one
 // that counts the rest at the end, so that a file of many such names does not
-// flood the terminal.
+// flood the terminal. A warning hints at the likely slip: a name holding a
+// sign of ordinary notation (2·x, x×y, −x with no blanks, which the
+// canonical form reads as names), or made of declared names (2xy for
+// 2*x*y). When the header declared no name, only a name holding such a sign
+// is warned of.
 class UndeclaredNames {
 public:
     static constexpr std::size_t shownOneByOne = 10;
 
     // With `strict`, the first such name is an error instead.
-    UndeclaredNames(const WarningSink& warn, bool strict) : warn_(warn), strict_(strict) {}
+    UndeclaredNames(const WarningSink& warn, bool strict, bool namesDeclared = true)
+        : warn_(warn), strict_(strict), namesDeclared_(namesDeclared) {}
     // After each polynomial line: the names it put into the table.
     void afterLine(const LineReader& input, const VarDump& vars);
     // After the last polynomial line.
@@ -70,6 +75,7 @@ public:
 private:
     const WarningSink& warn_;
     bool strict_;
+    bool namesDeclared_;
     std::size_t count_ = 0;
 };
 
@@ -91,7 +97,7 @@ inline std::vector<Polynom<GMPint>> readPolynomials(LineReader& input, VarDump& 
     std::vector<Polynom<GMPint>> polynomials;
     const bool namesDeclared = vars.getSize() > 0;
     const bool strict = syntax == Syntax::canonical;
-    UndeclaredNames undeclared(warn, strict);
+    UndeclaredNames undeclared(warn, strict, namesDeclared);
     const int count = readCount(input, "polynomial count",
                                 " (if this line is a variable name, the variable count may "
                                 "be too small)");
@@ -105,8 +111,7 @@ inline std::vector<Polynom<GMPint>> readPolynomials(LineReader& input, VarDump& 
         } catch (const TextError& error) {
             input.fail(error.column(), error.what());
         }
-        if (namesDeclared)
-            undeclared.afterLine(input, vars);
+        undeclared.afterLine(input, vars);
     }
     undeclared.atEnd();
     warnOfUnreadLines(input, warn, strict);

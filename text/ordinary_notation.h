@@ -111,8 +111,7 @@ public:
             return std::move(value.numerator);
         case TokenKind::equals: equation(value);
         case TokenKind::separator:
-            fail(next, quoted(next) + " separates polynomials here: write one polynomial per line, "
-                                      "and their number in the polynomial count");
+            separator(next);
         case TokenKind::close: fail(next, "this ')' closes no '('");
         default: unexpected(next, "after a term");
         }
@@ -148,6 +147,16 @@ private:
     std::string quoted(const Token& token) const {
         return describeCharacterAt(tokens_.line(), token.start);
     }
+    // [[noreturn]]: a ',' or ';' between polynomials, or after the last.
+    [[noreturn]] void separator(const Token at) {
+        tokens_.take();
+        if (tokens_.peek().kind == TokenKind::end)
+            fail(at, quoted(at) + " ends the line: a polynomial line holds one polynomial and "
+                                  "nothing after it; remove the " + quoted(at));
+        fail(at, quoted(at) + " separates polynomials here: write one polynomial per line, "
+                              "and their number in the polynomial count");
+    }
+
     [[noreturn]] void unexpected(const Token& token, const std::string& where) const {
         if (token.kind == TokenKind::superscript)
             fail(token, quoted(token) + " is not read as an exponent: write ^" + token.digits);
@@ -337,8 +346,18 @@ private:
         if (tokens_.peek().kind != TokenKind::power)
             return base;
         const Token caret = tokens_.take();
+        // x^(2): an exponent in parentheses, as some programs print it.
+        const bool parenthesized = tokens_.peek().kind == TokenKind::open;
+        if (parenthesized)
+            tokens_.take();
         const Token exponentToken = tokens_.take();
         previousEnd_ = exponentToken.end;
+        if (parenthesized && exponentToken.kind == TokenKind::number) {
+            if (tokens_.peek().kind != TokenKind::close)
+                fail(tokens_.peek(), "expected ')' after the exponent, found " +
+                                         describe(tokens_.peek(), tokens_.line()));
+            previousEnd_ = tokens_.take().end;
+        }
         if (exponentToken.kind != TokenKind::number) {
             if (exponentToken.kind == TokenKind::minus)
                 fail(exponentToken, "an exponent is a non-negative integer");

@@ -87,6 +87,8 @@ public:
     const std::string& getVar(unsigned index) const;
 
     std::size_t getSize() const { return names.size(); }
+    // Whether the name is in the table.
+    bool holds(std::string_view name) const { return indices.find(name) != indices.end(); }
 
     // For a computation over Z/modulus: a denominator that the modulus divides
     // has no inverse there, and reading it is an error.

@@ -86,6 +86,10 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"--seed", "0"}, optionsWith([](Options& o) { o.seed = 0; })},
         {{"--seed=18446744073709551615"},
          optionsWith([](Options& o) { o.seed = 18446744073709551615u; })},
+        {{"--eliminate", "t,s"}, optionsWith([](Options& o) { o.eliminate = {"t", "s"}; })},
+        {{"--eliminate", "t, s "}, optionsWith([](Options& o) { o.eliminate = {"t", "s"}; })},
+        {{"--eliminate", "t", "--eliminate=s,u"},
+         optionsWith([](Options& o) { o.eliminate = {"t", "s", "u"}; })},
     };
     for (const RunCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -139,6 +143,9 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--seed", "18446744073709551616"},
          "--seed: '18446744073709551616' is not a number from 0 to 18446744073709551615"},
         {{"--seed", "-1"}, "--seed: '-1' is not a number from 0 to 18446744073709551615"},
+        {{"--eliminate", "t,,s"},
+         "--eliminate: 't,,s' holds an empty name: it is names separated by commas"},
+        {{"--eliminate", "t", "--eliminate", "t"}, "--eliminate: 't' is named twice"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));

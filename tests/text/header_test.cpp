@@ -96,6 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string(80, 'y') + "...\n^\n"}},
         FileCase{"blank lines at the end are no warning", "1\nx\n1\nx\n\n \t\n\r\n",
                  {"x\n", ""}},
+        FileCase{"a name made of declared names, a coefficient before it",
+                 "2\nx\ny\n1\n2xy -1\n",
+                 {"2xy -1\n", "input:6:2: warning: `xy` is not declared; it is added as the "
+                              "smallest variable (if it is meant as a product: write 2*x*y)\n"
+                              "2xy -1\n ^\n"}},
+        FileCase{"a name holding a sign, though the header declares none",
+                 "0\n1\nx\u00d7y -1\n",
+                 {"x\u00d7y -1\n",
+                  "input:4:1: warning: `x\u00d7y` is not declared; it is added as the smallest "
+                  "variable (in a line of the canonical form, \u00b7, \u00d7 and \u2212 stand in "
+                  "names: write * for a product and - for a minus)\nx\u00d7y -1\n^\n"}},
         FileCase{"blanks after a name are dropped", "2\nx \t\ny\n1\nx -y\n", {"x -y\n", ""}},
         FileCase{"a name declared again is read once, its line counted",
                  "3\nx\ny\nx\n1\nx -y\n",

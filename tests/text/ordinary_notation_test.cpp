@@ -58,6 +58,7 @@ TEST(OrdinaryNotation, ReadsWhatPeoplePaste) {
         {"x \u2212 y", "x -y"},
         {"2\u00b7x \u00d7 y \u2212 3\u22c5z", "2x*y -3z"},
         {"x^2y", "x^2*y"},
+        {"x^(2) - y^( 10 )", "x^2 -y^10"},
         {"x^2 y", "x^2*y"},
         {"3 x", "3x"},
         {"x2*x", "x*x2"},  // x2 is a name, and the smallest variable
@@ -105,6 +106,16 @@ TEST(OrdinaryNotation, RefusesSlipsWithAHint) {
         {"x/y", 3, "a divisor is a number: a polynomial line holds no fraction of polynomials"},
         {"x/(2-2)", 3, "the denominator is 0"},
         {"1.5x + 1", 2, "a coefficient has no decimal point: write a fraction, as in 3/2 for 1.5"},
+        {"3.5x + 1", 2, "a coefficient has no decimal point: write a fraction, as in 7/2 for 3.5"},
+        {"x - 2.50", 6, "a coefficient has no decimal point: write a fraction, as in 5/2 for 2.50"},
+        {"x^2 + y,", 8,
+         "',' ends the line: a polynomial line holds one polynomial and nothing after it; "
+         "remove the ','"},
+        {"x^{2} + 1", 3, "an exponent is written without braces: write ^2"},
+        {"x^(2", 5, "expected ')' after the exponent, found the end of the line"},
+        {"[x^2 - y]", 1,
+         "`[x` is not declared, and its brackets do not pair: in a polynomial, parentheses "
+         "group and brackets are part of names"},
         {"x + .5y", 5,
          "a variable name cannot begin with '.' and a digit: after a coefficient it would read as "
          "a decimal number"},
