@@ -62,10 +62,12 @@ std::vector<Polynom<GMPint>> eliminationBasis(const std::vector<Polynom<GMPint>>
     const auto renumbered = [](solver::Polynomial polynomial,
                                const std::vector<std::uint32_t>& index) {
         for (solver::Term& term : polynomial) {
-            std::vector<std::uint32_t> exponents(term.exponents.size(), 0);
-            for (std::size_t v = 0; v < term.exponents.size(); ++v)
-                exponents[index[v]] = term.exponents[v];
-            term.exponents = std::move(exponents);
+            for (solver::Power& power : term.powers)
+                power.variable = index[power.variable];
+            std::sort(term.powers.begin(), term.powers.end(),
+                      [](const solver::Power& a, const solver::Power& b) {
+                          return a.variable < b.variable;
+                      });
         }
         return polynomial;
     };
@@ -74,13 +76,13 @@ std::vector<Polynom<GMPint>> eliminationBasis(const std::vector<Polynom<GMPint>>
     system.order = solver::libraryOrder(order, variables);
     for (const auto& polynomial : polynomials)
         system.polynomials.push_back(
-            renumbered(solver::plainPolynomial(polynomial, variables), newIndex));
+            renumbered(solver::plainPolynomial(polynomial), newIndex));
     const MonomLess less(runOrder);
     std::vector<Polynom<GMPint>> result;
     for (const solver::Polynomial& element : reducedBasis(system)) {
         const bool free = std::all_of(element.begin(), element.end(), [&](const solver::Term& term) {
-            return std::all_of(term.exponents.begin(), term.exponents.begin() + removed,
-                               [](std::uint32_t exponent) { return exponent == 0; });
+            return std::all_of(term.powers.begin(), term.powers.end(),
+                               [&](const solver::Power& power) { return power.variable >= removed; });
         });
         if (free)
             // Back in the run's numbering: position k is the variable oldIndex[k].

@@ -3,6 +3,7 @@
 // run's order as the library takes it, and the stop on SIGINT.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -22,7 +23,7 @@ inline solver::System librarySystem(const std::vector<Polynom<GMPint>>& polynomi
     solver::System system;
     system.variables = variables;
     system.order = solver::libraryOrder(order, variables);
-    system.polynomials = solver::plainPolynomials(polynomials, variables);
+    system.polynomials = solver::plainPolynomials(polynomials);
     return system;
 }
 
@@ -33,21 +34,21 @@ inline solver::System keptSystem(const std::vector<Polynom<GMPint>>& polynomials
                                  const MonomialOrder& order,
                                  const std::vector<bool>& eliminated) {
     std::vector<bool> kept(eliminated.size());
-    std::size_t count = 0;
-    for (std::size_t v = 0; v < eliminated.size(); ++v)
-        count += (kept[v] = !eliminated[v]) ? 1 : 0;
+    std::vector<std::uint32_t> place(eliminated.size());  // of a kept variable among them
+    std::uint32_t count = 0;
+    for (std::size_t v = 0; v < eliminated.size(); ++v) {
+        kept[v] = !eliminated[v];
+        place[v] = count;
+        count += kept[v] ? 1 : 0;
+    }
     solver::System system;
     system.variables = count;
     system.order = solver::libraryOrder(order.restricted(kept), count);
     for (const auto& polynomial : polynomials) {
-        solver::Polynomial plain = solver::plainPolynomial(polynomial, eliminated.size());
-        for (solver::Term& term : plain) {
-            std::size_t place = 0;
-            for (std::size_t v = 0; v < kept.size(); ++v)
-                if (kept[v])
-                    term.exponents[place++] = term.exponents[v];
-            term.exponents.resize(count);
-        }
+        solver::Polynomial plain = solver::plainPolynomial(polynomial);
+        for (solver::Term& term : plain)
+            for (solver::Power& power : term.powers)
+                power.variable = place[power.variable];
         system.polynomials.push_back(std::move(plain));
     }
     return system;

@@ -181,12 +181,11 @@ inline void answerInvariants(const solver::System& system, const Options& option
 
 // The lines of a question file as the library's plain polynomials, their
 // coefficients the lines' own fractions.
-inline std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine>& lines,
-                                           std::size_t variables) {
+inline std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine>& lines) {
     std::vector<solver::Polynomial> plain;
     plain.reserve(lines.size());
     for (const auto& line : lines)
-        plain.push_back(solver::plainPolynomial(line.polynomial, line.denominator, variables));
+        plain.push_back(solver::plainPolynomial(line.polynomial, line.denominator));
     return plain;
 }
 
@@ -223,7 +222,7 @@ inline void answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
     const std::size_t variables = vars.getSize();
     const solver::NormalForms answer = askLibrary([&] {
         return solver::normalForms(librarySystem(polynomials, order, variables),
-                                   plainLines(lines, variables),
+                                   plainLines(lines),
                                    solverOptions(options, progress, statistics));
     });
     std::string text;
@@ -247,7 +246,7 @@ inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
     const std::size_t variables = vars.getSize();
     const solver::Verification answer = askLibrary([&] {
         return solver::verify(librarySystem(polynomials, order, variables),
-                              plainLines(lines, variables),
+                              plainLines(lines),
                               solverOptions(options, progress, statistics));
     });
     const auto no = [&](const std::string& reason) {

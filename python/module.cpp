@@ -179,14 +179,20 @@ py::tuple pythonFraction(const std::string& text) {
                           pythonInteger(text.substr(slash + 1)));
 }
 
-// The polynomials as lists of (exponent tuple, (numerator, denominator)).
-py::list pythonTerms(const std::vector<solver::Polynomial>& polynomials) {
+// The polynomials as lists of (exponent tuple, (numerator, denominator)),
+// one exponent for each of the variables, as SymPy's Polys take them.
+py::list pythonTerms(const std::vector<solver::Polynomial>& polynomials, std::size_t variables) {
     py::list all;
+    std::vector<std::uint32_t> exponents;
     for (const auto& polynomial : polynomials) {
         py::list terms;
-        for (const auto& term : polynomial)
-            terms.append(py::make_tuple(py::tuple(py::cast(term.exponents)),
+        for (const auto& term : polynomial) {
+            exponents.assign(variables, 0);
+            for (const solver::Power& power : term.powers)
+                exponents[power.variable] = power.exponent;
+            terms.append(py::make_tuple(py::tuple(py::cast(exponents)),
                                         pythonFraction(term.coefficient)));
+        }
         all.append(std::move(terms));
     }
     return all;
@@ -228,11 +234,11 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
     system.variables = variables;
     system.order = solver::libraryOrder(order, variables);
     for (const auto& element : polynomials)
-        system.polynomials.push_back(solver::plainPolynomial(element.polynomial, variables));
+        system.polynomials.push_back(solver::plainPolynomial(element.polynomial));
     std::vector<solver::Polynomial> extra;
     for (const auto& element : extraRead)
         extra.push_back(
-            solver::plainPolynomial(element.polynomial, element.denominator, variables));
+            solver::plainPolynomial(element.polynomial, element.denominator));
     for (std::size_t v = 0; v < variables; ++v)
         computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
     if (question.kind == "reduce" || question.kind == "verify") {
@@ -248,7 +254,7 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
             const auto answer =
                 withoutTheGil([&] { return solver::normalForms(system, extra, options); });
             computed.cancelled = answer.cancelled;
-            computed.answer = py::make_tuple(linesOf(answer.forms), pythonTerms(answer.forms));
+            computed.answer = py::make_tuple(linesOf(answer.forms), pythonTerms(answer.forms, variables));
             return computed;
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
@@ -312,7 +318,7 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
     for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
             vars.Polynomtostr(solver::integerPolynomial(result.basis[k], less, k, variables, 0)));
-    computed.terms = pythonTerms(result.basis);
+    computed.terms = pythonTerms(result.basis, variables);
     return computed;
 }
 

@@ -39,15 +39,16 @@ struct TermPlace {
 // naming the place for anything else, a zero denominator included.
 Fraction readFraction(const std::string& text, TermPlace where);
 
-// The monomial of an exponent vector; throws InvalidInput naming the place
-// when its total degree exceeds the largest supported.
-Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where);
+// The monomial of a term's powers over `variables` variables; throws
+// InvalidInput naming the place for a variable out of range or out of
+// ascending order, or a total degree beyond the largest supported.
+Monom monomialOf(const std::vector<Power>& powers, std::size_t variables, TermPlace where);
 
 // The polynomial with integer coefficients that a plain one with fractions is
 // a multiple of: multiplied by the least common multiple of its denominators,
 // which leaves the ideal over Q as it is. With a modulus, a denominator that
-// it divides is an error (it has no inverse there). Exponent vectors have
-// `variables` entries. The multiplier goes to `multiplier` when one is given.
+// it divides is an error (it has no inverse there). The terms' variables are
+// below `variables`. The multiplier goes to `multiplier` when one is given.
 inline Polynom<GMPint> integerPolynomial(const Polynomial& plain, const MonomLess& order,
                                          std::size_t index, std::size_t variables,
                                          std::uint32_t modulus, GMPint* multiplier = nullptr) {
@@ -57,9 +58,6 @@ inline Polynom<GMPint> integerPolynomial(const Polynomial& plain, const MonomLes
     scale = 1;
     for (std::size_t t = 0; t < plain.size(); ++t) {
         const TermPlace where{index, t};
-        if (plain[t].exponents.size() != variables)
-            throw InvalidInput(where.text() + ": " + std::to_string(plain[t].exponents.size()) +
-                               " exponents for " + std::to_string(variables) + " variables");
         coefficients.push_back(readFraction(plain[t].coefficient, where));
         const GMPint& denominator = coefficients.back().denominator;
         if (modulus != 0 && denominator.residue(modulus) == 0) {
@@ -78,7 +76,7 @@ inline Polynom<GMPint> integerPolynomial(const Polynomial& plain, const MonomLes
         Fraction& c = coefficients[t];
         if (fractions)
             c.numerator *= scale / c.denominator;
-        polynomial.addTerm(monomialOf(plain[t].exponents, {index, t}), c.numerator);
+        polynomial.addTerm(monomialOf(plain[t].powers, variables, {index, t}), c.numerator);
     }
     if (multiplier != nullptr)
         *multiplier = scale;
@@ -91,30 +89,28 @@ inline Polynom<mpq_class> rationalPolynomial(const Polynomial& plain, const Mono
     Polynom<mpq_class> polynomial(order);
     for (std::size_t t = 0; t < plain.size(); ++t) {
         const TermPlace where{index, t};
-        if (plain[t].exponents.size() != variables)
-            throw InvalidInput(where.text() + ": " + std::to_string(plain[t].exponents.size()) +
-                               " exponents for " + std::to_string(variables) + " variables");
         const Fraction fraction = readFraction(plain[t].coefficient, where);
         mpq_class coefficient(mpz_class(fraction.numerator.get_mpz_t()),
                               mpz_class(fraction.denominator.get_mpz_t()));
         coefficient.canonicalize();
-        polynomial.addTerm(monomialOf(plain[t].exponents, where), coefficient);
+        polynomial.addTerm(monomialOf(plain[t].powers, variables, where), coefficient);
     }
     return polynomial;
 }
 
-// The plain form of a polynomial in `variables` variables, terms from the
-// greatest down; rational coefficients in lowest terms, as "n/d".
+// The plain form of a polynomial, terms from the greatest down; rational
+// coefficients in lowest terms, as "n/d".
 template <class Coefficient>
-Polynomial plainPolynomial(const Polynom<Coefficient>& polynomial, std::size_t variables) {
+Polynomial plainPolynomial(const Polynom<Coefficient>& polynomial) {
     Polynomial plain;
     const auto& terms = polynomial.getTerms();
     plain.reserve(terms.size());
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
         Term entry;
-        entry.exponents.assign(variables, 0);
-        for (const auto& [variable, exponent] : term->first.getExponents())
-            entry.exponents[variable] = exponent;
+        const auto& exponents = term->first.getExponents();
+        entry.powers.reserve(exponents.size());
+        for (const auto& [variable, exponent] : exponents)
+            entry.powers.push_back({variable, exponent});
         if constexpr (std::is_same_v<Coefficient, mpq_class>)
             entry.coefficient = term->second.get_str();
         else
@@ -125,9 +121,8 @@ Polynomial plainPolynomial(const Polynom<Coefficient>& polynomial, std::size_t v
 }
 
 // The plain form of polynomial/denominator, coefficients in lowest terms.
-inline Polynomial plainPolynomial(const Polynom<GMPint>& polynomial, const GMPint& denominator,
-                           std::size_t variables) {
-    Polynomial plain = plainPolynomial(polynomial, variables);
+inline Polynomial plainPolynomial(const Polynom<GMPint>& polynomial, const GMPint& denominator) {
+    Polynomial plain = plainPolynomial(polynomial);
     if (denominator != 1L)
         for (auto& term : plain) {
             mpq_class coefficient(mpz_class(term.coefficient),
@@ -140,12 +135,11 @@ inline Polynomial plainPolynomial(const Polynom<GMPint>& polynomial, const GMPin
 
 // The plain forms of polynomials, as plainPolynomial.
 template <class Coefficient>
-std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient>>& polynomials,
-                                         std::size_t variables) {
+std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient>>& polynomials) {
     std::vector<Polynomial> plain;
     plain.reserve(polynomials.size());
     for (const auto& polynomial : polynomials)
-        plain.push_back(plainPolynomial(polynomial, variables));
+        plain.push_back(plainPolynomial(polynomial));
     return plain;
 }
 

@@ -51,17 +51,25 @@ Fraction readFraction(const std::string& text, TermPlace where) {
     return fraction;
 }
 
-Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where) {
+Monom monomialOf(const std::vector<Power>& powers, std::size_t variables, TermPlace where) {
     Monom monomial;
     std::uint64_t degree = 0;
-    for (std::size_t v = 0; v < exponents.size(); ++v) {
-        if (exponents[v] == 0)
+    for (std::size_t k = 0; k < powers.size(); ++k) {
+        const Power power = powers[k];
+        if (power.variable >= variables)
+            throw InvalidInput(where.text() + ": variable " + std::to_string(power.variable) +
+                               " of " + std::to_string(variables) + " (they count from 0)");
+        if (k > 0 && power.variable <= powers[k - 1].variable)
+            throw InvalidInput(where.text() + ": variable " + std::to_string(power.variable) +
+                               " after variable " + std::to_string(powers[k - 1].variable) +
+                               " (the powers go in ascending order of variable)");
+        if (power.exponent == 0)
             continue;
-        degree += exponents[v];
+        degree += power.exponent;
         if (degree > static_cast<std::uint64_t>(Monom::maxPower))
             throw InvalidInput(where.text() + ": the total degree of the monomial is larger than " +
                                std::to_string(Monom::maxPower));
-        monomial.appendVariable(static_cast<std::uint32_t>(v), exponents[v]);
+        monomial.appendVariable(power.variable, power.exponent);
     }
     return monomial;
 }
@@ -286,7 +294,7 @@ Result reducedBasis(const System& system, const Options& options) {
     checkOptions(system, options);
     Result result;
     const bool finished = cancellable(options, [&](const Options& options) {
-        result.basis = plainPolynomials(integerBasis(system, options), system.variables);
+        result.basis = plainPolynomials(integerBasis(system, options));
     });
     if (!finished) {
         result.outcome = Outcome::cancelled;
@@ -348,8 +356,7 @@ NormalForms normalForms(const System& system, const std::vector<Polynomial>& pol
         result.forms = plainPolynomials(
             normalFormsOf(integerPolynomials(system.polynomials, order, system.variables, modulus),
                           order, dividends, static_cast<unsigned>(system.variables), options,
-                          reports.progress, reports.statistics),
-            system.variables);
+                          reports.progress, reports.statistics));
     });
     if (result.cancelled)
         result.forms.clear();
@@ -383,7 +390,7 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
                                                                              : answer.verdict;
         result.first = answer.first;
         result.second = answer.second;
-        result.basis = plainPolynomials(answer.basis, system.variables);
+        result.basis = plainPolynomials(answer.basis);
     });
     if (result.cancelled)
         result.basis.clear();

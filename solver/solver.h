@@ -39,10 +39,22 @@ struct OrderBlock {
 };
 using MonomialOrder = std::vector<OrderBlock>;
 
-// A term: one exponent per variable, the first variable the greatest, and the
-// coefficient in decimal: an integer ("-12") or a fraction ("3/4", "-7/3").
+// A variable of a term and its exponent; variables count from 0, the first
+// the greatest.
+struct Power {
+    std::uint32_t variable = 0;
+    std::uint32_t exponent = 0;
+
+    bool operator==(const Power&) const = default;
+};
+
+// A term: the powers of the variables it holds, in ascending order of
+// variable (a variable left out has exponent 0; on input an exponent 0 may be
+// given and counts for nothing), and the coefficient in decimal: an integer
+// ("-12") or a fraction ("3/4", "-7/3"). A term takes memory for the
+// variables it holds, not for all of the system's.
 struct Term {
-    std::vector<std::uint32_t> exponents;
+    std::vector<Power> powers;
     std::string coefficient;
 
     bool operator==(const Term&) const = default;

@@ -208,25 +208,31 @@ def _run(arguments, cancel):
     """Runs the computation on a thread of its own, so that Ctrl-C reaches
     this one; the computation itself runs without the GIL. On Ctrl-C it asks
     the computation to stop and waits for it (a tenth of a second or so), so
-    that none runs on once KeyboardInterrupt is raised."""
+    that none runs on once KeyboardInterrupt is raised. The wait is on an
+    event, not on Thread.join: a join that Ctrl-C interrupts may take the
+    thread for stopped while it runs (Python 3.11)."""
     outcome = {}
     interrupt = CancelToken()
+    done = threading.Event()
 
     def work():
         try:
             outcome["value"] = _groebner.compute(*arguments, cancel, interrupt)
         except BaseException as error:  # handed to the caller's thread
             outcome["error"] = error
+        finally:
+            done.set()
 
     worker = threading.Thread(target=work, name="groebner", daemon=True)
     worker.start()
     interrupted = None
-    while worker.is_alive():
+    while not done.is_set():
         try:
-            worker.join(0.05)
+            done.wait(0.05)
         except KeyboardInterrupt as error:
             interrupt.cancel()
             interrupted = interrupted or error
+    worker.join()
     if interrupted is not None:
         raise interrupted
     if "error" in outcome:

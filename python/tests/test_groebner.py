@@ -218,6 +218,10 @@ def cyclic(n):
     return F + [sympy.prod(X) - 1], X
 
 
+def computing_threads():
+    return [t for t in threading.enumerate() if t.name == "groebner"]
+
+
 def test_a_computation_cancelled_from_another_thread_stops():
     F, X = cyclic(7)  # seconds of work
     for engine in ("f4", "buchberger"):
@@ -225,6 +229,16 @@ def test_a_computation_cancelled_from_another_thread_stops():
         threading.Timer(0.2, token.cancel).start()
         with pytest.raises(groebner.Cancelled):
             groebner.groebner(F, *X, order="grevlex", engine=engine, cancel=token)
+    # Every question hands the token down, and none leaves its worker running.
+    questions = [lambda token: groebner.solve(F, *X, cancel=token),
+                 lambda token: groebner.invariants(F, *X, cancel=token),
+                 lambda token: groebner.reduce([X[0]**9], F, *X, cancel=token)]
+    for question in questions:
+        token = groebner.CancelToken()
+        threading.Timer(0.2, token.cancel).start()
+        with pytest.raises(groebner.Cancelled):
+            question(token)
+        assert not computing_threads()
 
 
 def test_the_gil_is_released_while_computing():
@@ -253,18 +267,24 @@ def test_ctrl_c_stops_a_computation():
               "F = [sum(sympy.prod([X[(s + j) % 7] for j in range(k)]) for s in range(7))"
               " for k in range(1, 7)] + [sympy.prod(X) - 1]\n"
               "print('started', flush=True)\n"
-              "groebner.groebner(F, *X, order='grevlex', engine='buchberger')\n")
+              "try:\n"
+              "    groebner.groebner(F, *X, order='grevlex', engine='buchberger')\n"
+              "finally:\n"
+              "    import threading\n"
+              "    print('running', [t.name for t in threading.enumerate()], flush=True)\n")
     child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE)
     try:
         assert child.stdout.readline() == b"started\n"
         time.sleep(0.5)
         child.send_signal(signal.SIGINT)
-        _, err = child.communicate(timeout=120)
+        out, err = child.communicate(timeout=120)
     finally:
         child.kill()
     assert child.returncode != 0
     assert b"KeyboardInterrupt" in err
+    # The worker stopped before the interrupt reached the caller.
+    assert out == b"running ['MainThread']\n"
 
 
 def test_strings_without_sympy_objects_and_generators():
