@@ -107,6 +107,28 @@ std::uint64_t primeSeed(const std::string& text) {
     return *value;
 }
 
+// The formats an answer other than the basis takes: its plain text, and JSON
+// for the questions. An input file has no line for a modulus: read back, the
+// basis would be taken over Q.
+void requireFormatFits(const Options& options, const std::string& name) {
+    const char* question = options.invariants         ? "--invariants"
+                           : !options.reducePath.empty() ? "--reduce"
+                           : !options.verifyPath.empty() ? "--verify"
+                           : options.solve               ? "--solve"
+                                                         : nullptr;
+    if (question == nullptr) {
+        if (options.format == OutputFormat::input && options.modulus)
+            throw UsageError("--format input cannot carry --modulus: an input file has no line "
+                             "for the modulus, and read back it is taken over Q");
+        return;
+    }
+    if (options.format == OutputFormat::plain ||
+        (options.format == OutputFormat::json && !options.solve))
+        return;
+    throw UsageError("--format " + name + " does not go with " + question + ": its answer is " +
+                     (options.solve ? "written plain" : "written plain or as json"));
+}
+
 // The usage line first, as the manual page writes it, then the description;
 // CLI11 would list the positionals one by one after the description.
 class Formatter : public CLI::Formatter {
@@ -177,8 +199,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string seed;
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
         ->type_name("");
-    app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
-        ->type_name("");
+    CLI::Option* const outputOption =
+        app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
+            ->type_name("");
     app.add_flag("-v,--verbose", options.verbose, "Statistics of the run on standard error");
     app.add_flag("-q,--quiet", options.quiet, "No progress and no warnings");
     app.add_flag("--progress", options.progress,
@@ -260,6 +283,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         if (options.solve && options.modulus)
             throw UsageError("--solve finds solutions over Q, not with --modulus");
+        options.outputGiven = outputOption->count() != 0;
+        requireFormatFits(options, format);
         if (seedOption->count() != 0)
             options.seed = primeSeed(seed);
         if (eliminateOption->count() != 0)

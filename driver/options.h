@@ -19,6 +19,7 @@ enum class Engine { buchberger, f4 };
 struct Options {
     std::string inputPath = "input";    // "-" is standard input
     std::string outputPath = "output";  // "-" is standard output
+    bool outputGiven = false;           // OUTPUT on the command line, not the default
     Engine engine = Engine::f4;  // the modular engine over Q unless --modulus
     std::optional<std::uint32_t> modulus;  // compute over Z/modulus, a prime
     unsigned threads = 0;                  // 0: the machine's cores
@@ -46,5 +47,12 @@ struct Options {
 
     bool operator==(const Options&) const = default;
 };
+
+// Where the run writes: OUTPUT; the answers of --invariants and --verify go
+// to standard output unless OUTPUT is given.
+inline std::string writtenPath(const Options& options) {
+    const bool answersOnScreen = options.invariants || !options.verifyPath.empty();
+    return answersOnScreen && !options.outputGiven ? "-" : options.outputPath;
+}
 
 }  // namespace groebner

@@ -86,10 +86,10 @@ void reportStatistics(Statistics& statistics,
 }
 
 // "groebner: 4 polynomials written to output (0.01 s)"; like the statistics,
-// it may not fail a run whose basis is written.
-void announceWritten(std::size_t polynomials, const std::string& path, double seconds) {
-    std::fprintf(stderr, "groebner: %zu %s written to %s (%.2f s)\n", polynomials,
-                 polynomials == 1 ? "polynomial" : "polynomials", path.c_str(), seconds);
+// it may not fail a run whose answer is written.
+void announceWritten(const std::string& what, const std::string& path, double seconds) {
+    std::fprintf(stderr, "groebner: %s written to %s (%.2f s)\n", what.c_str(), path.c_str(),
+                 seconds);
 }
 
 // What runProgram returns when SIGINT stopped the computation.
@@ -127,11 +127,10 @@ int runAndReport(const Options& options) {
     const auto readingStarted = std::chrono::steady_clock::now();
     Statistics statistics;
     try {
-        // --invariants and --verify answer on standard output.
-        const bool writesOutput = !options.invariants && options.verifyPath.empty();
-        if (options.outputPath != "-" && writesOutput)
-            checkOutput(options.outputPath);  // before the work a bad output would lose
-        std::size_t written = 0;
+        const std::string written = writtenPath(options);
+        if (written != "-")
+            checkOutput(written);  // before the work a bad output would lose
+        std::string answer;
         int status = 0;
         {
             const WarningSink warn = [&](const InputWarning& warning) {
@@ -148,17 +147,16 @@ int runAndReport(const Options& options) {
             order.checkVariables(vars);
             RunContext context{options, warn, *progress, statistics, readingStarted};
             order.run(input, vars, context);
-            written = context.polynomialsWritten;
+            answer = context.written;
             status = context.exitStatus;
         }
         if (!options.quiet)
             warnOfShortages(statistics);
         if (options.verbose)
             reportStatistics(statistics, readingStarted);
-        // On a terminal, where the basis went when it is not on the screen.
-        const bool basisWritten = !asksAQuestion(options) && !options.solve;
-        if (basisWritten && options.outputPath != "-" && !options.quiet && isatty(STDERR_FILENO))
-            announceWritten(written, options.outputPath, secondsSince(readingStarted));
+        // On a terminal, where the answer went when it is not on the screen.
+        if (!answer.empty() && written != "-" && !options.quiet && isatty(STDERR_FILENO))
+            announceWritten(answer, written, secondsSince(readingStarted));
         return status;
     } catch (const QuestionFileError& error) {
         report(formatDiagnostic(error.fileName(), error));
@@ -174,7 +172,7 @@ int runAndReport(const Options& options) {
     } catch (const InputError& error) {
         report(formatDiagnostic(inputName, error));
     } catch (const OutputError& error) {
-        report(displayName(options.outputPath, "<stdout>") + ": error: " + error.what() + '\n');
+        report(displayName(writtenPath(options), "<stdout>") + ": error: " + error.what() + '\n');
     } catch (const std::bad_alloc&) {
         reportOutOfMemory(severalThreads(statistics));
     } catch (const std::exception& error) {

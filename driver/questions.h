@@ -26,6 +26,7 @@
 #include "driver/solver_options.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
+#include "text/output_format.h"
 #include "text/variable_name.h"
 #include "text/var_dump.h"
 
@@ -124,6 +125,13 @@ inline std::string binomialFormText(const HilbertInvariants& invariants) {
     return text.empty() ? "0" : text;
 }
 
+// The Hilbert polynomial as written: in the powers of s, or above degree 32
+// in the binomial form.
+inline std::string hilbertPolynomialLine(const HilbertInvariants& invariants) {
+    return invariants.expanded ? hilbertPolynomialText(invariants.polynomial)
+                               : binomialFormText(invariants);
+}
+
 inline std::string invariantsText(const HilbertInvariants& invariants, bool proven) {
     std::string text = "dimension: " + std::to_string(invariants.dimension) + '\n';
     text += "degree: " + invariants.degree.get_str() + '\n';
@@ -131,10 +139,7 @@ inline std::string invariantsText(const HilbertInvariants& invariants, bool prov
             (invariants.dimension > 0 ? std::string("infinite") : invariants.degree.get_str()) +
             '\n';
     text += "hilbert series: " + seriesText(invariants) + '\n';
-    text += "hilbert polynomial: " +
-            (invariants.expanded ? hilbertPolynomialText(invariants.polynomial)
-                                 : binomialFormText(invariants)) +
-            '\n';
+    text += "hilbert polynomial: " + hilbertPolynomialLine(invariants) + '\n';
     if (!proven)
         text += "proof: none\n";
     return text;
@@ -152,6 +157,23 @@ inline std::size_t columnOfName(const std::string& line, const std::string& name
             return at + 1;
     }
     return 1;
+}
+
+// The same as a JSON object; the numbers as integers, the solutions null
+// when infinitely many.
+inline std::string invariantsJson(const HilbertInvariants& invariants, bool proven) {
+    std::string numerator;
+    for (std::size_t k = 0; k < invariants.numerator.size(); ++k)
+        numerator += (k == 0 ? "" : ", ") + invariants.numerator[k].get_str();
+    const std::string degree = invariants.degree.get_str();
+    return "{\n  \"dimension\": " + std::to_string(invariants.dimension) +
+           ",\n  \"degree\": " + degree +
+           ",\n  \"solutions\": " + (invariants.dimension > 0 ? "null" : degree) +
+           ",\n  \"hilbert_series\": " + jsonString(seriesText(invariants)) +
+           ",\n  \"hilbert_series_numerator\": [" + numerator +
+           "],\n  \"hilbert_polynomial\": " +
+           jsonString(hilbertPolynomialLine(invariants)) +
+           ",\n  \"proven\": " + (proven ? "true" : "false") + "\n}\n";
 }
 
 inline void writeText(const std::string& path, const std::string& text) {
@@ -176,7 +198,9 @@ inline void answerInvariants(const solver::System& system, const Options& option
     invariants.expanded = answer.hilbertPolynomialExpanded;
     for (const auto& coefficient : answer.hilbertBinomialCoefficients)
         invariants.binomialCoefficients.emplace_back(coefficient);
-    writeText("-", invariantsText(invariants, answer.proven));
+    writeText(writtenPath(options), options.format == OutputFormat::json
+                                        ? invariantsJson(invariants, answer.proven)
+                                        : invariantsText(invariants, answer.proven));
 }
 
 // The lines of a question file as the library's plain polynomials, their
@@ -194,9 +218,11 @@ inline std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine
 // the question is about the ideal in the others.
 inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarDump& vars,
                                                    const MonomLess& order,
+                                                   const std::string& orderName,
                                                    const std::vector<bool>& eliminated,
                                                    const Options& options) {
-    auto lines = readQuestionFile(path, vars, order, syntaxOf(options));
+    // The file may come as --format input writes a basis.
+    auto lines = readQuestionFile(path, vars, order, syntaxOf(options), &orderName);
     for (const auto& line : lines)
         for (const auto& [monomial, coefficient] : line.polynomial.getTerms())
             for (const auto& [variable, exponent] : monomial.getExponents())
@@ -212,36 +238,75 @@ inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarD
 }
 
 // The normal form of every polynomial of the file modulo the reduced basis
-// under the input's order, one line each.
-inline void answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
-                         const MonomialOrder& order, VarDump& vars,
-                         const std::vector<bool>& eliminated, const Options& options,
-                         Progress& progress, Statistics& statistics) {
+// under the input's order, one line each (or one string each of a JSON list);
+// how many.
+inline std::size_t answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
+                                const MonomialOrder& order, VarDump& vars,
+                                const std::vector<bool>& eliminated, const Options& options,
+                                Progress& progress, Statistics& statistics) {
     const MonomLess less(order);
-    const auto lines = readQuestionLines(options.reducePath, vars, less, eliminated, options);
+    const auto lines = readQuestionLines(options.reducePath, vars, less,
+                                         orderNames(order, static_cast<unsigned>(vars.getSize())).input,
+                                         eliminated, options);
     const std::size_t variables = vars.getSize();
     const solver::NormalForms answer = askLibrary([&] {
         return solver::normalForms(librarySystem(polynomials, order, variables),
                                    plainLines(lines),
                                    solverOptions(options, progress, statistics));
     });
+    const bool json = options.format == OutputFormat::json;
     std::string text;
-    for (std::size_t k = 0; k < answer.forms.size(); ++k)
-        text +=
-            vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables)) +
-            '\n';
+    if (json) {
+        text = "{\n  \"variables\": [";
+        for (unsigned v = 0; v < vars.getSize(); ++v)
+            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
+        text += "],\n  \"normal_forms\": [";
+    }
+    for (std::size_t k = 0; k < answer.forms.size(); ++k) {
+        const std::string form =
+            vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables));
+        text += json ? (k == 0 ? "\n    " : ",\n    ") + jsonString(form) : form + '\n';
+    }
+    if (json)
+        text += answer.forms.empty() ? "]\n}\n" : "\n  ]\n}\n";
     writeText(options.outputPath, text);
+    return answer.forms.size();
 }
 
-// Whether the file holds a Gröbner basis of I under the input's order; the
-// reduced basis, when it is one, is in normal form when the file's lines are
-// the lines the program writes for it.
+// A verdict of --verify: in words (plain) or as a JSON object (json).
+struct VerifyVerdict {
+    bool basis = false;
+    bool reduced = false;
+    bool normalForm = false;
+    std::string reason;  // of a "no"
+
+    std::string text(const std::string& name) const {
+        if (!basis)
+            return "no: " + name + " is not a Gröbner basis of the ideal: " + reason + '\n';
+        if (!reduced)
+            return "yes: " + name + " is a Gröbner basis of the ideal, not reduced\n";
+        return "yes: " + name + " is the reduced Gröbner basis of the ideal, " +
+               (normalForm ? "in normal form\n" : "not in the program's normal form\n");
+    }
+    std::string json(const std::string& name) const {
+        const auto truth = [](bool value) { return value ? "true" : "false"; };
+        return std::string("{\n  \"file\": ") + jsonString(name) + ",\n  \"basis\": " +
+               truth(basis) + ",\n  \"reduced\": " + truth(reduced) +
+               ",\n  \"normal_form\": " + truth(normalForm) + ",\n  \"reason\": " +
+               (basis ? std::string("null") : jsonString(reason)) + "\n}\n";
+    }
+};
+
+// Whether the file holds a Gröbner basis of I under the input's order, and
+// whether the reduced one (its polynomials, whatever their notation).
 inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
                         const MonomialOrder& order, VarDump& vars,
                         const std::vector<bool>& eliminated, const Options& options,
                         Progress& progress, Statistics& statistics) {
     const MonomLess less(order);
-    const auto lines = readQuestionLines(options.verifyPath, vars, less, eliminated, options);
+    const auto lines = readQuestionLines(options.verifyPath, vars, less,
+                                         orderNames(order, static_cast<unsigned>(vars.getSize())).input,
+                                         eliminated, options);
     const std::string name = displayName(options.verifyPath, "<stdin>");
     const std::size_t variables = vars.getSize();
     const solver::Verification answer = askLibrary([&] {
@@ -249,39 +314,40 @@ inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
                               plainLines(lines),
                               solverOptions(options, progress, statistics));
     });
-    const auto no = [&](const std::string& reason) {
-        writeText("-", "no: " + name + " is not a Gröbner basis of the ideal: " + reason + '\n');
-        return notABasisStatus;
-    };
     const auto line = [&](std::size_t position) { return std::to_string(lines[position].number); };
+    VerifyVerdict verdict;
     switch (answer.verdict) {
     case solver::Verdict::reducedBasis:
-    case solver::Verdict::basis: {
-        bool normalForm = answer.verdict == solver::Verdict::reducedBasis;
-        for (std::size_t k = 0; k < answer.basis.size() && normalForm; ++k)
-            normalForm = lines[k].text ==
-                         vars.Polynomtostr(solver::integerPolynomial(answer.basis[k], less, k,
-                                                                     variables, 0));
-        writeText("-", normalForm ? "yes: " + name +
-                                        " is the reduced Gröbner basis of the ideal, in "
-                                        "normal form\n"
-                                  : "yes: " + name +
-                                        " is a Gröbner basis of the ideal, not reduced or not "
-                                        "in normal form\n");
-        return 0;
-    }
+        // The reduced basis whatever its notation; in normal form besides
+        // when its lines are those the program writes for it.
+        verdict.reduced = true;
+        verdict.normalForm = true;
+        for (std::size_t k = 0; k < answer.basis.size() && verdict.normalForm; ++k)
+            verdict.normalForm =
+                lines[k].text ==
+                vars.Polynomtostr(solver::integerPolynomial(answer.basis[k], less, k, variables, 0));
+        [[fallthrough]];
+    case solver::Verdict::basis:
+        verdict.basis = true;
+        break;
     case solver::Verdict::notInIdeal:
-        return no("its line " + line(answer.first) + " is not in the ideal");
+        verdict.reason = "its line " + line(answer.first) + " is not in the ideal";
+        break;
     case solver::Verdict::inputNotReduced:
-        return no("input polynomial " + std::to_string(answer.first + 1) +
-                  " does not reduce to 0 by it");
+        verdict.reason = "input polynomial " + std::to_string(answer.first + 1) +
+                         " does not reduce to 0 by it";
+        break;
     case solver::Verdict::sPolynomialNotReduced:
-        return no("the S-polynomial of its lines " + line(answer.first) + " and " +
-                  line(answer.second) + " does not reduce to 0 by it");
+        verdict.reason = "the S-polynomial of its lines " + line(answer.first) + " and " +
+                         line(answer.second) + " does not reduce to 0 by it";
+        break;
     case solver::Verdict::leadingMonomialsShort:
+        verdict.reason = "its leading monomials do not generate the leading ideal";
         break;
     }
-    return no("its leading monomials do not generate the leading ideal");
+    writeText(writtenPath(options),
+              options.format == OutputFormat::json ? verdict.json(name) : verdict.text(name));
+    return verdict.basis ? 0 : notABasisStatus;
 }
 
 // Answers the question the options ask about the ideal of the polynomials,
@@ -291,16 +357,20 @@ inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
 inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
                           const MonomialOrder& order, VarDump& vars,
                           const std::vector<bool>& eliminated, const Options& options,
-                          Progress& progress, Statistics& statistics) {
+                          Progress& progress, Statistics& statistics, std::string& written) {
     if (options.invariants) {
         answerInvariants(keptSystem(polynomials, order, eliminated), options, progress,
                          statistics);
+        written = "the invariants";
         return 0;
     }
     if (!options.reducePath.empty()) {
-        answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
+        const std::size_t forms =
+            answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
+        written = std::to_string(forms) + (forms == 1 ? " normal form" : " normal forms");
         return 0;
     }
+    written = "the verdict";
     return answerVerify(polynomials, order, vars, eliminated, options, progress, statistics);
 }
 

@@ -45,7 +45,8 @@ struct RunContext {
     Progress& progress;
     Statistics& statistics;
     std::chrono::steady_clock::time_point readingStarted;
-    std::size_t polynomialsWritten = 0;  // set once the basis is written
+    // What went to OUTPUT, once written: "4 polynomials", "the invariants".
+    std::string written = {};
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
@@ -181,11 +182,16 @@ inline void answerAbout(std::vector<Polynom<GMPint>> polynomials, const Monomial
                                  context);
     if (!options.solve) {
         context.exitStatus = answerQuestion(polynomials, order, vars, eliminated, options,
-                                            context.progress, context.statistics);
+                                            context.progress, context.statistics,
+                                            context.written);
         return;
     }
     solveAndWrite(keptSystem(polynomials, order, eliminated), keptNames(vars, eliminated), options,
                   context.progress, context.statistics);
+    for (const auto& [name, value] : context.statistics.entries())
+        if (const auto* count = std::get_if<std::int64_t>(&value);
+            count != nullptr && name == "solutions written")
+            context.written = countOf(static_cast<int>(*count), "solution");
 }
 
 // The input stands at the polynomial count. The output is written only once
@@ -235,7 +241,7 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
         writeBasis(output, context.options.format, vars, basis, ring);
     });
     statistics.seconds("writing time", secondsSince(writingStarted));
-    context.polynomialsWritten = basis.size();
+    context.written = countOf(static_cast<int>(basis.size()), "polynomial");
     keepUntilExit(std::move(basis));
 }
 

@@ -232,19 +232,38 @@ inline VerifyAnswer verificationOf(const std::vector<Polynom<GMPint>>& polynomia
     const auto& basis = answer.basis;
     progress.finish();
 
-    // Over Z/P the claimed polynomials stand for their images.
+    // Over Z/P the claimed polynomials stand for their images. They are the
+    // reduced basis when, each up to a constant factor (made primitive, or
+    // monic over Z/P, as the basis is) and in any sequence, they are its
+    // elements, each once: the elements' leading monomials are distinct.
     std::vector<Polynom<GMPint>> claimed;
     std::vector<std::size_t> positionOf;
+    std::vector<bool> matched(basis.size(), false);
     bool equalsBasis = claimedAsGiven.size() == basis.size();
     for (std::size_t position = 0; position < claimedAsGiven.size(); ++position) {
         auto element = claimedAsGiven[position];
+        auto scaled = element;
         if (options.modulus) {
             const PrimeField field(*options.modulus);
-            element = residuesAsIntegers(reduceModulo(element));
+            auto image = reduceModulo(element);
+            element = residuesAsIntegers(image);
+            image.reduce();
+            scaled = residuesAsIntegers(image);
+        } else {
+            scaled = element;
+            scaled.reduce();
         }
-        equalsBasis = equalsBasis && element == basis[position];
-        if (element.isNull())
+        if (element.isNull()) {
+            equalsBasis = false;
             continue;
+        }
+        const auto match = std::find_if(basis.begin(), basis.end(), [&](const auto& b) {
+            return b.leadingMonomial() == scaled.leadingMonomial();
+        });
+        const auto index = static_cast<std::size_t>(match - basis.begin());
+        equalsBasis = equalsBasis && match != basis.end() && !matched[index] && *match == scaled;
+        if (match != basis.end())
+            matched[index] = true;
         claimed.push_back(std::move(element));
         positionOf.push_back(position);
     }

@@ -372,22 +372,17 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
         const std::uint32_t modulus = options.modulus.value_or(0);
         Reports reports(options);
         // A claimed polynomial with fractions is a multiple of its integer
-        // form, which alone can equal an element of the basis.
-        bool integers = true;
+        // form: the same up to a constant factor.
         std::vector<Polynom<GMPint>> claimedIntegers;
         claimedIntegers.reserve(claimed.size());
-        for (std::size_t k = 0; k < claimed.size(); ++k) {
-            GMPint multiplier;
-            claimedIntegers.push_back(integerPolynomial(claimed[k], order, k, system.variables,
-                                                        modulus, &multiplier));
-            integers = integers && multiplier == 1L;
-        }
+        for (std::size_t k = 0; k < claimed.size(); ++k)
+            claimedIntegers.push_back(
+                integerPolynomial(claimed[k], order, k, system.variables, modulus));
         const auto answer = verificationOf(
             integerPolynomials(system.polynomials, order, system.variables, modulus), order,
             claimedIntegers, static_cast<unsigned>(system.variables), options, reports.progress,
             reports.statistics);
-        result.verdict = answer.verdict == Verdict::reducedBasis && !integers ? Verdict::basis
-                                                                             : answer.verdict;
+        result.verdict = answer.verdict;
         result.first = answer.first;
         result.second = answer.second;
         result.basis = plainPolynomials(answer.basis);

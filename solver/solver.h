@@ -166,7 +166,9 @@ NormalForms normalForms(const System& system, const std::vector<Polynomial>& pol
                         const Options& options);
 
 enum class Verdict {
-    reducedBasis,           // the claimed polynomials are the reduced basis, in its order
+    // The claimed polynomials are the reduced basis: each up to a constant
+    // factor, in any sequence, every element once, no zero among them.
+    reducedBasis,
     basis,                  // a Gröbner basis, not that one
     notInIdeal,             // claimed polynomial `first` is not in the ideal
     inputNotReduced,        // system polynomial `first` does not reduce to 0 by the claim

@@ -371,7 +371,7 @@ def test_normal_forms_are_the_command_lines_and_sympys():
 def test_verification_is_the_command_lines():
     F = ["x^2 +y^2 -4", "x*y -1"]
     basis = groebner.groebner(F, "x", "y", order="grevlex", as_strings=True)
-    cases = [(basis, "yes", True), (list(reversed(basis)), "yes", False),
+    cases = [(basis, "yes", True), (list(reversed(basis)), "yes", True),
              (F, "no", False), (basis[:1] + ["x +1"], "no", False)]
     for G, word, reduced in cases:
         with tempfile.TemporaryDirectory() as scratch:

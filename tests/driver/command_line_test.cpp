@@ -49,16 +49,22 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"mine.in", "basis.out"}, optionsWith([](Options& o) {
              o.inputPath = "mine.in";
              o.outputPath = "basis.out";
+             o.outputGiven = true;
          })},
-        {{"-", "-"}, optionsWith([](Options& o) { o.inputPath = o.outputPath = "-"; })},
+        {{"-", "-"}, optionsWith([](Options& o) {
+             o.inputPath = o.outputPath = "-";
+             o.outputGiven = true;
+         })},
         {{"--", "-v"}, optionsWith([](Options& o) { o.inputPath = "-v"; })},
         {{"a", "--", "-"}, optionsWith([](Options& o) {
              o.inputPath = "a";
              o.outputPath = "-";
+             o.outputGiven = true;
          })},
         {{"a", "-v", "b"}, optionsWith([](Options& o) {
              o.inputPath = "a";
              o.outputPath = "b";
+             o.outputGiven = true;
              o.verbose = true;
          })},
         {{"-v", "-q", "--progress", "--probabilistic"}, optionsWith([](Options& o) {

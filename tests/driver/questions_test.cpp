@@ -277,6 +277,8 @@ TEST(Reduce, AnErrorInTheFileNamesItAndLeavesTheOutput) {
 }
 
 TEST(Verify, RightAndWrongBases) {
+    const std::string reducedOtherwise =
+        "yes: file is the reduced Gröbner basis of the ideal, not in the program's normal form\n";
     struct Case {
         const char* what;
         std::string file;
@@ -286,12 +288,18 @@ TEST(Verify, RightAndWrongBases) {
     const std::vector<Case> cases = {
         {"the reduced basis", "y^2 -x*z\nx*y -z\nx^2 -y\n",
          "yes: file is the reduced Gröbner basis of the ideal, in normal form\n", 0},
-        {"out of sequence", "x^2 -y\ny^2 -x*z\nx*y -z\n", "yes: file is a Gröbner basis", 0},
-        {"not primitive", "2y^2 -2x*z\nx*y -z\nx^2 -y\n", "yes: file is a Gröbner basis", 0},
-        {"with fractions", "1/2y^2 -1/2x*z\nx*y -z\nx^2 -y\n", "yes: file is a Gröbner basis",
-         0},
+        // The reduced basis whatever the notation, the scaling and the sequence.
+        {"out of sequence", "x^2 -y\ny^2 -x*z\nx*y -z\n", reducedOtherwise, 0},
+        {"not primitive", "-2y^2 +2x*z\nx*y -z\nx^2 -y\n", reducedOtherwise, 0},
+        {"with fractions", "1/2y^2 -1/2x*z\nx*y -z\nx^2 -y\n", reducedOtherwise, 0},
+        {"as SymPy prints it", "-x*z + y**2\nx*y - z\nx**2 - y\n", reducedOtherwise, 0},
+        {"as Singular and Macaulay2 print it", "y^2-x*z\nx*y-z\nx^2-y\n", reducedOtherwise, 0},
+        {"an element twice", "y^2 -x*z\nx*y -z\nx^2 -y\nx^2 -y\n",
+         "yes: file is a Gröbner basis of the ideal, not reduced\n", 0},
+        {"with a zero line", "y^2 -x*z\nx*y -z\n\nx^2 -y\n",
+         "yes: file is a Gröbner basis of the ideal, not reduced\n", 0},
         {"not reduced", "y^2 -x*z\nx*y -z\nx^2 -y\nx^3 -z +x*y -z\n",
-         "yes: file is a Gröbner basis", 0},
+         "yes: file is a Gröbner basis of the ideal, not reduced\n", 0},
         {"the lex basis, a Gröbner basis under grevlex too",
          "y^3 -z^2\nx*z -y^2\nx*y -z\nx^2 -y\n", "yes: file is a Gröbner basis", 0},
         {"an element dropped", "y^2 -x*z\nx^2 -y\n",
@@ -314,7 +322,7 @@ TEST(Verify, RightAndWrongBases) {
             Scratch scratch;
             // The last case is the grevlex basis under lex, where it is none.
             writeFile(scratch.work() / "input",
-                      &c == &cases[10] ? withOrder(cubic, "lex") : cubic);
+                      &c == &cases[cases.size() - 2] ? withOrder(cubic, "lex") : cubic);
             writeFile(scratch.work() / "file", c.file);
             const Outcome outcome =
                 runIn(scratch, {"--verify", "file", "--engine", engine, "--probabilistic"});
@@ -381,7 +389,8 @@ TEST(Questions, AboutTheEliminatedOrSaturatedIdeal) {
          "dimension: 1\ndegree: 3\nsolutions: infinite\nhilbert series: (1 +2t)/(1 -t)\n"
          "hilbert polynomial: 3\n"},
         {parametrized, {"--eliminate", "t", "--verify", "file"}, "x*y -z\ny^2 -x*z\nx^2 -y\n", 0,
-         "yes: file is a Gröbner basis of the ideal, not reduced or not in normal form\n"},
+         "yes: file is the reduced Gröbner basis of the ideal, not in the program's normal "
+         "form\n"},
         {parametrized, {"--eliminate", "t", "--verify", "file"}, "x -t\n", 1, ""},
         {circle, {"--eliminate", "t", "--solve", "input", "-"}, "", 0,
          "-4.47213595499958e-1 -8.94427190999916e-1\n4.47213595499958e-1 8.94427190999916e-1\n"},
@@ -396,6 +405,65 @@ TEST(Questions, AboutTheEliminatedOrSaturatedIdeal) {
         EXPECT_EQ(outcome.status, c.status) << outcome.err;
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.status == 0, outcome.err.empty()) << outcome.err;
+    }
+}
+
+// The answers take --format json and go to OUTPUT when it is given (to
+// standard output otherwise, for --invariants and --verify); a format that
+// does not fit the answer, and an input file that would lose the modulus,
+// are refused; a claimed basis may be a whole input file.
+TEST(Questions, FormatsAndOutput) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;     // the start of standard output
+        std::string output;  // the file "output" afterwards; empty: none
+    };
+    const std::string invariants = "dimension: 1\ndegree: 3\nsolutions: infinite\n";
+    const std::vector<Case> cases = {
+        {{"--invariants", "--format", "json"}, 0,
+         "{\n  \"dimension\": 1,\n  \"degree\": 3,\n  \"solutions\": null,\n", ""},
+        {{"--invariants", "input", "output"}, 0, "", invariants},
+        {{"--verify", "whole", "--format", "json"}, 0,
+         "{\n  \"file\": \"whole\",\n  \"basis\": true,\n  \"reduced\": true,\n"
+         "  \"normal_form\": true,\n  \"reason\": null\n}\n",
+         ""},
+        {{"--verify", "whole", "input", "output"}, 0, "",
+         "yes: whole is the reduced Gröbner basis of the ideal, in normal form\n"},
+        {{"--reduce", "whole", "--format", "json", "input", "-"}, 0,
+         "{\n  \"variables\": [\"x\", \"y\", \"z\"],\n  \"normal_forms\": [\n    \"0\",\n",
+         ""},
+        {{"--invariants", "--format", "singular"}, 2, "", ""},
+        {{"--reduce", "whole", "--format", "m2"}, 2, "", ""},
+        {{"--solve", "--format", "json"}, 2, "", ""},
+        {{"--format", "input", "--modulus", "7"}, 2, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + " " + c.arguments[2]);
+        Scratch scratch;
+        writeFile(scratch.work() / "input", cubic);
+        ASSERT_EQ(runIn(scratch, {"--format", "input", "input", "whole"}).status, 0);
+        const Outcome outcome = runIn(scratch, c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(outcome.status != 0, !outcome.err.empty()) << outcome.err;
+        if (c.output.empty())
+            EXPECT_FALSE(fs::exists(scratch.work() / "output"));
+        else
+            EXPECT_EQ(contentOf(scratch.work() / "output").substr(0, c.output.size()), c.output);
+    }
+    // A full standard output is named so.
+    for (const char* question : {"--invariants", "--verify"}) {
+        Scratch scratch;
+        writeFile(scratch.work() / "input", cubic);
+        Invocation invocation;
+        invocation.arguments = {question};
+        if (question == std::string("--verify"))
+            invocation.arguments.push_back("input");
+        invocation.standardOutputFull = true;
+        const Outcome outcome = runProgramIn(scratch.work(), invocation);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err.substr(0, 17), "<stdout>: error: ") << outcome.err;
     }
 }
 

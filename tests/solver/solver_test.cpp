@@ -168,7 +168,9 @@ TEST(Library, TheQuestionsInPlainData) {
     const Polynomial halfOfLast = dense({{{2, 0}, "1/2"}, {{0, 1}, "-1/2"}});
     const std::vector<Case> cases{
         {basis, Verdict::reducedBasis, 0},
-        {{basis[0], halfOfLast}, Verdict::basis, 0},
+        // The same up to a constant factor and the sequence.
+        {{halfOfLast, basis[0]}, Verdict::reducedBasis, 0},
+        {{basis[0], halfOfLast, halfOfLast}, Verdict::basis, 0},
         {{system.polynomials[0]}, Verdict::inputNotReduced, 1},
         {{basis[0], dense({{{0, 1}, "1"}, {{0, 0}, "1"}})}, Verdict::notInIdeal, 1},
     };
