@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <optional>
@@ -61,6 +62,9 @@ struct Question {
     std::string extraName;           // the argument that holds them, for the diagnostics
     unsigned digits = 15;
     bool complex = false;
+    // Whether the basis or the normal forms go back as terms too, which take
+    // an exponent for every variable: SymPy's Polys need them, lines do not.
+    bool terms = true;
 };
 
 // A diagnostic placed in one of the call's lists: "F[2], column 7: error:
@@ -100,6 +104,28 @@ void declareGenerators(const std::vector<std::string>& names, VarDump& vars) {
     }
 }
 
+// Without generators given, the reader warns only of names that hold an
+// operator sign: this adds its hint for a new name that reads as a formula
+// ("x²") and that no warning of the line names yet.
+void hintAtFormulas(const LineReader& input, const VarDump& vars, const WarningSink& warn,
+                    const std::vector<std::string>& lineWarnings) {
+    for (const VarDump::NewName& name : vars.newNames()) {
+        const std::string& added = vars.getVar(static_cast<unsigned>(name.index));
+        if (ordinary::standsAsOneName(added))
+            continue;
+        std::string quoted = "`";
+        quoted += quotedPiece(added);
+        quoted += "`";
+        if (std::any_of(lineWarnings.begin(), lineWarnings.end(),
+                        [&](const std::string& w) { return w.find(quoted) != std::string::npos; }))
+            continue;
+        warn(input.warningAt(name.column,
+                             quoted + " is read as one name (if it is meant as a formula: write ^ "
+                                      "for a power, * for a product, and a blank before the sign "
+                                      "of each term)"));
+    }
+}
+
 struct ReadElement {
     Polynom<GMPint> polynomial;  // the element times `denominator`
     GMPint denominator;          // the lcm of its denominators
@@ -107,9 +133,9 @@ struct ReadElement {
 
 // Reads the elements of the list `list` as polynomial lines over the table,
 // in the ordinary syntax. Names the table does not hold yet are added as the
-// smallest variables; when the generators were given, with the warning the
-// command line gives, otherwise with its hint alone for a name that reads as
-// a formula ("x²"). A line the reader refuses raises ValueError with the
+// smallest variables, with the warnings the command line gives (with the
+// generators given as with names declared, otherwise as without), and the
+// hint for a name that reads as a formula ("x²") in either case. A line the reader refuses raises ValueError with the
 // reader's message, placed in the list. The polynomials are under `order`.
 std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
                                       const std::string& list, VarDump& vars,
@@ -129,7 +155,7 @@ std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
         if (stream == nullptr)
             throw std::bad_alloc();
         LineReader input(stream);
-        UndeclaredNames undeclared(warn, false);
+        UndeclaredNames undeclared(warn, false, generatorsGiven);
         while (input.next()) {
             ReadElement& element = read.emplace_back();
             try {
@@ -138,20 +164,10 @@ std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
             } catch (const TextError& error) {
                 input.fail(error.column(), error.what());
             }
-            if (generatorsGiven) {
-                undeclared.afterLine(input, vars);
-                continue;
-            }
-            for (const VarDump::NewName& name : vars.newNames()) {
-                const std::string& added = vars.getVar(static_cast<unsigned>(name.index));
-                if (ordinary::standsAsOneName(added))
-                    continue;
-                std::string message = "`";
-                message += quotedPiece(added);
-                message += "` is read as one name (if it is meant as a formula: write ^ for a "
-                           "power, * for a product, and a blank before the sign of each term)";
-                warn(input.warningAt(name.column, message));
-            }
+            const std::size_t warned = warnings.size();
+            undeclared.afterLine(input, vars);
+            if (!generatorsGiven)
+                hintAtFormulas(input, vars, warn, {warnings.begin() + warned, warnings.end()});
         }
         undeclared.atEnd();
     } catch (const InputError& error) {
@@ -254,7 +270,9 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
             const auto answer =
                 withoutTheGil([&] { return solver::normalForms(system, extra, options); });
             computed.cancelled = answer.cancelled;
-            computed.answer = py::make_tuple(linesOf(answer.forms), pythonTerms(answer.forms, variables));
+            computed.answer = py::make_tuple(linesOf(answer.forms), 
+                                             question.terms ? pythonTerms(answer.forms, variables)
+                                                            : py::list());
             return computed;
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
@@ -318,7 +336,8 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
     for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
             vars.Polynomtostr(solver::integerPolynomial(result.basis[k], less, k, variables, 0)));
-    computed.terms = pythonTerms(result.basis, variables);
+    if (question.terms)
+        computed.terms = pythonTerms(result.basis, variables);
     return computed;
 }
 
@@ -326,9 +345,9 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
                   const std::vector<std::string>& lines, std::optional<std::uint32_t> modulus,
                   unsigned threads, bool probabilistic, const std::string& engine,
                   const std::string& kind, const std::vector<std::string>& extra,
-                  const std::string& extraName, unsigned digits, bool complex,
+                  const std::string& extraName, unsigned digits, bool complex, bool terms,
                   CancelToken* token, CancelToken& interrupt) {
-    const Question question{kind, extra, extraName, digits, complex};
+    const Question question{kind, extra, extraName, digits, complex, terms};
     if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
         kind != "verify")
         throw py::value_error("unknown question '" + kind + "'");
@@ -372,7 +391,7 @@ PYBIND11_MODULE(_groebner, module) {
     module.def("compute", &compute, py::arg("order"), py::arg("names"), py::arg("lines"),
                py::arg("modulus"), py::arg("threads"), py::arg("probabilistic"),
                py::arg("engine"), py::arg("question"), py::arg("extra"), py::arg("extra_name"), py::arg("digits"),
-               py::arg("complex"), py::arg("token"), py::arg("interrupt"),
+               py::arg("complex"), py::arg("terms"), py::arg("token"), py::arg("interrupt"),
                "(cancelled, names, lines, terms, warnings, answer) for the generators and the "
                "lines of F (and `extra`) in the input syntax; ValueError with the reader's "
                "diagnostic, placed in the list, for a bad input.");

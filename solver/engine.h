@@ -22,8 +22,7 @@
 #include "solver/solver.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
-#include "groebner/homogenized_completion.h"
-#include "groebner/monomial_basis.h"
+#include "groebner/reference_basis.h"
 #include "groebner/sugar_completion.h"
 #include "modular/f4_prime_basis.h"
 #include "modular/fglm_route.h"
@@ -33,29 +32,6 @@
 #include "modular/prime_sequence.h"
 
 namespace groebner {
-
-// The reference engine over the coefficients of the polynomials: the
-// integers, or Z/p for the prime in force. Monomials alone need only their
-// minimal elements; an inhomogeneous input under an order that is not graded
-// is completed homogenized.
-template <class Coef>
-std::vector<Polynom<Coef>> referenceBasis(
-    const std::vector<Polynom<Coef>>& polynomials, Progress& progress,
-    Statistics& statistics) {
-    if (monomialsAlone(polynomials))
-        return minimalMonomialBasis(polynomials, statistics);
-    if (completesHomogenized(polynomials))
-        return homogenizedBasis(polynomials, progress, statistics);
-    Polynombasis<Coef> basis;
-    for (const auto& polynomial : polynomials)
-        basis.addPolynom(polynomial);
-    basis = basis.makeBasis(progress, &statistics);
-    std::vector<Polynom<Coef>> result;
-    result.reserve(basis.getSize());
-    for (unsigned position = 0; position < basis.getSize(); ++position)
-        result.push_back(basis[position]);
-    return result;
-}
 
 // An exact completion over Z/prime, on the images of the polynomials; the
 // basis comes back monic with its residues as integers.

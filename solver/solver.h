@@ -27,10 +27,6 @@ enum class OrderKind { lex, grlex, grevlex };
 // A monomial order as a list of blocks of consecutive variables, the first
 // block the greatest; each block compares its variables by its kind, and a
 // later block breaks ties. The counts add up to the number of variables.
-// Computations under an order of several blocks (other than one that comes
-// down to a plain order, as lex blocks side by side do) take turns within a
-// process: the reference engine's comparator for them holds one order at a
-// time.
 struct OrderBlock {
     OrderKind kind = OrderKind::grevlex;
     std::size_t variables = 0;

@@ -257,11 +257,19 @@ std::optional<std::string> asProductOfNames(std::string_view name, const VarDump
     return product;
 }
 
-// The digits right before the byte column: a coefficient written against the name.
+// The coefficient written against the name at the byte column, "2" or "1/2",
+// or nothing (digits after '^' are an exponent).
 std::string_view coefficientBefore(std::string_view line, std::size_t column) {
-    std::size_t start = column - 1;
-    while (start > 0 && isDigit(line[start - 1]))
-        --start;
+    const auto digitsBefore = [&](std::size_t end) {
+        while (end > 0 && isDigit(line[end - 1]))
+            --end;
+        return end;
+    };
+    std::size_t start = digitsBefore(column - 1);
+    if (start > 0 && line[start - 1] == '^')
+        return {};
+    if (start > 1 && start < column - 1 && line[start - 1] == '/' && isDigit(line[start - 2]))
+        start = digitsBefore(start - 1);
     return line.substr(start, column - 1 - start);
 }
 

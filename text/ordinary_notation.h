@@ -9,7 +9,7 @@
 //   line    = "" | sum
 //   sum     = ["+" | "-"] product { ("+" | "-") product }
 //   product = power { ["*"] power | "/" power }, the "/" power a constant
-//   power   = atom [("^" | "**") digits]
+//   power   = atom [("^" | "**") (digits | "(" digits ")")]
 //   atom    = digits | name | "(" sum ")"
 //
 // Reading takes time and memory bounded by the size of the input: a sum

@@ -241,10 +241,11 @@ def _run(arguments, cancel):
 
 
 def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, cancel,
-         digits=15, complex=False, extra=(), extra_name="polys"):
+         digits=15, complex=False, extra=(), extra_name="polys", terms=False):
     """(names, basis lines, basis terms, answer) of one call of the library;
     `extra` the polynomials a question takes besides F, the argument
-    `extra_name`."""
+    `extra_name`; the terms of the basis or the normal forms only when
+    `terms` asks for them, since they hold an exponent for every variable."""
     threads = 0 if threads is None else _integer_argument(
         "threads", threads, 1, 4096, "a number of threads from 1 to 4096")
     if modulus is not None:
@@ -260,7 +261,7 @@ def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, canc
                                              modulus)
     stopped, names, basis, terms, notes, answer = _run(
         (order, names, lines, modulus, threads, bool(probabilistic), engine, question,
-         extra, extra_name, digits, bool(complex)), cancel)
+         extra, extra_name, digits, bool(complex), bool(terms)), cancel)
     for note in notes:
         warnings.warn(note, stacklevel=3)
     if stopped:
@@ -301,9 +302,9 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
     symbol outside them raises ValueError naming it. A Poly over GF(p) needs
     modulus=p.
     """
-    names, basis, terms, _ = _ask("basis", F, gens, order, modulus, threads, probabilistic,
-                                  engine, cancel)
     sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask("basis", F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, terms=sympy is not None)
     if sympy is None:
         return basis
     domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
@@ -363,9 +364,9 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
     generators are taken as in groebner().
     """
     polys = list(polys)
-    names, _, _, (lines, terms) = _ask("reduce", F, gens, order, modulus, threads, False,
-                                       engine, cancel, extra=polys)
     sympy = None if as_strings else _sympy()
+    names, _, _, (lines, terms) = _ask("reduce", F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys, terms=sympy is not None)
     if sympy is None:
         return lines
     domain = sympy.GF(modulus) if modulus is not None else sympy.QQ

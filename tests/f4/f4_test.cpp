@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "solver/engine.h"
 #include "f4/f4.h"
+#include "groebner/reference_basis.h"
 #include "tests/f4/modular_conversion.h"
 #include "tests/groebner/random_systems.h"
 #include "text/var_dump.h"

@@ -14,7 +14,7 @@
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "f4/modular_polynomial.h"
-#include "solver/engine.h"
+#include "groebner/reference_basis.h"
 #include "solver/exact_form.h"
 #include "modular_conversion.h"
 #include "tests/algebra/test_support.h"

@@ -1,12 +1,8 @@
 #pragma once
 // Between the reference engine's exact polynomials and the F4 engine's plain
-// form over Z/p, for the tests and the benchmark programs; and reading an
-// input file into that form.
+// form over Z/p, for the tests.
 
 #include <cstdint>
-#include <cstdio>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -14,9 +10,6 @@
 #include "algebra/polynom.h"
 #include "solver/modular_system.h"
 #include "f4/modular_polynomial.h"
-#include "text/header.h"
-#include "text/line_reader.h"
-#include "text/var_dump.h"
 
 namespace groebner::f4_test {
 
@@ -59,41 +52,6 @@ inline f4::ModularPolynomial toModular(const Polynom<GMPint>& p, unsigned variab
         for (std::uint32_t& c : result.coefficients)
             c = static_cast<std::uint32_t>(c * scale % prime);
     }
-    return result;
-}
-
-// An input file, as the command-line program reads it, over Z/p.
-struct ModularInput {
-    std::string orderName;
-    f4::ModularSystem system;
-};
-
-inline void readRest(LineReader& input, VarDump& vars, const MonomialOrder& order,
-                     std::uint32_t prime, ModularInput& result) {
-    const auto polynomials = readPolynomials(input, vars, order, [](const InputWarning&) {});
-    result.system =
-        toModularSystem(polynomials, order, static_cast<unsigned>(vars.getSize()), prime);
-}
-
-inline ModularInput readModularInput(const std::string& path, std::uint32_t prime) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
-        throw std::runtime_error("cannot open " + path);
-    LineReader input(file);
-    ModularInput result;
-    if (!input.next())
-        throw std::runtime_error(path + " is empty");
-    result.orderName = input.text();
-    VarDump vars;
-    readVariableNames(input, vars);
-    if (result.orderName == "lex")
-        readRest(input, vars, MonomialOrder::lex, prime, result);
-    else if (result.orderName == "grlex")
-        readRest(input, vars, MonomialOrder::grlex, prime, result);
-    else if (result.orderName == "grevlex")
-        readRest(input, vars, MonomialOrder::grevlex, prime, result);
-    else
-        throw std::runtime_error(path + ": unknown order " + result.orderName);
     return result;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/engine.h"
+#include "groebner/reference_basis.h"
 #include "solver/exact_form.h"
 #include "modular/integer_polynomial.h"
 #include "modular/prime_runner.h"

@@ -101,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"2xy -1\n", "input:6:2: warning: `xy` is not declared; it is added as the "
                               "smallest variable (if it is meant as a product: write 2*x*y)\n"
                               "2xy -1\n ^\n"}},
+        FileCase{"a name made of declared names after an exponent and after a fraction",
+                 "2\nx\ny\n1\nx^2xy -1/2yx\n",
+                 {"2x^2*xy -yx\n",
+                  "input:6:4: warning: `xy` is not declared; it is added as the smallest variable "
+                  "(if it is meant as a product: write x*y)\nx^2xy -1/2yx\n   ^\n"
+                  "input:6:11: warning: `yx` is not declared; it is added as the smallest "
+                  "variable (if it is meant as a product: write 1/2*y*x)\nx^2xy -1/2yx\n"
+                  "          ^\n"}},
         FileCase{"a name holding a sign, though the header declares none",
                  "0\n1\nx\u00d7y -1\n",
                  {"x\u00d7y -1\n",
