@@ -376,10 +376,11 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
 def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
     """Whether G is a Groebner basis of the ideal that F generates under the
     order, as `groebner --verify` decides it, always against a proven basis:
-    a dict with is_basis, reduced (G is the reduced basis, element for
-    element in its order), verdict ('reduced basis', 'basis', 'not in the
-    ideal', 'input not reduced', 'S-polynomial not reduced') and reason
-    (in words, empty for a basis; positions count from 1).
+    a dict with is_basis, reduced (G holds the reduced basis: each element
+    up to a constant factor, in any sequence, every one once), verdict
+    ('reduced basis', 'basis', 'not in the ideal', 'input not reduced',
+    'S-polynomial not reduced') and reason (in words, empty for a basis;
+    positions count from 1).
     """
     G = list(G)
     answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G,
