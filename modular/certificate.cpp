@@ -149,6 +149,8 @@ CertificateReport certify(const IntegerSystem& input,
             return report;
         }
     threads = std::max(1u, threads);
+    if (farm)
+        farm->proofAhead(ProofJob{input, candidate}, threads);
     ProofReductions tasks(input, candidate, threads);
     // (c), also guarding that the exact ring orders terms as the lifting did.
     if (tasks.leadingMonomials() != modularLeadingMonomials) {
