@@ -87,6 +87,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         "f4 linear algebra seconds",
         "f4 interreduction seconds",
         // The reference engine and the sugar completion.
+        "reference completion",
         "pairs formed",
         "pairs skipped by the product criterion",
         "pairs skipped by the chain criterion",
@@ -96,6 +97,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         "elements made redundant",
         "basis size before interreduction",
         "basis size after interreduction",
+        "basis size after t = 1",
         "completion time",
         "interreduction time",
         // The questions and the solutions.

@@ -330,6 +330,8 @@ Invariants invariants(const System& system, const Options& options) {
             result.solutions = result.degree;
         result.seriesNumerator = decimals(answer.invariants.numerator);
         result.hilbertPolynomial = decimals(answer.invariants.polynomial);
+        result.hilbertPolynomialExpanded = answer.invariants.expanded;
+        result.hilbertBinomialCoefficients = decimals(answer.invariants.binomialCoefficients);
         result.proven = answer.proven;
     });
     return result;

@@ -319,7 +319,9 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
     dimension (Krull; -1 for the unit ideal), degree, solutions (the number
     of solutions counted with multiplicity when finitely many, else None),
     series_numerator (P(t) of the Hilbert series P(t)/(1 - t)^dimension,
-    ascending), hilbert_polynomial (ascending coefficients), proven (False only when probabilistic gave them from primes).
+    ascending), hilbert_polynomial (ascending coefficients; None above
+    degree 32, whose coefficients grow past use: degree 5000 would take
+    112 MB), proven (False only when probabilistic gave them from primes).
     Numbers are Python ints; the polynomial's coefficients are Fractions.
     The invariants do not depend on the monomial order.
     """
@@ -330,7 +332,8 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
         "degree": answer["degree"],
         "solutions": answer["solutions"],
         "series_numerator": answer["series_numerator"],
-        "hilbert_polynomial": [fractions.Fraction(n, d) for n, d in answer["hilbert_polynomial"]],
+        "hilbert_polynomial": None if answer["hilbert_polynomial"] is None else
+        [fractions.Fraction(n, d) for n, d in answer["hilbert_polynomial"]],
         "proven": answer["proven"],
     }
 
