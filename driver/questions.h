@@ -100,6 +100,38 @@ inline std::string hilbertPolynomialText(const std::vector<mpq_class>& coefficie
     return names.Polynomtostr(polynomial);
 }
 
+// A Hilbert polynomial of high degree as the sum of c_j binomial(s + k, k),
+// k = d - 1 - j: "binomial(s +4998, 4998) -2*binomial(s +4997, 4997)".
+inline std::string binomialFormText(const HilbertInvariants& invariants) {
+    std::string text;
+    for (std::size_t j = 0; j < invariants.binomialCoefficients.size(); ++j) {
+        const mpz_class& c = invariants.binomialCoefficients[j];
+        if (c == 0)
+            continue;
+        const std::size_t k = static_cast<std::size_t>(invariants.dimension) - 1 - j;
+        if (!text.empty())
+            text += c > 0 ? " +" : " -";
+        else if (c < 0)
+            text += '-';
+        const mpz_class magnitude = abs(c);
+        if (k == 0) {
+            text += magnitude.get_str();
+            continue;
+        }
+        if (magnitude != 1)
+            text += magnitude.get_str() + '*';
+        text += "binomial(s +" + std::to_string(k) + ", " + std::to_string(k) + ')';
+    }
+    return text.empty() ? "0" : text;
+}
+
+// The Hilbert polynomial as written: in the powers of s, or above degree 32
+// in the binomial form.
+inline std::string hilbertPolynomialLine(const HilbertInvariants& invariants) {
+    return invariants.expanded ? hilbertPolynomialText(invariants.polynomial)
+                               : binomialFormText(invariants);
+}
+
 inline std::string invariantsText(const HilbertInvariants& invariants, bool proven) {
     std::string text = "dimension: " + std::to_string(invariants.dimension) + '\n';
     text += "degree: " + invariants.degree.get_str() + '\n';
@@ -107,7 +139,7 @@ inline std::string invariantsText(const HilbertInvariants& invariants, bool prov
             (invariants.dimension > 0 ? std::string("infinite") : invariants.degree.get_str()) +
             '\n';
     text += "hilbert series: " + seriesText(invariants) + '\n';
-    text += "hilbert polynomial: " + hilbertPolynomialText(invariants.polynomial) + '\n';
+    text += "hilbert polynomial: " + hilbertPolynomialLine(invariants) + '\n';
     if (!proven)
         text += "proof: none\n";
     return text;
@@ -140,7 +172,7 @@ inline std::string invariantsJson(const HilbertInvariants& invariants, bool prov
            ",\n  \"hilbert_series\": " + jsonString(seriesText(invariants)) +
            ",\n  \"hilbert_series_numerator\": [" + numerator +
            "],\n  \"hilbert_polynomial\": " +
-           jsonString(hilbertPolynomialText(invariants.polynomial)) +
+           jsonString(hilbertPolynomialLine(invariants)) +
            ",\n  \"proven\": " + (proven ? "true" : "false") + "\n}\n";
 }
 
@@ -163,6 +195,9 @@ inline void answerInvariants(const solver::System& system, const Options& option
         invariants.numerator.emplace_back(coefficient);
     for (const auto& coefficient : answer.hilbertPolynomial)
         invariants.polynomial.emplace_back(coefficient);
+    invariants.expanded = answer.hilbertPolynomialExpanded;
+    for (const auto& coefficient : answer.hilbertBinomialCoefficients)
+        invariants.binomialCoefficients.emplace_back(coefficient);
     writeText(writtenPath(options), options.format == OutputFormat::json
                                         ? invariantsJson(invariants, answer.proven)
                                         : invariantsText(invariants, answer.proven));

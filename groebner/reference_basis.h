@@ -1,6 +1,8 @@
 #pragma once
 // The reference engine's reduced Gröbner basis of a list of polynomials, over
-// their coefficients: the integers, or Z/p for the prime in force.
+// their coefficients: the integers, or Z/p for the prime in force. Monomials
+// alone need only their minimal elements; an inhomogeneous input under an
+// order that is not graded is completed homogenized.
 
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "algebra/statistics.h"
 #include "groebner/basis.h"
 #include "groebner/completion.h"
+#include "groebner/homogenized_completion.h"
+#include "groebner/monomial_basis.h"
 
 namespace groebner {
 
@@ -16,6 +20,10 @@ namespace groebner {
 template <class Coef>
 std::vector<Polynom<Coef>> referenceBasis(const std::vector<Polynom<Coef>>& polynomials,
                                           Progress& progress, Statistics& statistics) {
+    if (monomialsAlone(polynomials))
+        return minimalMonomialBasis(polynomials, statistics);
+    if (completesHomogenized(polynomials))
+        return homogenizedBasis(polynomials, progress, statistics);
     Polynombasis<Coef> basis;
     for (const auto& polynomial : polynomials)
         basis.addPolynom(polynomial);

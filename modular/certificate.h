@@ -11,7 +11,8 @@
 // at most its rank over Q, dim I_d, and I ⊆ <G> gives dim I_d ≤ dim <G>_d:
 // so I_d = <G>_d in every degree. G is moreover checked to be reduced, so it
 // is the unique reduced basis. Only for homogeneous F: the modular engine
-// homogenizes any other input first.
+// homogenizes any other input first. The reductions of (a) and (b) run
+// degree by degree, over Z, by one matrix per degree (modular/proof_matrix.h).
 
 #include <cstdint>
 #include <string>

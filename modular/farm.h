@@ -66,6 +66,11 @@ public:
     virtual std::unique_ptr<ImageSource> images(const IntegerSystem& system,
                                                 const PrimeBasis& primeBasis, const ImageJob& job,
                                                 unsigned threads, std::uint64_t seed) = 0;
+    // The proof of `job` comes next, on `threads` threads a process: a farm of
+    // processes may start building its tasks while this one checks what is
+    // not a task. Followed by prove() of the same job, or by none when a
+    // check refused the candidate.
+    virtual void proofAhead(const ProofJob& /*job*/, unsigned /*threads*/) {}
     // `tasks`, built here from `job` for `threads` threads.
     virtual TaskVerdict prove(const ProofJob& job, TaskSet& tasks, unsigned threads) = 0;
     // The farm's figures, added to a run's statistics.

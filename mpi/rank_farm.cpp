@@ -29,10 +29,11 @@ void toWorkers(Communicator& world, const std::string& bytes) {
 // The images of one system, computed by the workers after the first.
 class RankImages : public modular::ImageSource {
 public:
-    RankImages(Communicator& world, const modular::IntegerSystem& system,
+    RankImages(RankFarm& farm, Communicator& world, const modular::IntegerSystem& system,
                const modular::PrimeBasis& primeBasis, const modular::ImageJob& job,
                unsigned threads, std::uint64_t seed, RankFarm::Figures& figures)
-        : world_(world),
+        : farm_(farm),
+          world_(world),
           system_(system),
           primeBasis_(primeBasis),
           traced_(job.kind == modular::ImageJob::Kind::f4),
@@ -58,6 +59,7 @@ public:
     }
 
     PrimeResult next() override {
+        farm_.settleProof();
         if (taken_ == 0) {
             PrimeResult result{first_.prime, primeBasis_(first_)};
             first_ = {};
@@ -87,6 +89,7 @@ public:
     // Computed here, the workers told to record afresh at the same prime
     // when the computation records a trace.
     PrimeResult fresh() override {
+        farm_.settleProof();
         const f4::ModularSystem image = drawImage();
         PrimeResult result{image.prime, primeBasis_.computeFresh(image)};
         if (traced_) {
@@ -100,17 +103,20 @@ public:
     }
 
     PrimeResult checked() override {
+        farm_.settleProof();
         const f4::ModularSystem image = drawImage();
         return {image.prime, primeBasis_.computeChecked(image)};
     }
 
     // As the threads' runner does: the images under way or not yet taken
-    // are dropped (those under way complete on the workers, at most one a
-    // thread, and are ignored), and next() hands the same primes out again,
-    // to be computed by whatever trace is recorded meanwhile.
+    // are dropped (the workers drop theirs when the proof starts, and an
+    // answer that still comes is ignored), and next() hands the same primes
+    // out again, to be computed by whatever trace is recorded meanwhile.
     void pause() override {
         paused_ = true;
         ++generation_;
+        for (Worker& worker : workers_)
+            worker.inFlight = 0;  // what is under way is dropped on the workers
         std::map<std::uint64_t, std::uint32_t> again;
         for (std::uint64_t index = taken_; index < issued_; ++index)
             again[index] = primeOf_.at(index);
@@ -122,6 +128,7 @@ public:
     void stop() override {
         if (stopped_)
             return;
+        farm_.settleProof();
         stopped_ = true;
         Writer out;
         out.word(static_cast<std::uint64_t>(Command::stopImages));
@@ -172,7 +179,9 @@ private:
             return;
         for (int rank = 1; rank < world_.size(); ++rank) {
             Worker& worker = workers_[static_cast<std::size_t>(rank)];
-            while (worker.ready && worker.inFlight < worker.threads) {
+            // One more than its threads, so that a thread that is done finds
+            // its next prime waiting.
+            while (worker.ready && worker.inFlight < worker.threads + 1) {
                 std::uint64_t index = 0;
                 std::uint32_t prime = 0;
                 if (!redo_.empty()) {
@@ -211,10 +220,10 @@ private:
         slot.result.prime = static_cast<std::uint32_t>(in.word());
         const std::uint64_t generation = in.word();
         const std::uint64_t epoch = in.word();
-        --worker.inFlight;
         ++figures_.primesElsewhere;
         if (generation != generation_)
             return true;  // handed out before a pause: handed out again since
+        --worker.inFlight;
         switch (static_cast<ImageStatus>(in.word())) {
         case ImageStatus::image:
             slot.result.basis =
@@ -231,6 +240,7 @@ private:
         return true;
     }
 
+    RankFarm& farm_;
     Communicator& world_;
     const modular::IntegerSystem& system_;
     const modular::PrimeBasis& primeBasis_;
@@ -364,10 +374,11 @@ private:
         return begin < end;
     }
 
-    // About 5 ms of the rank's work, and at most an eighth of each rank's
+    // About 10 ms of the rank's work (a request's round trip, with the
+    // polls' sleeps, is some 0.2 ms), and at most an eighth of each rank's
     // share, so that the ranks end close together.
     std::size_t rangeSize(double secondsPerTask, std::size_t threads) const {
-        constexpr double rangeSeconds = 0.005;
+        constexpr double rangeSeconds = 0.01;
         if (secondsPerTask <= 0)
             return std::min(cap_, threads);
         const double tasks = rangeSeconds / secondsPerTask;
@@ -395,18 +406,44 @@ std::unique_ptr<modular::ImageSource> RankFarm::images(const modular::IntegerSys
                                                        const modular::PrimeBasis& primeBasis,
                                                        const modular::ImageJob& job,
                                                        unsigned threads, std::uint64_t seed) {
-    return std::make_unique<RankImages>(world_, system, primeBasis, job, threads, seed, figures_);
+    settleProof();
+    return std::make_unique<RankImages>(*this, world_, system, primeBasis, job, threads, seed,
+                                        figures_);
 }
 
-modular::TaskVerdict RankFarm::prove(const modular::ProofJob& job, modular::TaskSet& tasks,
-                                     unsigned threads) {
+void RankFarm::proofAhead(const modular::ProofJob& job, unsigned threads) {
+    settleProof();
     Writer out;
     out.word(static_cast<std::uint64_t>(Command::proof));
     out.word(threads);
     out.system(job.input);
     out.polynomials(job.candidate);
     toWorkers(world_, out.bytes());
+    proofAnnounced_ = true;
+}
+
+modular::TaskVerdict RankFarm::prove(const modular::ProofJob& job, modular::TaskSet& tasks,
+                                     unsigned threads) {
+    if (!proofAnnounced_)
+        proofAhead(job, threads);
+    proofAnnounced_ = false;
     return ProofQueue(world_, tasks, figures_).run(threads);
+}
+
+void RankFarm::settleProof() {
+    if (!proofAnnounced_)
+        return;
+    proofAnnounced_ = false;
+    Writer none;
+    none.word(0);
+    none.word(0);
+    for (int left = world_.size() - 1; left > 0;) {
+        const Message message = world_.wait(-1);
+        if (message.tag != Tag::proofRequest)
+            continue;  // an image of a paused source: dropped
+        world_.send(message.source, Tag::proofRange, none.bytes());
+        --left;
+    }
 }
 
 void RankFarm::report(Statistics& statistics) const {
@@ -427,6 +464,7 @@ void RankFarm::report(Statistics& statistics) const {
 }
 
 void RankFarm::finish(int status) {
+    settleProof();
     Writer out;
     out.word(static_cast<std::uint64_t>(Command::finish));
     out.word(static_cast<std::uint64_t>(static_cast<std::int64_t>(status)));

@@ -4,7 +4,7 @@
 // worker's threads, and their images are fed to the engine strictly in the
 // sequence's order, so that it decides as the one-process run with the same
 // seed does. The proof's tasks go out in ranges from one queue, sized to
-// about 5 ms of the asking rank's measured pace, while rank 0's own threads
+// about 10 ms of the asking rank's measured pace, while rank 0's own threads
 // take tasks from the same queue.
 
 #include <cstdint>
@@ -23,12 +23,16 @@ public:
                                                  const modular::PrimeBasis& primeBasis,
                                                  const modular::ImageJob& job, unsigned threads,
                                                  std::uint64_t seed) override;
+    void proofAhead(const modular::ProofJob& job, unsigned threads) override;
     modular::TaskVerdict prove(const modular::ProofJob& job, modular::TaskSet& tasks,
                                unsigned threads) override;
     void report(Statistics& statistics) const override;
 
     // Ends every worker with `status`, once each has sent what it had.
     void finish(int status);
+    // A proof announced and then not run: each worker is told, at its first
+    // request, that no range is left.
+    void settleProof();
 
     struct Figures {
         std::uint64_t primesElsewhere = 0;  // images the workers computed, unused ones too
@@ -40,6 +44,7 @@ public:
 private:
     Communicator& world_;
     Figures figures_;
+    bool proofAnnounced_ = false;
 };
 
 }  // namespace groebner::mpi

@@ -84,6 +84,7 @@ public:
                 modular::changeOfOrderImages(target));
         }
         references_.push_back((*primeBasis_)(imageAt(firstPrime)));
+        epochs_.push_back(std::make_unique<Cancellation>(&stop_));
         workers_ = startWorkers(threads_, [this](unsigned) { work(); });
     }
 
@@ -108,6 +109,15 @@ public:
             tasks_.push_back({index, prime, generation});
         }
         changed_.notify_one();
+    }
+
+    // Drops the primes waiting and cancels those under way: rank 0 hands
+    // them out again after the proof, if it needs them.
+    void drop() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        tasks_.clear();
+        epochs_.back()->request();
+        epochs_.push_back(std::make_unique<Cancellation>(&stop_));
     }
 
     // A new trace, recorded at `prime`, whose image the answers after it are on.
@@ -173,6 +183,7 @@ private:
             const Task task = tasks_.front();
             tasks_.pop_front();
             const std::size_t epoch = references_.size() - 1;
+            const CancellationScope dropped(epochs_.back().get());
             guard.unlock();
             Writer out;
             out.word(task.index);
@@ -186,11 +197,11 @@ private:
                 const auto* reference = &references_[epoch];
                 guard.unlock();
                 writeImage(out, image, reference);
-            } catch (const Cancelled&) {
+            } catch (const Cancelled&) {  // dropped, or the job stops
                 guard.lock();
                 if (stopping_)
                     return;
-                throw;
+                continue;
             } catch (const std::bad_alloc&) {
                 out.word(static_cast<std::uint64_t>(ImageStatus::outOfMemory));
             } catch (const std::exception& error) {
@@ -214,6 +225,9 @@ private:
     std::deque<std::string> answers_;
     bool stopping_ = false;
     Cancellation stop_;
+    // Each drop starts a new epoch, whose cancellation the primes started in
+    // it run under; kept to the end (a few, one a proof).
+    std::vector<std::unique_ptr<Cancellation>> epochs_;
     std::vector<WorkerThread> workers_;
 };
 
@@ -294,20 +308,14 @@ private:
     // Asks for ranges of the proof's tasks until rank 0 has none left; a
     // control message meanwhile (the end of the run) is handled as always.
     std::optional<int> prove(Reader& in) {
+        if (images_)
+            images_->drop();
         const unsigned threads = modular::threadCount(static_cast<unsigned>(in.word()));
         const modular::IntegerSystem input = in.system();
         const auto candidate = in.polynomials();
         const auto tasks = modular::proofTasks(input, candidate, threads);
         // The first request: nothing run, passed.
-        {
-            Writer first;
-            first.word(0);
-            first.word(1);
-            first.word(0);
-            first.word(0);
-            first.word(threads);
-            world_.send(0, Tag::proofRequest, first.take());
-        }
+        world_.send(0, Tag::proofRequest, request(modular::TaskVerdict{}, 0, threads));
         for (;;) {
             sendAnswers();
             auto message = world_.poll(-1, 0);
@@ -330,19 +338,25 @@ private:
         }
     }
 
-    // The verdict on tasks begin .. end-1: tasks run, passed, the refuting
-    // task, nanoseconds, threads.
+    // The verdict on tasks begin .. end-1, and a request for more.
     static std::string runRange(modular::TaskSet& tasks, std::uint64_t begin, std::uint64_t end,
                                 unsigned threads) {
         const auto start = std::chrono::steady_clock::now();
         const modular::TaskVerdict verdict = modular::runOnThreads(tasks, threads, begin, end);
         const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::steady_clock::now() - start);
+        return request(verdict, static_cast<std::uint64_t>(nanoseconds.count()), threads);
+    }
+
+    // A request for a range: the tasks run, passed, the refuting task, the
+    // nanoseconds they took, the threads.
+    static std::string request(const modular::TaskVerdict& verdict, std::uint64_t nanoseconds,
+                               unsigned threads) {
         Writer out;
         out.word(verdict.tasksRun);
         out.word(verdict.passed);
         out.word(verdict.refutedBy);
-        out.word(static_cast<std::uint64_t>(nanoseconds.count()));
+        out.word(nanoseconds);
         out.word(threads);
         return out.take();
     }

@@ -307,7 +307,8 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
         py::list hilbert;
         for (const auto& coefficient : answer.hilbertPolynomial)
             hilbert.append(pythonFraction(coefficient));
-        fields["hilbert_polynomial"] = hilbert;
+        fields["hilbert_polynomial"] =
+            answer.hilbertPolynomialExpanded ? py::object(hilbert) : py::object(py::none());
         fields["proven"] = answer.proven;
         computed.answer = fields;
         return computed;

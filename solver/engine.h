@@ -195,6 +195,12 @@ inline std::vector<Polynom<GMPint>> computeBasis(
     const solver::Options& options, Progress& progress, Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
     if (options.modulus && options.engine == solver::Engine::modular) {
+        // F4 would still run a whole completion: 3,000 monomials in 12
+        // variables took minutes.
+        if (monomialsAlone(polynomials)) {
+            statistics.text("exact route", "monomials only: already a Groebner basis");
+            return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
+        }
         if (tooWideForF4Modulo(polynomials, order.monomialOrder(), statistics))
             return sugarBasisModulo(polynomials, *options.modulus, progress, statistics);
         return f4BasisModulo(polynomials, order, variables, *options.modulus, options.threads,

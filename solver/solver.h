@@ -134,6 +134,14 @@ struct Invariants {
     // dimension of the degree-s part of the leading ideal's quotient; empty
     // when that is 0.
     std::vector<std::string> hilbertPolynomial;
+    // Whether hilbertPolynomial holds it: not above degree 32, where written
+    // out in the powers of s it grows with the square of the degree (degree
+    // 5000: 112 MB); the form below holds it then.
+    bool hilbertPolynomialExpanded = true;
+    // The Hilbert polynomial as the sum of c_j binomial(s + d - 1 - j,
+    // d - 1 - j), d the dimension, j from 0: the c_j ascending; empty in
+    // dimension 0 and -1.
+    std::vector<std::string> hilbertBinomialCoefficients;
     // Whether the leading monomials come from a proven basis; with
     // Options::probabilistic over Q, from primes that agreed.
     bool proven = true;

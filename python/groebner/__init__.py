@@ -318,7 +318,9 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
     dimension (Krull; -1 for the unit ideal), degree, solutions (the number
     of solutions counted with multiplicity when finitely many, else None),
     series_numerator (P(t) of the Hilbert series P(t)/(1 - t)^dimension,
-    ascending), hilbert_polynomial (ascending coefficients), proven (False only when probabilistic gave them from primes).
+    ascending), hilbert_polynomial (ascending coefficients; None above
+    degree 32, whose coefficients grow past use: degree 5000 would take
+    112 MB), proven (False only when probabilistic gave them from primes).
     Numbers are Python ints; the polynomial's coefficients are Fractions.
     The invariants do not depend on the monomial order.
     """
@@ -329,7 +331,8 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
         "degree": answer["degree"],
         "solutions": answer["solutions"],
         "series_numerator": answer["series_numerator"],
-        "hilbert_polynomial": [fractions.Fraction(n, d) for n, d in answer["hilbert_polynomial"]],
+        "hilbert_polynomial": None if answer["hilbert_polynomial"] is None else
+        [fractions.Fraction(n, d) for n, d in answer["hilbert_polynomial"]],
         "proven": answer["proven"],
     }
 
@@ -373,10 +376,11 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
 def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
     """Whether G is a Groebner basis of the ideal that F generates under the
     order, as `groebner --verify` decides it, always against a proven basis:
-    a dict with is_basis, reduced (G is the reduced basis, element for
-    element in its order), verdict ('reduced basis', 'basis', 'not in the
-    ideal', 'input not reduced', 'S-polynomial not reduced') and reason
-    (in words, empty for a basis; positions count from 1).
+    a dict with is_basis, reduced (G holds the reduced basis: each element
+    up to a constant factor, in any sequence, every one once), verdict
+    ('reduced basis', 'basis', 'not in the ideal', 'input not reduced',
+    'S-polynomial not reduced') and reason (in words, empty for a basis;
+    positions count from 1).
     """
     G = list(G)
     answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G,

@@ -64,6 +64,15 @@ TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
         {"a quadric surface with a fraction", "grlex\n3\nx\ny\nz\n1\n1/2x^2 -y*z +3\n",
          "dimension: 2\ndegree: 2\nsolutions: infinite\nhilbert series: (1 +t)/(1 -t)^2\n"
          "hilbert polynomial: 2s +1\n"},
+        // Above degree 32 the polynomial is a sum of binomials.
+        {"a cubic in 40 variables", [] {
+             std::string input = "lex\n40\n";
+             for (int v = 0; v < 40; ++v)
+                 input += "x" + std::to_string(v) + "\n";
+             return input + "1\nx0^3 -x1\n";
+         }(),
+         "dimension: 39\ndegree: 3\nsolutions: infinite\nhilbert series: (1 +t +t^2)/(1 -t)^39\n"
+         "hilbert polynomial: 3*binomial(s +38, 38) -3*binomial(s +37, 37) +binomial(s +36, 36)\n"},
     };
     for (const Case& c : cases)
         for (const char* order : orders)
