@@ -20,7 +20,9 @@
 #include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/plain_form.h"
+#include "solver/intersection.h"
 #include "solver/questions.h"
+#include "solver/radical.h"
 #include "solve/solve.h"
 
 namespace groebner::solver {
@@ -108,6 +110,29 @@ MonomialOrder libraryOrder(const ::groebner::MonomialOrder& order, std::size_t v
     return blocks;
 }
 
+void checkOptions(const System& system, const Options& options) {
+    if (system.order.empty())
+        throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
+    std::size_t covered = 0;
+    for (const OrderBlock& block : system.order) {
+        if (block.variables == 0 && system.variables > 0)
+            throw InvalidInput("a block of the order covers no variable");
+        covered += block.variables;
+    }
+    if (covered != system.variables)
+        throw InvalidInput("the order's blocks cover " + std::to_string(covered) +
+                           " variables, the system has " + std::to_string(system.variables));
+    if (system.variables > Monom::maxPower)
+        throw InvalidInput("too many variables: " + std::to_string(system.variables));
+    if (options.modulus && !PrimeField::isSupported(*options.modulus))
+        throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
+                           " is not a prime from 2 to 2147483647");
+    constexpr unsigned mostThreads = 4096;
+    if (options.threads > mostThreads)
+        throw InvalidInput("threads: " + std::to_string(options.threads) +
+                           " is more than " + std::to_string(mostThreads));
+}
+
 namespace {
 
 // Asks the caller's callback every 10 ms, on a thread of its own, whether to
@@ -150,29 +175,6 @@ private:
     bool done_ = false;
     WorkerThread watcher_;
 };
-
-void checkOptions(const System& system, const Options& options) {
-    if (system.order.empty())
-        throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
-    std::size_t covered = 0;
-    for (const OrderBlock& block : system.order) {
-        if (block.variables == 0 && system.variables > 0)
-            throw InvalidInput("a block of the order covers no variable");
-        covered += block.variables;
-    }
-    if (covered != system.variables)
-        throw InvalidInput("the order's blocks cover " + std::to_string(covered) +
-                           " variables, the system has " + std::to_string(system.variables));
-    if (system.variables > Monom::maxPower)
-        throw InvalidInput("too many variables: " + std::to_string(system.variables));
-    if (options.modulus && !PrimeField::isSupported(*options.modulus))
-        throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
-                           " is not a prime from 2 to 2147483647");
-    constexpr unsigned mostThreads = 4096;
-    if (options.threads > mostThreads)
-        throw InvalidInput("threads: " + std::to_string(options.threads) +
-                           " is more than " + std::to_string(mostThreads));
-}
 
 // The engines' order of the system's polynomials.
 MonomLess orderOf(const System& system) { return MonomLess(engineOrder(system.order)); }
@@ -394,6 +396,68 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
     else
         result.reason = reasonOf(result);
     return result;
+}
+
+namespace {
+
+// The reduced basis that compute(polynomials, order, variables, options,
+// progress, statistics) makes of the system's polynomials, cancellable.
+template <class Compute>
+Result idealResult(const System& system, const Options& options, Compute&& compute) {
+    checkOptions(system, options);
+    Result result;
+    const bool finished = cancellable(options, [&](const Options& options) {
+        const MonomLess order = orderOf(system);
+        Reports reports(options);
+        result.basis = plainPolynomials(
+            compute(integerPolynomials(system.polynomials, order, system.variables,
+                                       options.modulus.value_or(0)),
+                    order, static_cast<unsigned>(system.variables), options, reports.progress,
+                    reports.statistics));
+        reports.progress.finish();
+    });
+    if (!finished) {
+        result.outcome = Outcome::cancelled;
+        result.basis.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+Result intersect(const System& system, const std::vector<Polynomial>& other,
+                 const Options& options) {
+    return idealResult(system, options,
+                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
+                           const Options& options, Progress& progress, Statistics& statistics) {
+                           return intersectionOf(
+                               polynomials,
+                               integerPolynomials(other, order, variables,
+                                                  options.modulus.value_or(0)),
+                               order.monomialOrder(), variables, options, progress, statistics);
+                       });
+}
+
+Result quotient(const System& system, const std::vector<Polynomial>& divisors,
+                const Options& options) {
+    return idealResult(system, options,
+                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
+                           const Options& options, Progress& progress, Statistics& statistics) {
+                           return quotientOf(
+                               polynomials,
+                               integerPolynomials(divisors, order, variables,
+                                                  options.modulus.value_or(0)),
+                               order.monomialOrder(), variables, options, progress, statistics);
+                       });
+}
+
+Result radical(const System& system, const Options& options) {
+    return idealResult(system, options,
+                       [](const auto& polynomials, const MonomLess& order, unsigned variables,
+                          const Options& options, Progress& progress, Statistics& statistics) {
+                           return radicalOf(polynomials, order.monomialOrder(), variables,
+                                            options, progress, statistics);
+                       });
 }
 
 Solutions solve(const System& system, const SolveOptions& solveOptions, const Options& options) {
