@@ -265,6 +265,15 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
     if (degree <= 0)
         return result;
     ComplexBalls roots(degree), initial(degree);
+    // At a high precision the roots are isolated at half of it first, then
+    // refined: Durand–Kerner steps are dear there, and near the roots a step
+    // or two does.
+    RootApproximations* const output = start;
+    RootApproximations half;
+    if (precision > 1024 && !(start && start->roots.size() == static_cast<std::size_t>(degree))) {
+        isolatedRoots(polynomial, precision / 2, &half);
+        start = &half;
+    }
     if (start && start->roots.size() == static_cast<std::size_t>(degree)) {
         for (slong k = 0; k < degree; ++k)
             acb_set(initial.get() + k, start->roots[static_cast<std::size_t>(k)].get());
@@ -290,7 +299,7 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
     }
     // Durand–Kerner from good starting values converges fast: a few steps
     // at a time, then the test whether the balls isolate the roots.
-    constexpr slong iterationsAtOnce = 4;
+    const slong iterationsAtOnce = precision > 4096 ? 1 : 4;
     ComplexPolynomial complexPolynomial;
     slong bits = precision;
     for (;; bits *= 2) {
@@ -323,11 +332,11 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
     result.resize(static_cast<std::size_t>(degree));
     for (slong k = 0; k < degree; ++k)
         acb_set(result[static_cast<std::size_t>(k)].get(), roots.get() + k);
-    if (start) {
-        start->roots.resize(static_cast<std::size_t>(degree));
+    if (output) {
+        output->roots.resize(static_cast<std::size_t>(degree));
         for (slong k = 0; k < degree; ++k)
-            acb_set(start->roots[static_cast<std::size_t>(k)].get(), initial.get() + k);
-        start->bits = bits;
+            acb_set(output->roots[static_cast<std::size_t>(k)].get(), initial.get() + k);
+        output->bits = bits;
     }
     std::stable_partition(result.begin(), result.end(), [](const ComplexBall& root) {
         return arb_is_zero(acb_imagref(root.get()));
