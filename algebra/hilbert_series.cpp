@@ -1,5 +1,7 @@
 #include "algebra/hilbert_series.h"
 
+#include "algebra/cancellation.h"
+
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>
 
@@ -53,6 +55,7 @@ Generators minimalGenerators(const Generators& generators, unsigned n) {
                      [&](std::size_t a, std::size_t b) { return degrees[a] < degrees[b]; });
     Generators kept;
     for (const std::size_t g : byDegree) {
+        checkCancelled();  // a pass over the generators kept
         const std::uint32_t* m = &generators[g * n];
         bool divisible = false;
         for (std::size_t k = 0; k < kept.size() && !divisible; k += n)
@@ -77,6 +80,7 @@ void multiplyByOneMinusPower(fmpz_poly_t result, std::uint64_t degree) {
 
 // The numerator of the series of S/M, M given by its minimal generators.
 void numerator(fmpz_poly_t result, const Generators& minimal, unsigned n) {
+    checkCancelled();  // each step of the recursion multiplies dense series
     const std::size_t count = minimal.size() / n;
     fmpz_poly_one(result);
     if (count == 0)
@@ -157,39 +161,86 @@ std::vector<mpz_class> coefficientsOf(const fmpz_poly_t polynomial) {
     return coefficients;
 }
 
+// An owning fmpq_poly.
+class RationalSeries {
+public:
+    RationalSeries() { fmpq_poly_init(value_); }
+    ~RationalSeries() { fmpq_poly_clear(value_); }
+    RationalSeries(const RationalSeries&) = delete;
+    RationalSeries& operator=(const RationalSeries&) = delete;
+    fmpq_poly_struct* get() { return value_; }
+
+private:
+    fmpq_poly_t value_;
+};
+
+// An owning fmpz.
+class Integer {
+public:
+    Integer() { fmpz_init(value_); }
+    ~Integer() { fmpz_clear(value_); }
+    Integer(const Integer&) = delete;
+    Integer& operator=(const Integer&) = delete;
+    fmpz* get() { return value_; }
+
+private:
+    fmpz_t value_;
+};
+
 // The Hilbert polynomial of P(t)/(1 - t)^d, d >= 1: the coefficient of t^s
 // is the sum of p_k C(s - k + d - 1, d - 1), a polynomial in s once s is at
 // least deg P.
 std::vector<mpq_class> hilbertPolynomial(const fmpz_poly_t reduced, int d) {
-    fmpq_poly_t sum, term, factor;
-    fmpq_poly_init(sum);
-    fmpq_poly_init(term);
-    fmpq_poly_init(factor);
-    fmpz_t coefficient;
-    fmpz_init(coefficient);
+    RationalSeries sum, term, factor;
+    Integer coefficient;
     for (slong k = 0; k < fmpz_poly_length(reduced); ++k) {
-        fmpz_poly_get_coeff_fmpz(coefficient, reduced, k);
-        if (fmpz_is_zero(coefficient))
+        fmpz_poly_get_coeff_fmpz(coefficient.get(), reduced, k);
+        if (fmpz_is_zero(coefficient.get()))
             continue;
-        fmpq_poly_set_fmpz(term, coefficient);
+        fmpq_poly_set_fmpz(term.get(), coefficient.get());
         for (int j = 1; j < d; ++j) {  // times (s - k + j)
-            fmpq_poly_zero(factor);
-            fmpq_poly_set_coeff_si(factor, 1, 1);
-            fmpq_poly_set_coeff_si(factor, 0, j - k);
-            fmpq_poly_mul(term, term, factor);
+            checkCancelled();
+            fmpq_poly_zero(factor.get());
+            fmpq_poly_set_coeff_si(factor.get(), 1, 1);
+            fmpq_poly_set_coeff_si(factor.get(), 0, j - k);
+            fmpq_poly_mul(term.get(), term.get(), factor.get());
         }
-        fmpq_poly_add(sum, sum, term);
+        fmpq_poly_add(sum.get(), sum.get(), term.get());
     }
-    fmpz_fac_ui(coefficient, static_cast<ulong>(d - 1));
-    fmpq_poly_scalar_div_fmpz(sum, sum, coefficient);
-    std::vector<mpq_class> result(static_cast<std::size_t>(fmpq_poly_length(sum)));
+    fmpz_fac_ui(coefficient.get(), static_cast<ulong>(d - 1));
+    fmpq_poly_scalar_div_fmpz(sum.get(), sum.get(), coefficient.get());
+    std::vector<mpq_class> result(static_cast<std::size_t>(fmpq_poly_length(sum.get())));
     for (std::size_t k = 0; k < result.size(); ++k)
-        fmpq_poly_get_coeff_mpq(result[k].get_mpq_t(), sum, static_cast<slong>(k));
-    fmpz_clear(coefficient);
-    fmpq_poly_clear(factor);
-    fmpq_poly_clear(term);
-    fmpq_poly_clear(sum);
+        fmpq_poly_get_coeff_mpq(result[k].get_mpq_t(), sum.get(), static_cast<slong>(k));
     return result;
+}
+
+// The c_j, j < d, of P(t) = sum of c_j (1 - t)^j. When P has at most d
+// terms, all of them: P(1 - u) is P(t + 1) at t = -u. Otherwise the first d
+// alone, by division by 1 - t, one c_j a remainder: the others would be
+// binomials of the whole length of P.
+std::vector<mpz_class> taylorCoefficientsAtOne(const fmpz_poly_t reduced, int d) {
+    if (fmpz_poly_length(reduced) <= d) {
+        IntegerSeries shifted;
+        Integer one;
+        fmpz_one(one.get());
+        fmpz_poly_taylor_shift(shifted.get(), reduced, one.get());
+        std::vector<mpz_class> coefficients = coefficientsOf(shifted.get());
+        for (std::size_t j = 1; j < coefficients.size(); j += 2)
+            coefficients[j] = -coefficients[j];
+        return coefficients;
+    }
+    IntegerSeries quotient, remainder, oneMinusT;
+    fmpz_poly_set(quotient.get(), reduced);
+    fmpz_poly_set_coeff_si(oneMinusT.get(), 0, 1);
+    fmpz_poly_set_coeff_si(oneMinusT.get(), 1, -1);
+    std::vector<mpz_class> coefficients(static_cast<std::size_t>(d));
+    for (mpz_class& c : coefficients) {
+        checkCancelled();
+        fmpz_poly_divrem(quotient.get(), remainder.get(), quotient.get(), oneMinusT.get());
+        fmpz_poly_get_coeff_mpz(c.get_mpz_t(), remainder.get(), 0);
+    }
+    return coefficients;
 }
 
 }  // namespace
@@ -248,8 +299,13 @@ HilbertInvariants hilbertInvariants(const std::vector<std::uint32_t>& generators
     fmpz_clear(one);
     fmpz_clear(valueAtOne);
     invariants.numerator = coefficientsOf(reduced.get());
-    if (dimension > 0)
-        invariants.polynomial = hilbertPolynomial(reduced.get(), dimension);
+    if (dimension > 0) {
+        invariants.expanded = dimension - 1 <= maxExpandedHilbertDegree;
+        if (invariants.expanded)
+            invariants.polynomial = hilbertPolynomial(reduced.get(), dimension);
+        else
+            invariants.binomialCoefficients = taylorCoefficientsAtOne(reduced.get(), dimension);
+    }
     return invariants;
 }
 

@@ -23,9 +23,20 @@ struct HilbertInvariants {
     // standard monomials. 0 for the unit ideal.
     mpz_class degree;
     // The Hilbert polynomial in s, ascending: the dimension of the degree-s
-    // part for all large s. Empty (the polynomial 0) in dimension 0 and -1.
+    // part for all large s. Empty (the polynomial 0) in dimension 0 and -1,
+    // and when its degree is above maxExpandedHilbertDegree: its text grows
+    // with the square of the degree (degree 5000: 112 MB).
     std::vector<mpq_class> polynomial;
+    bool expanded = true;
+    // The same polynomial as sum over j of c_j binomial(s + d - 1 - j,
+    // d - 1 - j), d the dimension, j from 0 to min(deg P, d - 1): the c_j
+    // ascending, the Taylor coefficients of P at t = 1 (P(t) = sum of
+    // c_j (1 - t)^j). Only when the polynomial is not expanded.
+    std::vector<mpz_class> binomialCoefficients;
 };
+
+// The largest degree of a Hilbert polynomial computed in the powers of s.
+inline constexpr int maxExpandedHilbertDegree = 32;
 
 // `generators`: the exponent vectors of monomials generating M, one after
 // the other, `variables` entries each; any generating set, minimal or not.

@@ -11,19 +11,17 @@ namespace groebner {
 
 // The image of p over Z/q for the prime q in force: a term whose coefficient
 // q divides vanishes, and so may the whole polynomial.
-template <class Order>
-Polynom<ModInt, Order> reduceModulo(const Polynom<GMPint, Order>& p) {
+inline Polynom<ModInt> reduceModulo(const Polynom<GMPint>& p) {
     const std::uint32_t prime = ModInt::prime();
-    Polynom<ModInt, Order> image;
+    Polynom<ModInt> image(p.order());
     for (const auto& [monom, coef] : p.getTerms())
         image.addNom(monom, ModInt::fromResidue(static_cast<std::uint32_t>(coef.residue(prime))));
     return image;
 }
 
 // The integer polynomial whose coefficients are the residues of p.
-template <class Order>
-Polynom<GMPint, Order> residuesAsIntegers(const Polynom<ModInt, Order>& p) {
-    Polynom<GMPint, Order> integers;
+inline Polynom<GMPint> residuesAsIntegers(const Polynom<ModInt>& p) {
+    Polynom<GMPint> integers(p.order());
     GMPint value;
     const auto& terms = p.getTerms();
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {

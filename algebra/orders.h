@@ -1,9 +1,10 @@
 #pragma once
-// The reference engine's comparators, which answer "is a strictly smaller
-// than b?" on sparse monomials: fast forms of the three plain orders, and
-// blockC for any other MonomialOrder. Variable 0 is the greatest in each.
+// The reference engine's comparison of sparse monomials: fast forms of the
+// three plain orders, the definition for any other MonomialOrder, and
+// MonomLess, which holds one of them. Variable 0 is the greatest in each.
 
-#include <utility>
+#include <cstdint>
+#include <memory>
 
 #include "algebra/monom.h"
 #include "algebra/monomial_order.h"
@@ -38,26 +39,22 @@ inline Verdict compareFromFirstVariable(const Monom& a, const Monom& b) {
 }  // namespace detail
 
 // Lexicographic: the first variable where the exponents differ decides.
-struct lexC {
-    bool operator()(const Monom& a, const Monom& b) const {
-        switch (detail::compareFromFirstVariable(a, b)) {
-        case detail::Verdict::smaller: return true;
-        case detail::Verdict::greater: return false;
-        case detail::Verdict::undecided: break;
-        }
-        // All shared entries agree: the one with further variables is greater.
-        return a.getExponents().size() < b.getExponents().size();
+inline bool lexLess(const Monom& a, const Monom& b) {
+    switch (detail::compareFromFirstVariable(a, b)) {
+    case detail::Verdict::smaller: return true;
+    case detail::Verdict::greater: return false;
+    case detail::Verdict::undecided: break;
     }
-};
+    // All shared entries agree: the one with further variables is greater.
+    return a.getExponents().size() < b.getExponents().size();
+}
 
 // Graded lexicographic: total degree first, then lex.
-struct grlexC {
-    bool operator()(const Monom& a, const Monom& b) const {
-        if (a.getPower() != b.getPower())
-            return a.getPower() < b.getPower();
-        return detail::compareFromFirstVariable(a, b) == detail::Verdict::smaller;
-    }
-};
+inline bool grlexLess(const Monom& a, const Monom& b) {
+    if (a.getPower() != b.getPower())
+        return a.getPower() < b.getPower();
+    return detail::compareFromFirstVariable(a, b) == detail::Verdict::smaller;
+}
 
 namespace detail {
 
@@ -83,53 +80,67 @@ inline bool grevlexTieBreak(const Monom& a, const Monom& b) {
 
 // Graded reverse lexicographic: total degree first; then, at the last variable
 // where the exponents differ, the smaller exponent makes the greater monomial.
-struct grevlexC {
-    bool operator()(const Monom& a, const Monom& b) const {
-        if (a.getPower() != b.getPower())
-            return a.getPower() < b.getPower();
-        return detail::grevlexTieBreak(a, b);
-    }
-};
+inline bool grevlexLess(const Monom& a, const Monom& b) {
+    if (a.getPower() != b.getPower())
+        return a.getPower() < b.getPower();
+    return detail::grevlexTieBreak(a, b);
+}
 
 // Whether a < b under the order: its definition, on the dense exponents.
 bool lessUnder(const MonomialOrder& order, const Monom& a, const Monom& b);
 
-// An order chosen at run time, for the containers of the reference engine,
-// which want a stateless comparator: it reads the order held for its slot.
-// That is set once, before the first polynomial is built, and read only
-// afterwards. Slot 0 holds line 1's order when it is not one of the three
-// above; slot 1 the elimination order of --eliminate and --saturate; slot 2
-// the order of the library's computation under way.
-template <int Slot>
-struct runtimeC {
-    static void use(MonomialOrder order) { held() = std::move(order); }
-    static const MonomialOrder& order() { return held(); }
-    bool operator()(const Monom& a, const Monom& b) const { return lessUnder(held(), a, b); }
+// MonomLess: the order of a polynomial's terms as a value, "is a strictly
+// smaller than b?". The three plain orders are compared by the fast forms
+// above behind a switch that each polynomial's terms take the same way; any
+// other order by its definition, on an order shared by every copy, so that
+// copies of polynomials cost no copy of its blocks. The value made by
+// default holds no order: only a polynomial that is assigned before use may
+// have it.
+class MonomLess {
+public:
+    MonomLess() = default;
+    MonomLess(const MonomialOrder& order)  // implicit: an order converts to its comparison
+        : form_(formOf(order)),
+          general_(form_ == Form::general ? std::make_shared<const MonomialOrder>(order)
+                                          : nullptr) {}
+
+    bool operator()(const Monom& a, const Monom& b) const {
+        switch (form_) {
+        case Form::lex: return lexLess(a, b);
+        case Form::grlex: return grlexLess(a, b);
+        case Form::grevlex: return grevlexLess(a, b);
+        case Form::general: break;
+        }
+        return lessUnder(*general_, a, b);
+    }
+
+    // The order compared by.
+    MonomialOrder monomialOrder() const {
+        switch (form_) {
+        case Form::lex: return MonomialOrder::lex;
+        case Form::grlex: return MonomialOrder::grlex;
+        case Form::grevlex: return MonomialOrder::grevlex;
+        case Form::general: break;
+        }
+        return *general_;
+    }
 
 private:
-    static MonomialOrder& held() {
-        static MonomialOrder order = MonomialOrder::grevlex;
-        return order;
-    }
-};
-using blockC = runtimeC<0>;
-using eliminationC = runtimeC<1>;
-using libraryBlockC = runtimeC<2>;
+    enum class Form : std::uint8_t { lex, grlex, grevlex, general };
 
-// The MonomialOrder that a comparator of the reference engine is a fast form of.
-template <class Order>
-MonomialOrder monomialOrderOf();  // no default: an unnamed order does not link
-template <>
-inline MonomialOrder monomialOrderOf<lexC>() { return MonomialOrder::lex; }
-template <>
-inline MonomialOrder monomialOrderOf<grlexC>() { return MonomialOrder::grlex; }
-template <>
-inline MonomialOrder monomialOrderOf<grevlexC>() { return MonomialOrder::grevlex; }
-template <>
-inline MonomialOrder monomialOrderOf<blockC>() { return blockC::order(); }
-template <>
-inline MonomialOrder monomialOrderOf<eliminationC>() { return eliminationC::order(); }
-template <>
-inline MonomialOrder monomialOrderOf<libraryBlockC>() { return libraryBlockC::order(); }
+    static Form formOf(const MonomialOrder& order) {
+        if (!order.isPlain())
+            return Form::general;
+        switch (order.plainKind()) {
+        case MonomialOrder::Kind::lex: return Form::lex;
+        case MonomialOrder::Kind::grlex: return Form::grlex;
+        case MonomialOrder::Kind::grevlex: break;
+        }
+        return Form::grevlex;
+    }
+
+    Form form_ = Form::general;
+    std::shared_ptr<const MonomialOrder> general_;
+};
 
 }  // namespace groebner

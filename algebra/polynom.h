@@ -1,6 +1,7 @@
 #pragma once
 // Polynom: a polynomial, the map from monomial to non-zero coefficient, sorted
-// ascending under the monomial order; the leading term is the last entry.
+// ascending under the monomial order it holds; the leading term is the last
+// entry. The polynomials that meet in one computation hold the same order.
 
 #include <iterator>
 #include <map>
@@ -8,19 +9,25 @@
 
 #include "algebra/map_merge.h"
 #include "algebra/monom.h"
+#include "algebra/orders.h"
 
 namespace groebner {
 
-template <class Coef, class Order>
+template <class Coef>
 class Polynombasis;
 
-template <class Coef, class Order>
+template <class Coef>
 class Polynom {
 public:
-    using Terms = std::map<Monom, Coef, Order>;
+    using Terms = std::map<Monom, Coef, MonomLess>;
 
-    // The zero polynomial.
+    // The zero polynomial under the order.
+    explicit Polynom(MonomLess order) : terms(std::move(order)) {}
+    // A zero polynomial without an order, only to be assigned to.
     Polynom() = default;
+
+    // The order of the terms.
+    MonomLess order() const { return terms.key_comp(); }
 
     // Adds c·m, merging with an equal monomial and dropping a cancelled term.
     void addNom(Monom m, const Coef& c) {
@@ -81,7 +88,7 @@ public:
     Polynom& operator*=(const Monom& t) {
         if (t.getPower() == 0)
             return *this;
-        Terms shifted;
+        Terms shifted(terms.key_comp());
         while (!terms.empty()) {
             auto node = terms.extract(terms.begin());
             node.key() *= t;
@@ -101,12 +108,17 @@ public:
         return *this;
     }
 
+    // A zero polynomial takes q's order, which it may lack.
     Polynom& operator+=(const Polynom& q) {
+        if (terms.empty())
+            terms = Terms(q.terms.key_comp());
         MapAdd(terms, q.terms);
         return *this;
     }
 
     Polynom& operator-=(const Polynom& q) {
+        if (terms.empty())
+            terms = Terms(q.terms.key_comp());
         MapSub(terms, q.terms);
         return *this;
     }
@@ -160,7 +172,7 @@ public:
 
     // Fully reduced, fraction-free remainder on division by the basis,
     // divisors tried in position order. Defined with the basis.
-    Polynom getRemainder(Polynombasis<Coef, Order>& basis) const;
+    Polynom getRemainder(Polynombasis<Coef>& basis) const;
 
 private:
     Terms terms;

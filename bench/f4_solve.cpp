@@ -13,7 +13,7 @@
 
 #include "f4/f4.h"
 #include "text/output_format.h"
-#include "tests/f4/modular_conversion.h"
+#include "bench/modular_input.h"
 
 using namespace groebner;
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
             files.push_back(argument);
     }
     for (const std::string& file : files) {
-        const f4_test::ModularInput input = f4_test::readModularInput(file, prime);
+        const bench::ModularInput input = bench::readModularInput(file, prime);
         if (singular) {
             printSingularScript(input.system);
             continue;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         if (checksum)
             std::printf("\t%016llx", static_cast<unsigned long long>(fingerprint(basis)));
         if (replay) {
-            const f4_test::ModularInput other = f4_test::readModularInput(file, 2147483629u);
+            const bench::ModularInput other = bench::readModularInput(file, 2147483629u);
             const auto again = std::chrono::steady_clock::now();
             const auto replayed = f4::replayTrace(trace, other.system);
             const double replaySeconds =

@@ -59,16 +59,22 @@ OutputFormat formatNamed(const std::string& name) {
     throw UsageError("--format: unknown format '" + name + "': it is " + outputFormatNames);
 }
 
-// Distinct names separated by commas; whether they are declared is known only
-// once the input's header is read.
+// Distinct names separated by commas, blanks allowed around each as line 1
+// allows them after a comma (no name holds a blank), from one --eliminate or
+// several, which arrive joined by line feeds; whether they are declared is
+// known only once the input's header is read.
 std::vector<std::string> eliminatedNames(const std::string& text) {
     std::vector<std::string> names;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::size_t comma = std::min(text.find_first_of(",\n", start), text.size());
         std::string name = text.substr(start, comma - start);
+        const std::size_t first = name.find_first_not_of(" \t");
+        name = first == std::string::npos
+                   ? std::string()
+                   : name.substr(first, name.find_last_not_of(" \t") - first + 1);
         if (name.empty())
-            throw UsageError("--eliminate: '" + text +
+            throw UsageError("--eliminate: '" + text.substr(0, text.find('\n')) +
                              "' holds an empty name: it is names separated by commas");
         if (std::find(names.begin(), names.end(), name) != names.end())
             throw UsageError("--eliminate: '" + name + "' is named twice");
@@ -99,6 +105,28 @@ std::uint64_t primeSeed(const std::string& text) {
     if (!value)
         throw UsageError("--seed: '" + text + "' is not a number from 0 to 18446744073709551615");
     return *value;
+}
+
+// The formats an answer other than the basis takes: its plain text, and JSON
+// for the questions. An input file has no line for a modulus: read back, the
+// basis would be taken over Q.
+void requireFormatFits(const Options& options, const std::string& name) {
+    const char* question = options.invariants         ? "--invariants"
+                           : !options.reducePath.empty() ? "--reduce"
+                           : !options.verifyPath.empty() ? "--verify"
+                           : options.solve               ? "--solve"
+                                                         : nullptr;
+    if (question == nullptr) {
+        if (options.format == OutputFormat::input && options.modulus)
+            throw UsageError("--format input cannot carry --modulus: an input file has no line "
+                             "for the modulus, and read back it is taken over Q");
+        return;
+    }
+    if (options.format == OutputFormat::plain ||
+        (options.format == OutputFormat::json && !options.solve))
+        return;
+    throw UsageError("--format " + name + " does not go with " + question + ": its answer is " +
+                     (options.solve ? "written plain" : "written plain or as json"));
 }
 
 // The usage line first, as the manual page writes it, then the description;
@@ -171,8 +199,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string seed;
     app.add_option("INPUT", options.inputPath, "The polynomials ('-': standard input)")
         ->type_name("");
-    app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
-        ->type_name("");
+    CLI::Option* const outputOption =
+        app.add_option("OUTPUT", options.outputPath, "The basis ('-': standard output)")
+            ->type_name("");
     app.add_flag("-v,--verbose", options.verbose, "Statistics of the run on standard error");
     app.add_flag("-q,--quiet", options.quiet, "No progress and no warnings");
     app.add_flag("--progress", options.progress,
@@ -221,7 +250,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* const eliminateOption =
         app.add_option("--eliminate", eliminate,
                        "The basis of the ideal's elements free of these variables (a,b,...)")
-            ->type_name("NAMES");
+            ->type_name("NAMES")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Join);
     std::string saturate;
     CLI::Option* const saturateOption =
         app.add_option("--saturate", saturate, "The basis of the saturation by this polynomial")
@@ -253,6 +283,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         if (options.solve && options.modulus)
             throw UsageError("--solve finds solutions over Q, not with --modulus");
+        options.outputGiven = outputOption->count() != 0;
+        requireFormatFits(options, format);
         if (seedOption->count() != 0)
             options.seed = primeSeed(seed);
         if (eliminateOption->count() != 0)

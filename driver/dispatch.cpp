@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "algebra/orders.h"
 #include "driver/run.h"
 #include "text/header.h"
 #include "text/input_error.h"
@@ -12,24 +11,11 @@
 
 namespace groebner {
 
-namespace {
-
-Run plainRun(MonomialOrder::Kind kind) {
-    switch (kind) {
-    case MonomialOrder::Kind::lex: return &run<lexC>;
-    case MonomialOrder::Kind::grlex: return &run<grlexC>;
-    case MonomialOrder::Kind::grevlex: break;
-    }
-    return &run<grevlexC>;
-}
-
-}  // namespace
-
-OrderLine readOrder(LineReader& input) {
-    static constexpr std::array<std::pair<std::string_view, MonomialOrder::Kind>, 3> orders{{
-        {"lex", MonomialOrder::Kind::lex},
-        {"grlex", MonomialOrder::Kind::grlex},
-        {"grevlex", MonomialOrder::Kind::grevlex},
+OrderLine readOrder(LineReader& input, bool strict) {
+    static const std::array<std::pair<std::string_view, MonomialOrder>, 3> orders{{
+        {"lex", MonomialOrder::lex},
+        {"grlex", MonomialOrder::grlex},
+        {"grevlex", MonomialOrder::grevlex},
     }};
     // Only the start of the line is kept: enough to know the order, a block
     // order of many thousands of blocks among it, and to echo.
@@ -39,38 +25,40 @@ OrderLine readOrder(LineReader& input) {
         throw InputError("the file is empty: its first line names the order, " +
                          std::string(named));
     OrderLine line;
-    for (const auto& [name, kind] : orders) {
-        if (!input.cut() && input.text() == name) {
-            line.run = plainRun(kind);
+    const std::string_view text = strict ? std::string_view(input.text()) : orderLineRead(input.text());
+    for (const auto& [name, order] : orders) {
+        if (!input.cut() && text == name) {
+            line.order = order;
             return line;
         }
     }
-    if (!input.cut() && input.text().find('(') != std::string::npos) {
+    if (!input.cut() && text.find('(') != std::string::npos) {
         std::vector<MonomialOrder::Block> blocks;
         try {
-            blocks = parseBlockOrder(input.text());
+            blocks = parseBlockOrder(text);
         } catch (const TextError& error) {
             input.fail(error.column(), error.what());
         }
         for (const auto& block : blocks)
             line.blockVariables += block.count;
         line.text = input.text();
-        const MonomialOrder order = MonomialOrder::ofBlocks(std::move(blocks));
-        if (order.isPlain()) {
-            line.run = plainRun(order.plainKind());
-        } else {
-            blockC::use(order);
-            line.run = &run<blockC>;
-        }
+        line.order = MonomialOrder::ofBlocks(std::move(blocks));
         return line;
     }
     // A short line is quoted, so that a blank at its end shows; the echo
     // below the message shows a long one.
     constexpr std::size_t quotedBytes = 16;
+    if (input.cut())
+        input.fail(1, "the first line is longer than " + std::to_string(keptBytes) +
+                          " bytes: it names the order, " + std::string(named));
     const std::string quoted =
         input.text().size() <= quotedBytes ? " \"" + shownText(input.text()) + "\"" : "";
     input.fail(1, "unknown monomial order" + quoted + ": the first line names the order, " +
                       std::string(named));
+}
+
+void OrderLine::run(LineReader& input, VarDump& vars, RunContext& context) const {
+    groebner::run(input, vars, context, order);
 }
 
 void OrderLine::checkVariables(const VarDump& vars) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "algebra/monomial_order.h"
 #include "text/line_reader.h"
 #include "text/var_dump.h"
 
@@ -11,24 +12,23 @@ namespace groebner {
 
 struct RunContext;
 
-// The rest of the program under one order, from the polynomial count on.
-using Run = void (*)(LineReader& input, VarDump& vars, RunContext& context);
-
-// Line 1 as read: the run under its order, and for a block order what the
-// variable count must be.
+// Line 1 as read: the order, and for a block order what the variable count
+// must be.
 struct OrderLine {
-    Run run = nullptr;
+    MonomialOrder order = MonomialOrder::grevlex;
     std::uint64_t blockVariables = 0;  // 0: any count (lex, grlex, grevlex)
     std::string text;                  // the start of line 1, for the error
+
+    // The rest of the program under the order, from the polynomial count on.
+    void run(LineReader& input, VarDump& vars, RunContext& context) const;
 
     // After the variable names: an error at line 1 when the blocks do not
     // cover the declared variables.
     void checkVariables(const VarDump& vars) const;
 };
 
-// Reads the order name, exactly "lex", "grlex" or "grevlex", or a block
-// order such as "grevlex(2),lex(3)", and gives the run under that order. A
-// block order other than those three is held by blockC.
-OrderLine readOrder(LineReader& input);
+// Reads the order name, "lex", "grlex" or "grevlex", or a block order such as
+// "grevlex(2),lex(3)"; unless `strict`, as orderLineRead takes line 1.
+OrderLine readOrder(LineReader& input, bool strict = false);
 
 }  // namespace groebner

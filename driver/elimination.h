@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/statistics.h"
 #include "driver/library_system.h"
@@ -27,10 +26,12 @@ namespace groebner {
 // variables, indices below it) intersected with the ring of the variables v
 // with !eliminated[v]; at least one is kept. `reducedBasis` gives the reduced
 // basis of a plain system (the library's).
-template <class Order, class ReducedBasis>
-std::vector<Polynom<GMPint, Order>> eliminationBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, const std::vector<bool>& eliminated,
-    Statistics& statistics, ReducedBasis&& reducedBasis) {
+template <class ReducedBasis>
+std::vector<Polynom<GMPint>> eliminationBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                                              const MonomialOrder& runOrder,
+                                              const std::vector<bool>& eliminated,
+                                              Statistics& statistics,
+                                              ReducedBasis&& reducedBasis) {
     const auto variables = static_cast<unsigned>(eliminated.size());
     // The elimination order numbers the eliminated variables first, each
     // group in its own sequence.
@@ -52,7 +53,7 @@ std::vector<Polynom<GMPint, Order>> eliminationBasis(
     std::vector<MonomialOrder::Block> blocks;
     if (removed > 0)
         blocks.push_back({MonomialOrder::Kind::grevlex, removed});
-    for (const auto& block : monomialOrderOf<Order>().restricted(kept).blocks(variables - removed))
+    for (const auto& block : runOrder.restricted(kept).blocks(variables - removed))
         blocks.push_back(block);
     const MonomialOrder order = MonomialOrder::ofBlocks(std::move(blocks));
     if (removed > 0)
@@ -61,10 +62,12 @@ std::vector<Polynom<GMPint, Order>> eliminationBasis(
     const auto renumbered = [](solver::Polynomial polynomial,
                                const std::vector<std::uint32_t>& index) {
         for (solver::Term& term : polynomial) {
-            std::vector<std::uint32_t> exponents(term.exponents.size(), 0);
-            for (std::size_t v = 0; v < term.exponents.size(); ++v)
-                exponents[index[v]] = term.exponents[v];
-            term.exponents = std::move(exponents);
+            for (solver::Power& power : term.powers)
+                power.variable = index[power.variable];
+            std::sort(term.powers.begin(), term.powers.end(),
+                      [](const solver::Power& a, const solver::Power& b) {
+                          return a.variable < b.variable;
+                      });
         }
         return polynomial;
     };
@@ -73,25 +76,25 @@ std::vector<Polynom<GMPint, Order>> eliminationBasis(
     system.order = solver::libraryOrder(order, variables);
     for (const auto& polynomial : polynomials)
         system.polynomials.push_back(
-            renumbered(solver::plainPolynomial(polynomial, variables), newIndex));
-    std::vector<Polynom<GMPint, Order>> result;
+            renumbered(solver::plainPolynomial(polynomial), newIndex));
+    const MonomLess less(runOrder);
+    std::vector<Polynom<GMPint>> result;
     for (const solver::Polynomial& element : reducedBasis(system)) {
         const bool free = std::all_of(element.begin(), element.end(), [&](const solver::Term& term) {
-            return std::all_of(term.exponents.begin(), term.exponents.begin() + removed,
-                               [](std::uint32_t exponent) { return exponent == 0; });
+            return std::all_of(term.powers.begin(), term.powers.end(),
+                               [&](const solver::Power& power) { return power.variable >= removed; });
         });
         if (free)
             // Back in the run's numbering: position k is the variable oldIndex[k].
-            result.push_back(solver::integerPolynomial<Order>(renumbered(element, oldIndex),
-                                                              result.size(), variables, 0));
+            result.push_back(solver::integerPolynomial(renumbered(element, oldIndex), less,
+                                                       result.size(), variables, 0));
     }
     return result;
 }
 
 // 1 - u·f, u the variable of index `u`.
-template <class Order>
-Polynom<GMPint, Order> saturatingPolynomial(const Polynom<GMPint, Order>& f, std::uint32_t u) {
-    Polynom<GMPint, Order> result;
+inline Polynom<GMPint> saturatingPolynomial(const Polynom<GMPint>& f, std::uint32_t u) {
+    Polynom<GMPint> result(f.order());
     Monom variable;
     variable[u] = 1;
     for (const auto& [monomial, coefficient] : f.getTerms())

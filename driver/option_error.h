@@ -1,7 +1,7 @@
 #pragma once
-// The errors in an option that show only once the input is read: a name that
-// --eliminate gives but the input does not declare (a wrong command line,
-// exit status 2), and a fault in the polynomial text of --saturate (an
+// The errors in an option that show only once the input is read, both a wrong
+// command line (exit status 2): a name that --eliminate gives but the input
+// does not declare, and a fault in the polynomial text of --saturate (an
 // InputError placed in that text, written under the option's name).
 
 #include <stdexcept>

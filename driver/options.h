@@ -8,6 +8,10 @@
 
 #include "text/output_format.h"
 
+namespace groebner::modular {
+class Farm;
+}
+
 namespace groebner {
 
 enum class Engine { buchberger, f4 };
@@ -15,6 +19,7 @@ enum class Engine { buchberger, f4 };
 struct Options {
     std::string inputPath = "input";    // "-" is standard input
     std::string outputPath = "output";  // "-" is standard output
+    bool outputGiven = false;           // OUTPUT on the command line, not the default
     Engine engine = Engine::f4;  // the modular engine over Q unless --modulus
     std::optional<std::uint32_t> modulus;  // compute over Z/modulus, a prime
     unsigned threads = 0;                  // 0: the machine's cores
@@ -36,8 +41,18 @@ struct Options {
     std::vector<std::string> eliminate;
     // --saturate: the polynomial to saturate by, as written.
     std::optional<std::string> saturate;
+    // Not from the command line: the MPI program's farm of processes, which
+    // the modular engine then runs on (null: this process's threads).
+    modular::Farm* farm = nullptr;
 
     bool operator==(const Options&) const = default;
 };
+
+// Where the run writes: OUTPUT; the answers of --invariants and --verify go
+// to standard output unless OUTPUT is given.
+inline std::string writtenPath(const Options& options) {
+    const bool answersOnScreen = options.invariants || !options.verifyPath.empty();
+    return answersOnScreen && !options.outputGiven ? "-" : options.outputPath;
+}
 
 }  // namespace groebner

@@ -7,6 +7,7 @@
 
 #include <gmpxx.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,7 +15,6 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/hilbert_series.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -26,6 +26,8 @@
 #include "driver/solver_options.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
+#include "text/output_format.h"
+#include "text/variable_name.h"
 #include "text/var_dump.h"
 
 namespace groebner {
@@ -88,7 +90,7 @@ inline std::string seriesText(const HilbertInvariants& invariants) {
 inline std::string hilbertPolynomialText(const std::vector<mpq_class>& coefficients) {
     VarDump names;
     names.addVar("s");
-    Polynom<mpq_class, grlexC> polynomial;
+    Polynom<mpq_class> polynomial(MonomialOrder::grlex);
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
         Monom power;
         if (k > 0)
@@ -98,6 +100,38 @@ inline std::string hilbertPolynomialText(const std::vector<mpq_class>& coefficie
     return names.Polynomtostr(polynomial);
 }
 
+// A Hilbert polynomial of high degree as the sum of c_j binomial(s + k, k),
+// k = d - 1 - j: "binomial(s +4998, 4998) -2*binomial(s +4997, 4997)".
+inline std::string binomialFormText(const HilbertInvariants& invariants) {
+    std::string text;
+    for (std::size_t j = 0; j < invariants.binomialCoefficients.size(); ++j) {
+        const mpz_class& c = invariants.binomialCoefficients[j];
+        if (c == 0)
+            continue;
+        const std::size_t k = static_cast<std::size_t>(invariants.dimension) - 1 - j;
+        if (!text.empty())
+            text += c > 0 ? " +" : " -";
+        else if (c < 0)
+            text += '-';
+        const mpz_class magnitude = abs(c);
+        if (k == 0) {
+            text += magnitude.get_str();
+            continue;
+        }
+        if (magnitude != 1)
+            text += magnitude.get_str() + '*';
+        text += "binomial(s +" + std::to_string(k) + ", " + std::to_string(k) + ')';
+    }
+    return text.empty() ? "0" : text;
+}
+
+// The Hilbert polynomial as written: in the powers of s, or above degree 32
+// in the binomial form.
+inline std::string hilbertPolynomialLine(const HilbertInvariants& invariants) {
+    return invariants.expanded ? hilbertPolynomialText(invariants.polynomial)
+                               : binomialFormText(invariants);
+}
+
 inline std::string invariantsText(const HilbertInvariants& invariants, bool proven) {
     std::string text = "dimension: " + std::to_string(invariants.dimension) + '\n';
     text += "degree: " + invariants.degree.get_str() + '\n';
@@ -105,10 +139,41 @@ inline std::string invariantsText(const HilbertInvariants& invariants, bool prov
             (invariants.dimension > 0 ? std::string("infinite") : invariants.degree.get_str()) +
             '\n';
     text += "hilbert series: " + seriesText(invariants) + '\n';
-    text += "hilbert polynomial: " + hilbertPolynomialText(invariants.polynomial) + '\n';
+    text += "hilbert polynomial: " + hilbertPolynomialLine(invariants) + '\n';
     if (!proven)
         text += "proof: none\n";
     return text;
+}
+
+// The byte column (from 1) where the name stands in the line as a whole name,
+// not inside a longer one; 1 when it is not found so.
+inline std::size_t columnOfName(const std::string& line, const std::string& name) {
+    for (std::size_t at = line.find(name); at != std::string::npos;
+         at = line.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !isNameCharacter(line[at - 1]) ||
+             std::isdigit(static_cast<unsigned char>(line[at - 1])) != 0) &&
+            (end == line.size() || !isNameCharacter(line[end])))
+            return at + 1;
+    }
+    return 1;
+}
+
+// The same as a JSON object; the numbers as integers, the solutions null
+// when infinitely many.
+inline std::string invariantsJson(const HilbertInvariants& invariants, bool proven) {
+    std::string numerator;
+    for (std::size_t k = 0; k < invariants.numerator.size(); ++k)
+        numerator += (k == 0 ? "" : ", ") + invariants.numerator[k].get_str();
+    const std::string degree = invariants.degree.get_str();
+    return "{\n  \"dimension\": " + std::to_string(invariants.dimension) +
+           ",\n  \"degree\": " + degree +
+           ",\n  \"solutions\": " + (invariants.dimension > 0 ? "null" : degree) +
+           ",\n  \"hilbert_series\": " + jsonString(seriesText(invariants)) +
+           ",\n  \"hilbert_series_numerator\": [" + numerator +
+           "],\n  \"hilbert_polynomial\": " +
+           jsonString(hilbertPolynomialLine(invariants)) +
+           ",\n  \"proven\": " + (proven ? "true" : "false") + "\n}\n";
 }
 
 inline void writeText(const std::string& path, const std::string& text) {
@@ -118,12 +183,10 @@ inline void writeText(const std::string& path, const std::string& text) {
 // The invariants from the leading monomials of the grevlex basis, whatever
 // order the input names: proven from the proven basis; from primes alone with
 // --probabilistic; over Z/P exact.
-template <class Order>
-void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
-                      const Options& options, Progress& progress, Statistics& statistics) {
+inline void answerInvariants(const solver::System& system, const Options& options,
+                             Progress& progress, Statistics& statistics) {
     const solver::Invariants answer = askLibrary([&] {
-        return solver::invariants(librarySystem(polynomials, variables),
-                                  solverOptions(options, progress, statistics));
+        return solver::invariants(system, solverOptions(options, progress, statistics));
     });
     HilbertInvariants invariants;
     invariants.dimension = answer.dimension;
@@ -132,102 +195,183 @@ void answerInvariants(const std::vector<Polynom<GMPint, Order>>& polynomials, un
         invariants.numerator.emplace_back(coefficient);
     for (const auto& coefficient : answer.hilbertPolynomial)
         invariants.polynomial.emplace_back(coefficient);
-    writeText("-", invariantsText(invariants, answer.proven));
+    invariants.expanded = answer.hilbertPolynomialExpanded;
+    for (const auto& coefficient : answer.hilbertBinomialCoefficients)
+        invariants.binomialCoefficients.emplace_back(coefficient);
+    writeText(writtenPath(options), options.format == OutputFormat::json
+                                        ? invariantsJson(invariants, answer.proven)
+                                        : invariantsText(invariants, answer.proven));
 }
 
 // The lines of a question file as the library's plain polynomials, their
 // coefficients the lines' own fractions.
-template <class Order>
-std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine<Order>>& lines,
-                                           std::size_t variables) {
+inline std::vector<solver::Polynomial> plainLines(const std::vector<QuestionLine>& lines) {
     std::vector<solver::Polynomial> plain;
     plain.reserve(lines.size());
     for (const auto& line : lines)
-        plain.push_back(solver::plainPolynomial(line.polynomial, line.denominator, variables));
+        plain.push_back(solver::plainPolynomial(line.polynomial, line.denominator));
     return plain;
 }
 
-// The normal form of every polynomial of the file modulo the reduced basis
-// under the input's order, one line each.
-template <class Order>
-void answerReduce(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                  const Options& options, Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionFile<Order>(options.reducePath, vars, syntaxOf(options));
-    const std::size_t variables = vars.getSize();
-    const solver::NormalForms answer = askLibrary([&] {
-        return solver::normalForms(librarySystem(polynomials, variables),
-                                   plainLines(lines, variables),
-                                   solverOptions(options, progress, statistics));
-    });
-    std::string text;
-    for (std::size_t k = 0; k < answer.forms.size(); ++k)
-        text += vars.Polynomtostr(solver::rationalPolynomial<Order>(answer.forms[k], k, variables)) +
-                '\n';
-    writeText(options.outputPath, text);
+// The question file's lines, none of which may name a variable that
+// --eliminate removes (eliminated[v], for the variables before the file):
+// the question is about the ideal in the others.
+inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarDump& vars,
+                                                   const MonomLess& order,
+                                                   const std::string& orderName,
+                                                   const std::vector<bool>& eliminated,
+                                                   const Options& options) {
+    // The file may come as --format input writes a basis.
+    auto lines = readQuestionFile(path, vars, order, syntaxOf(options), &orderName);
+    for (const auto& line : lines)
+        for (const auto& [monomial, coefficient] : line.polynomial.getTerms())
+            for (const auto& [variable, exponent] : monomial.getExponents())
+                if (exponent != 0 && variable < eliminated.size() && eliminated[variable])
+                    throw QuestionFileError(
+                        displayName(path, "<stdin>"),
+                        InputError(line.number, columnOfName(line.text, vars.getVar(variable)),
+                                   line.text,
+                                   "`" + vars.getVar(variable) +
+                                       "` is eliminated by --eliminate: the question is about "
+                                       "the ideal in the other variables"));
+    return lines;
 }
 
-// Whether the file holds a Gröbner basis of I under the input's order; the
-// reduced basis, when it is one, is in normal form when the file's lines are
-// the lines the program writes for it.
-template <class Order>
-int answerVerify(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                 const Options& options, Progress& progress, Statistics& statistics) {
-    const auto lines = readQuestionFile<Order>(options.verifyPath, vars, syntaxOf(options));
+// The normal form of every polynomial of the file modulo the reduced basis
+// under the input's order, one line each (or one string each of a JSON list);
+// how many.
+inline std::size_t answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
+                                const MonomialOrder& order, VarDump& vars,
+                                const std::vector<bool>& eliminated, const Options& options,
+                                Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.reducePath, vars, less,
+                                         orderNames(order, static_cast<unsigned>(vars.getSize())).input,
+                                         eliminated, options);
+    const std::size_t variables = vars.getSize();
+    const solver::NormalForms answer = askLibrary([&] {
+        return solver::normalForms(librarySystem(polynomials, order, variables),
+                                   plainLines(lines),
+                                   solverOptions(options, progress, statistics));
+    });
+    const bool json = options.format == OutputFormat::json;
+    std::string text;
+    if (json) {
+        text = "{\n  \"variables\": [";
+        for (unsigned v = 0; v < vars.getSize(); ++v)
+            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
+        text += "],\n  \"normal_forms\": [";
+    }
+    for (std::size_t k = 0; k < answer.forms.size(); ++k) {
+        const std::string form =
+            vars.Polynomtostr(solver::rationalPolynomial(answer.forms[k], less, k, variables));
+        text += json ? (k == 0 ? "\n    " : ",\n    ") + jsonString(form) : form + '\n';
+    }
+    if (json)
+        text += answer.forms.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    writeText(options.outputPath, text);
+    return answer.forms.size();
+}
+
+// A verdict of --verify: in words (plain) or as a JSON object (json).
+struct VerifyVerdict {
+    bool basis = false;
+    bool reduced = false;
+    bool normalForm = false;
+    std::string reason;  // of a "no"
+
+    std::string text(const std::string& name) const {
+        if (!basis)
+            return "no: " + name + " is not a Gröbner basis of the ideal: " + reason + '\n';
+        if (!reduced)
+            return "yes: " + name + " is a Gröbner basis of the ideal, not reduced\n";
+        return "yes: " + name + " is the reduced Gröbner basis of the ideal, " +
+               (normalForm ? "in normal form\n" : "not in the program's normal form\n");
+    }
+    std::string json(const std::string& name) const {
+        const auto truth = [](bool value) { return value ? "true" : "false"; };
+        return std::string("{\n  \"file\": ") + jsonString(name) + ",\n  \"basis\": " +
+               truth(basis) + ",\n  \"reduced\": " + truth(reduced) +
+               ",\n  \"normal_form\": " + truth(normalForm) + ",\n  \"reason\": " +
+               (basis ? std::string("null") : jsonString(reason)) + "\n}\n";
+    }
+};
+
+// Whether the file holds a Gröbner basis of I under the input's order, and
+// whether the reduced one (its polynomials, whatever their notation).
+inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
+                        const MonomialOrder& order, VarDump& vars,
+                        const std::vector<bool>& eliminated, const Options& options,
+                        Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.verifyPath, vars, less,
+                                         orderNames(order, static_cast<unsigned>(vars.getSize())).input,
+                                         eliminated, options);
     const std::string name = displayName(options.verifyPath, "<stdin>");
     const std::size_t variables = vars.getSize();
     const solver::Verification answer = askLibrary([&] {
-        return solver::verify(librarySystem(polynomials, variables), plainLines(lines, variables),
+        return solver::verify(librarySystem(polynomials, order, variables),
+                              plainLines(lines),
                               solverOptions(options, progress, statistics));
     });
-    const auto no = [&](const std::string& reason) {
-        writeText("-", "no: " + name + " is not a Gröbner basis of the ideal: " + reason + '\n');
-        return notABasisStatus;
-    };
     const auto line = [&](std::size_t position) { return std::to_string(lines[position].number); };
+    VerifyVerdict verdict;
     switch (answer.verdict) {
     case solver::Verdict::reducedBasis:
-    case solver::Verdict::basis: {
-        bool normalForm = answer.verdict == solver::Verdict::reducedBasis;
-        for (std::size_t k = 0; k < answer.basis.size() && normalForm; ++k)
-            normalForm = lines[k].text ==
-                         vars.Polynomtostr(solver::integerPolynomial<Order>(answer.basis[k], k,
-                                                                            variables, 0));
-        writeText("-", normalForm ? "yes: " + name +
-                                        " is the reduced Gröbner basis of the ideal, in "
-                                        "normal form\n"
-                                  : "yes: " + name +
-                                        " is a Gröbner basis of the ideal, not reduced or not "
-                                        "in normal form\n");
-        return 0;
-    }
+        // The reduced basis whatever its notation; in normal form besides
+        // when its lines are those the program writes for it.
+        verdict.reduced = true;
+        verdict.normalForm = true;
+        for (std::size_t k = 0; k < answer.basis.size() && verdict.normalForm; ++k)
+            verdict.normalForm =
+                lines[k].text ==
+                vars.Polynomtostr(solver::integerPolynomial(answer.basis[k], less, k, variables, 0));
+        [[fallthrough]];
+    case solver::Verdict::basis:
+        verdict.basis = true;
+        break;
     case solver::Verdict::notInIdeal:
-        return no("its line " + line(answer.first) + " is not in the ideal");
+        verdict.reason = "its line " + line(answer.first) + " is not in the ideal";
+        break;
     case solver::Verdict::inputNotReduced:
-        return no("input polynomial " + std::to_string(answer.first + 1) +
-                  " does not reduce to 0 by it");
+        verdict.reason = "input polynomial " + std::to_string(answer.first + 1) +
+                         " does not reduce to 0 by it";
+        break;
     case solver::Verdict::sPolynomialNotReduced:
-        return no("the S-polynomial of its lines " + line(answer.first) + " and " +
-                  line(answer.second) + " does not reduce to 0 by it");
+        verdict.reason = "the S-polynomial of its lines " + line(answer.first) + " and " +
+                         line(answer.second) + " does not reduce to 0 by it";
+        break;
     case solver::Verdict::leadingMonomialsShort:
+        verdict.reason = "its leading monomials do not generate the leading ideal";
         break;
     }
-    return no("its leading monomials do not generate the leading ideal");
+    writeText(writtenPath(options),
+              options.format == OutputFormat::json ? verdict.json(name) : verdict.text(name));
+    return verdict.basis ? 0 : notABasisStatus;
 }
 
-// Answers the question the options ask; the exit status.
-template <class Order>
-int answerQuestion(const std::vector<Polynom<GMPint, Order>>& polynomials, VarDump& vars,
-                   const Options& options, Progress& progress, Statistics& statistics) {
-    const auto variables = static_cast<unsigned>(vars.getSize());
+// Answers the question the options ask about the ideal of the polynomials,
+// which are free of the variables v with eliminated[v]: the invariants in the
+// other variables alone, the normal forms and the verdict for polynomials
+// in those; the exit status.
+inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
+                          const MonomialOrder& order, VarDump& vars,
+                          const std::vector<bool>& eliminated, const Options& options,
+                          Progress& progress, Statistics& statistics, std::string& written) {
     if (options.invariants) {
-        answerInvariants(polynomials, variables, options, progress, statistics);
+        answerInvariants(keptSystem(polynomials, order, eliminated), options, progress,
+                         statistics);
+        written = "the invariants";
         return 0;
     }
     if (!options.reducePath.empty()) {
-        answerReduce(polynomials, vars, options, progress, statistics);
+        const std::size_t forms =
+            answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
+        written = std::to_string(forms) + (forms == 1 ? " normal form" : " normal forms");
         return 0;
     }
-    return answerVerify(polynomials, vars, options, progress, statistics);
+    written = "the verdict";
+    return answerVerify(polynomials, order, vars, eliminated, options, progress, statistics);
 }
 
 }  // namespace groebner

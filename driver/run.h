@@ -8,12 +8,10 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -26,7 +24,6 @@
 #include "driver/questions.h"
 #include "driver/solve_run.h"
 #include "driver/solver_options.h"
-#include "solver/integer_basis.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 #include "text/excerpt.h"
@@ -48,7 +45,8 @@ struct RunContext {
     Progress& progress;
     Statistics& statistics;
     std::chrono::steady_clock::time_point readingStarted;
-    std::size_t polynomialsWritten = 0;  // set once the basis is written
+    // What went to OUTPUT, once written: "4 polynomials", "the invariants".
+    std::string written = {};
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
@@ -66,35 +64,24 @@ inline std::vector<solver::Polynomial> libraryReducedBasis(const solver::System&
     return std::move(result.basis);
 }
 
-// The reduced basis from the library, in the text form's polynomials: under a
-// plain order straight in them, under a block order (whose comparator is the
-// driver's own) through the plain form.
-template <class Order>
-std::vector<Polynom<GMPint, Order>> libraryBasis(const std::vector<Polynom<GMPint, Order>>& polynomials,
+// The reduced basis from the library, straight in the text form's polynomials.
+inline std::vector<Polynom<GMPint>> libraryBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                                                 const MonomialOrder& order,
                                                  std::size_t variables, RunContext& context) {
-    if constexpr (!std::is_same_v<Order, blockC>) {
-        std::optional<std::vector<Polynom<GMPint, Order>>> basis;
-        {
-            const InterruptWatch watch;
-            basis = solver::reducedIntegerBasis<Order>(
-                librarySystem(polynomials, variables),
-                solverOptions(context.options, context.progress, context.statistics));
-        }
-        if (!basis)
-            throw Interrupted{};
-        return std::move(*basis);
+    std::optional<std::vector<Polynom<GMPint>>> basis;
+    {
+        const InterruptWatch watch;
+        basis = solver::reducedIntegerBasis(
+            librarySystem(polynomials, order, variables),
+            solverOptions(context.options, context.progress, context.statistics));
     }
-    const auto plain = libraryReducedBasis(librarySystem(polynomials, variables), context);
-    std::vector<Polynom<GMPint, Order>> basis;
-    basis.reserve(plain.size());
-    for (std::size_t k = 0; k < plain.size(); ++k)
-        basis.push_back(solver::integerPolynomial<Order>(plain[k], k, variables, 0));
-    return basis;
+    if (!basis)
+        throw Interrupted{};
+    return std::move(*basis);
 }
 
 // The bits of the largest coefficient in the basis, by absolute value.
-template <class Order>
-std::int64_t largestCoefficientBits(const std::vector<Polynom<GMPint, Order>>& basis) {
+inline std::int64_t largestCoefficientBits(const std::vector<Polynom<GMPint>>& basis) {
     std::size_t bits = 0;
     for (const auto& polynomial : basis)
         for (const auto& term : polynomial.getTerms())
@@ -120,10 +107,10 @@ inline std::vector<bool> eliminatedVariables(const VarDump& vars, const Options&
 }
 
 // The polynomial of --saturate, in the declared variables.
-template <class Order>
-Polynom<GMPint, Order> saturatingFactor(VarDump& vars, const std::string& text, Syntax syntax) {
+inline Polynom<GMPint> saturatingFactor(VarDump& vars, const std::string& text,
+                                        const MonomLess& order, Syntax syntax) {
     try {
-        auto polynomial = readPolynomialLine<GMPint, Order>(text, vars, syntax);
+        auto polynomial = readPolynomialLine<GMPint>(text, vars, order, syntax);
         if (!vars.newNames().empty()) {
             const VarDump::NewName& name = vars.newNames().front();
             throw TextError(name.column, "`" + quotedPiece(vars.getVar(name.index)) +
@@ -151,48 +138,91 @@ void keepUntilExit(T value) {
     }
 }
 
-// The input stands at the polynomial count. The output is written only once
-// the basis is complete, so a failure leaves a previous output file as it was.
-template <class Order>
-void run(LineReader& input, VarDump& vars, RunContext& context) {
-    Statistics& statistics = context.statistics;
+// The reduced basis of the ideal that --eliminate and --saturate make of the
+// polynomials' ideal (in `variables` variables; the eliminated ones by index,
+// names the polynomial lines added kept): saturated by `factor` when there
+// is one, then eliminated. In the run's numbering, free of the eliminated
+// variables.
+inline std::vector<Polynom<GMPint>> eliminatedIdealBasis(
+    std::vector<Polynom<GMPint>> polynomials, const MonomialOrder& order,
+    std::vector<bool> eliminated, const std::optional<Polynom<GMPint>>& factor,
+    unsigned variables, RunContext& context) {
+    eliminated.resize(variables, false);
+    if (factor) {
+        polynomials.push_back(saturatingPolynomial(*factor, variables));
+        eliminated.push_back(true);
+    }
+    return eliminationBasis(polynomials, order, eliminated, context.statistics,
+                            [&](const solver::System& system) {
+                                return libraryReducedBasis(system, context);
+                            });
+}
+
+// The names of the variables that --eliminate keeps, in sequence.
+inline VarDump keptNames(const VarDump& vars, const std::vector<bool>& eliminated) {
+    VarDump kept;
+    for (unsigned v = 0; v < vars.getSize(); ++v)
+        if (!eliminated[v])
+            kept.addVar(vars.getVar(v));
+    return kept;
+}
+
+// The question or the solutions, about the ideal of the polynomials, or with
+// --eliminate and --saturate about the ideal they make of it, in the
+// variables kept.
+inline void answerAbout(std::vector<Polynom<GMPint>> polynomials, const MonomialOrder& order,
+                        std::vector<bool> eliminated, const std::optional<Polynom<GMPint>>& factor,
+                        VarDump& vars, RunContext& context) {
     const Options& options = context.options;
-    std::vector<bool> eliminated = eliminatedVariables(vars, options);
-    std::optional<Polynom<GMPint, Order>> factor;
-    if (options.saturate)
-        factor = saturatingFactor<Order>(vars, *options.saturate, syntaxOf(options));
-    auto polynomials = readPolynomials<Order>(input, vars, context.warn, syntaxOf(options));
-    input.close();
-    requireWritableNames(context.options.format, vars);  // before the work it would waste
-    const OrderNames orderNamed = orderNames(monomialOrderOf<Order>(), vars.getSize());
-    requireWritableOrder(context.options.format, orderNamed);
-    statistics.seconds("reading time", secondsSince(context.readingStarted));
-    if (asksAQuestion(context.options)) {
-        context.exitStatus = answerQuestion(polynomials, vars, context.options,
-                                            context.progress, statistics);
+    const auto variables = static_cast<unsigned>(vars.getSize());
+    eliminated.resize(variables, false);  // names the polynomial lines added are kept
+    if (!options.eliminate.empty() || factor)
+        polynomials =
+            eliminatedIdealBasis(std::move(polynomials), order, eliminated, factor, variables,
+                                 context);
+    if (!options.solve) {
+        context.exitStatus = answerQuestion(polynomials, order, vars, eliminated, options,
+                                            context.progress, context.statistics,
+                                            context.written);
         return;
     }
-    if (context.options.solve) {
-        solveAndWrite(librarySystem(polynomials, vars.getSize()), vars, context.options,
-                      context.progress, statistics);
+    solveAndWrite(keptSystem(polynomials, order, eliminated), keptNames(vars, eliminated), options,
+                  context.progress, context.statistics);
+    for (const auto& [name, value] : context.statistics.entries())
+        if (const auto* count = std::get_if<std::int64_t>(&value);
+            count != nullptr && name == "solutions written")
+            context.written = countOf(static_cast<int>(*count), "solution");
+}
+
+// The input stands at the polynomial count. The output is written only once
+// the basis is complete, so a failure leaves a previous output file as it was.
+inline void run(LineReader& input, VarDump& vars, RunContext& context,
+                const MonomialOrder& order) {
+    Statistics& statistics = context.statistics;
+    const Options& options = context.options;
+    const MonomLess less(order);
+    std::vector<bool> eliminated = eliminatedVariables(vars, options);
+    std::optional<Polynom<GMPint>> factor;
+    if (options.saturate)
+        factor = saturatingFactor(vars, *options.saturate, less, syntaxOf(options));
+    auto polynomials = readPolynomials(input, vars, less, context.warn, syntaxOf(options));
+    input.close();
+    requireWritableNames(context.options.format, vars);  // before the work it would waste
+    const OrderNames orderNamed = orderNames(order, vars.getSize());
+    requireWritableOrder(context.options.format, orderNamed);
+    statistics.seconds("reading time", secondsSince(context.readingStarted));
+    if (asksAQuestion(options) || options.solve) {
+        answerAbout(std::move(polynomials), order, std::move(eliminated), factor, vars, context);
         return;
     }
 
     const auto variables = static_cast<unsigned>(vars.getSize());
-    std::vector<Polynom<GMPint, Order>> basis;
-    if (options.eliminate.empty() && !factor) {
-        basis = libraryBasis<Order>(polynomials, variables, context);
-    } else {
-        eliminated.resize(variables, false);  // names the polynomial lines added are kept
-        if (factor) {
-            polynomials.push_back(saturatingPolynomial(*factor, variables));
-            eliminated.push_back(true);
-        }
-        basis = eliminationBasis(polynomials, eliminated, statistics,
-                                 [&](const solver::System& system) {
-                                     return libraryReducedBasis(system, context);
-                                 });
-    }
+    std::vector<Polynom<GMPint>> basis;
+    if (options.eliminate.empty() && !factor)
+        basis = libraryBasis(polynomials, order, variables, context);
+    else
+        basis = eliminatedIdealBasis(std::move(polynomials), order, std::move(eliminated), factor,
+                                     variables, context);
     context.progress.finish();
     std::int64_t terms = 0;
     for (const auto& polynomial : basis)
@@ -211,7 +241,7 @@ void run(LineReader& input, VarDump& vars, RunContext& context) {
         writeBasis(output, context.options.format, vars, basis, ring);
     });
     statistics.seconds("writing time", secondsSince(writingStarted));
-    context.polynomialsWritten = basis.size();
+    context.written = countOf(static_cast<int>(basis.size()), "polynomial");
     keepUntilExit(std::move(basis));
 }
 

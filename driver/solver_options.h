@@ -21,6 +21,7 @@ inline solver::Options solverOptions(const Options& options, Progress& progress,
     asked.progress = &progress;
     asked.statistics = &statistics;
     asked.cancel = &InterruptWatch::interrupted;
+    asked.farm = options.farm;
     return asked;
 }
 

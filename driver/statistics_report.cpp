@@ -71,6 +71,12 @@ const std::vector<std::string_view>& statisticsOrder() {
         "seconds for the grevlex basis",
         "seconds changing order (lifting and proof)",
         "seconds in the modular engine",
+        // The ranks of groebner-mpi.
+        "ranks",
+        "primes computed on other ranks",
+        "proof tasks run on other ranks",
+        "bytes shipped",
+        "seconds rank 0 waited for the others",
         // F4 over Z/P.
         "f4 matrices",
         "f4 matrix rows",
@@ -81,6 +87,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         "f4 linear algebra seconds",
         "f4 interreduction seconds",
         // The reference engine and the sugar completion.
+        "reference completion",
         "pairs formed",
         "pairs skipped by the product criterion",
         "pairs skipped by the chain criterion",
@@ -90,6 +97,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         "elements made redundant",
         "basis size before interreduction",
         "basis size after interreduction",
+        "basis size after t = 1",
         "completion time",
         "interreduction time",
         // The questions and the solutions.

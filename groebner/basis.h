@@ -2,7 +2,7 @@
 // Polynombasis: the indexed list of polynomials the engine works on. Every
 // element is non-zero, primitive and distinct from the others; positions are
 // stable while the reference completion runs, since it only appends.
-// pComp orders polynomials by their leading monomials.
+// pComp orders polynomials by their leading monomials, under their order.
 
 #include <algorithm>
 #include <utility>
@@ -14,17 +14,17 @@
 
 namespace groebner {
 
-template <class Coef, class Order>
+template <class Coef>
 struct pComp {
-    bool operator()(const Polynom<Coef, Order>& a, const Polynom<Coef, Order>& b) const {
-        return Order()(a.LM(), b.LM());
+    bool operator()(const Polynom<Coef>& a, const Polynom<Coef>& b) const {
+        return a.order()(a.LM(), b.LM());
     }
 };
 
-template <class Coef, class Order>
+template <class Coef>
 class Polynombasis {
 public:
-    using Element = Polynom<Coef, Order>;
+    using Element = Polynom<Coef>;
 
     Polynombasis() = default;
 
@@ -53,7 +53,7 @@ public:
     unsigned getSize() const { return static_cast<unsigned>(polys.size()); }
 
     // Ascending by leading monomial.
-    void sort() { std::sort(polys.begin(), polys.end(), pComp<Coef, Order>()); }
+    void sort() { std::sort(polys.begin(), polys.end(), pComp<Coef>()); }
 
     // Interreduction in place; defined in groebner/interreduction.h. Reports
     // its progress once per division.

@@ -20,8 +20,8 @@ namespace groebner {
 // pairs joining f_k to f_i and to f_j have already been taken from the queue.
 // The membership tests come first; the leading monomial is looked at only when
 // both are settled.
-template <class Coef, class Order>
-bool criterion(unsigned i, unsigned j, const Pairs& pairs, const Polynombasis<Coef, Order>& basis,
+template <class Coef>
+bool criterion(unsigned i, unsigned j, const Pairs& pairs, const Polynombasis<Coef>& basis,
                const Monom& lcm) {
     const auto pending = [&pairs](unsigned a, unsigned b) {
         return a < b ? pairs.contains(a, b) : pairs.contains(b, a);
@@ -75,8 +75,8 @@ struct CompletionCounts {
 
 // The end of a completion: the interreduction of its basis, sorted by leading
 // monomial, and the figures recorded.
-template <class Coef, class Order>
-void finishCompletion(Polynombasis<Coef, Order>& basis, CompletionCounts& counts,
+template <class Coef>
+void finishCompletion(Polynombasis<Coef>& basis, CompletionCounts& counts,
                       Progress& progress, Statistics* statistics) {
     counts.beforeInterreduction = basis.getSize();
     const auto interreductionStarted = std::chrono::steady_clock::now();
@@ -95,8 +95,8 @@ void finishCompletion(Polynombasis<Coef, Order>& basis, CompletionCounts& counts
 // lcm nor the product, whose degree may exceed the limit, is ever formed. A
 // non-zero remainder is never refused as a duplicate: none of its terms is
 // divisible by a leading monomial of the basis.
-template <class Coef, class Order>
-Polynombasis<Coef, Order> Polynombasis<Coef, Order>::makeBasis(Progress& progress,
+template <class Coef>
+Polynombasis<Coef> Polynombasis<Coef>::makeBasis(Progress& progress,
                                                                Statistics* statistics) const {
     const auto started = std::chrono::steady_clock::now();
     CompletionCounts counts;

@@ -14,8 +14,8 @@ namespace groebner {
 // of the vector for its division, so the divisor list is the rest of the basis
 // in order, without copying it. A rewritten element keeps its position; a
 // removed one closes its gap, and the element that moves up is reduced next.
-template <class Coef, class Order>
-void Polynombasis<Coef, Order>::reduce(Progress& progress) {
+template <class Coef>
+void Polynombasis<Coef>::reduce(Progress& progress) {
     WorkState state;
     state.phase = "interreduction";
     bool changed = true;

@@ -14,12 +14,12 @@ namespace groebner {
 
 // S(f, g) = LC(g)·(L/LM(f))·f − LC(f)·(L/LM(g))·g with L = lcm(LM(f), LM(g)).
 // The leading terms cancel; the result is not made primitive.
-template <class Coef, class Order>
-Polynom<Coef, Order> S(const Polynom<Coef, Order>& f, const Polynom<Coef, Order>& g) {
+template <class Coef>
+Polynom<Coef> S(const Polynom<Coef>& f, const Polynom<Coef>& g) {
     const Monom L = LCM(f.LM(), g.LM());
-    Polynom<Coef, Order> a = g * (L / g.LM());
+    Polynom<Coef> a = g * (L / g.LM());
     a *= f.LC();
-    Polynom<Coef, Order> b = f * (L / f.LM());
+    Polynom<Coef> b = f * (L / f.LM());
     b *= g.LC();
     b -= a;
     return b;
@@ -32,10 +32,10 @@ Polynom<Coef, Order> S(const Polynom<Coef, Order>& f, const Polynom<Coef, Order>
 // it, or, when there is none, moves to r. Where the divisor's leading
 // coefficient does not divide p's, p and r are scaled by LC(b)/gcd first, so
 // no fraction ever appears.
-template <class Coef, class Order>
-Polynom<Coef, Order> Polynom<Coef, Order>::getRemainder(Polynombasis<Coef, Order>& basis) const {
+template <class Coef>
+Polynom<Coef> Polynom<Coef>::getRemainder(Polynombasis<Coef>& basis) const {
     Polynom p(*this);
-    Polynom r;
+    Polynom r(terms.key_comp());
     while (!p.isNull()) {
         const Polynom* divisor = nullptr;
         for (unsigned i = 0; i < basis.getSize() && divisor == nullptr; ++i) {

@@ -38,13 +38,14 @@ namespace groebner {
 // (modular/critical_pairs.h) runs once over a finished list of dense exponent
 // vectors. Neither takes these monomials, and the piece they share, the
 // choice among the new pairs, is a few lines on each representation.
-template <class Coef, class Order>
+template <class Coef>
 class SugarCompletion {
 public:
-    using Element = Polynom<Coef, Order>;
+    using Element = Polynom<Coef>;
 
-    SugarCompletion(Progress& progress, CompletionCounts& counts)
-        : progress_(progress), counts_(counts) {
+    // Under the order of the polynomials it is given.
+    SugarCompletion(const MonomLess& order, Progress& progress, CompletionCounts& counts)
+        : progress_(progress), counts_(counts), pairs_(PairOrder{order}) {
         state_.phase = "completion";
     }
 
@@ -90,7 +91,7 @@ public:
 
     // The active elements, a minimal Gröbner basis once complete() returned
     // if the inputs came greatest leading monomial first.
-    Polynombasis<Coef, Order>& active() { return reducers_; }
+    Polynombasis<Coef>& active() { return reducers_; }
 
 private:
     struct Pair {
@@ -104,6 +105,7 @@ private:
     // among equal degrees (which a graded order compares within the limit
     // of degrees), then the positions.
     struct PairOrder {
+        MonomLess less;
         bool operator()(const Pair& a, const Pair& b) const {
             if (a.sugar != b.sugar)
                 return a.sugar < b.sugar;
@@ -111,9 +113,9 @@ private:
             if (degreeA != degreeB)
                 return degreeA < degreeB;
             if (degreeA <= Monom::maxPower) {
-                if (Order()(a.lcm, b.lcm))
+                if (less(a.lcm, b.lcm))
                     return true;
-                if (Order()(b.lcm, a.lcm))
+                if (less(b.lcm, a.lcm))
                     return false;
             }
             return a.first != b.first ? a.first < b.first : a.second < b.second;
@@ -245,38 +247,39 @@ private:
     std::vector<char> redundant_;
     std::set<Pair, PairOrder> pairs_;
     // The active elements, and their positions among all, in one order.
-    Polynombasis<Coef, Order> reducers_;
+    Polynombasis<Coef> reducers_;
     std::vector<unsigned> activeIds_;
 };
 
 // The reduced Gröbner basis of the ideal the polynomials generate, sorted
 // ascending, as the reference completion gives it: the same interreduction
 // of a minimal basis, so the same primitive elements.
-template <class Coef, class Order>
-std::vector<Polynom<Coef, Order>> sugarBasis(const std::vector<Polynom<Coef, Order>>& polynomials,
+template <class Coef>
+std::vector<Polynom<Coef>> sugarBasis(const std::vector<Polynom<Coef>>& polynomials,
                                              Progress& progress = noProgress(),
                                              Statistics* statistics = nullptr) {
     const auto started = std::chrono::steady_clock::now();
     CompletionCounts counts;
     counts.updated = true;
-    SugarCompletion<Coef, Order> completion(progress, counts);
     // Greatest leading monomial first: where one input's leading monomial
     // divides another's, the divisor comes later and makes the other
     // redundant, so that the active elements stay a minimal basis.
-    std::vector<const Polynom<Coef, Order>*> inputs;
+    std::vector<const Polynom<Coef>*> inputs;
     for (const auto& polynomial : polynomials)
         if (!polynomial.isNull())
             inputs.push_back(&polynomial);
-    std::stable_sort(inputs.begin(), inputs.end(), [](const auto* a, const auto* b) {
-        return Order()(b->leadingMonomial(), a->leadingMonomial());
+    const MonomLess order = inputs.empty() ? MonomLess() : inputs.front()->order();
+    SugarCompletion<Coef> completion(order, progress, counts);
+    std::stable_sort(inputs.begin(), inputs.end(), [&order](const auto* a, const auto* b) {
+        return order(b->leadingMonomial(), a->leadingMonomial());
     });
     for (const auto* polynomial : inputs)
         completion.addInput(*polynomial);
     completion.complete();
     counts.completionSeconds = secondsSince(started);
-    Polynombasis<Coef, Order>& basis = completion.active();
+    Polynombasis<Coef>& basis = completion.active();
     finishCompletion(basis, counts, progress, statistics);
-    std::vector<Polynom<Coef, Order>> result;
+    std::vector<Polynom<Coef>> result;
     result.reserve(basis.getSize());
     for (unsigned position = 0; position < basis.getSize(); ++position)
         result.push_back(basis[position]);

@@ -2,98 +2,195 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "modular/critical_pairs.h"
 #include "modular/exact_reducer.h"
-#include "modular/flint_ring.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
+#include "modular/proof_matrix.h"
 
 namespace groebner::modular {
 
 namespace {
 
-// One worker's scratch space for the S-polynomials of the candidate and
-// their reductions by it.
-class Reducer {
-public:
-    // `degrees`: of each element, all of whose terms have that degree.
-    Reducer(const FlintRing& ring, const std::vector<FlintPolynomial>& basis,
-            const std::vector<std::uint64_t>& degrees)
-        : ring_(ring), basis_(basis), division_(ring, basis, degrees), left_(ring),
-          right_(ring), term_(ring) {}
+// Whether every element's terms descend strictly in the order and its
+// leading coefficient is not 0: the reducer rows are then triangular, each
+// led by its first term.
+bool termsDescend(const std::vector<IntegerPolynomial>& elements, unsigned variables,
+                  const f4::MonomialOrder& order) {
+    for (const auto& element : elements) {
+        if (sgn(element.coefficients.front()) == 0)
+            return false;
+        for (std::size_t t = 1; t < element.termCount(); ++t)
+            if (order.compare(element.exponents.data() + (t - 1) * variables,
+                              element.exponents.data() + t * variables, variables) <= 0)
+                return false;
+    }
+    return true;
+}
 
-    bool reducesToZero(const fmpz_mpoly_t polynomial, std::uint64_t degree) {
-        return division_.reducesToZero(polynomial, degree);
+std::vector<std::uint32_t> leadingMonomialsOf(const std::vector<IntegerPolynomial>& candidate,
+                                              unsigned variables) {
+    std::vector<std::uint32_t> leading;
+    for (const auto& element : candidate)
+        leading.insert(leading.end(), element.exponents.begin(),
+                       element.exponents.begin() + variables);
+    return leading;
+}
+
+// The reductions of the proof that do not depend on each other: every input
+// polynomial and every S-pair the criteria leave, each reducing to 0 by the
+// candidate or refuting it. They stand degree by degree, ascending, the
+// inputs of a degree before its S-pairs (cheap, they catch a candidate of a
+// wrong ideal early); a degree's matrix is built by the first task that needs
+// it and released when the degree's last task is done.
+class ProofReductions : public TaskSet {
+public:
+    ProofReductions(const IntegerSystem& input, const std::vector<IntegerPolynomial>& candidate,
+                    unsigned threads)
+        : basis_(candidate, input.variables, input.order),
+          inputs_(input.polynomials, input.variables, input.order),
+          accumulators_(std::max(1u, threads)) {
+        // Built ahead of certify's checks on another process: a candidate
+        // with a zero element, which certify refuses, has no tasks.
+        for (const auto& element : candidate)
+            if (element.isZero())
+                return;
+        const auto pairs = criticalPairs(leadingMonomialsOf(candidate, input.variables),
+                                         input.variables);
+        pairs_ = pairs.size();
+        std::map<std::uint64_t, std::vector<ProofCheck>> byDegree;
+        for (std::uint32_t k = 0; k < inputs_.size(); ++k)
+            byDegree[inputs_.degree(k)].push_back(ProofCheck{k, 0, true});
+        for (const auto& [i, j] : pairs) {
+            std::uint64_t degree = 0;
+            for (unsigned v = 0; v < input.variables; ++v)
+                degree += std::max(basis_.exponents(i)[v], basis_.exponents(j)[v]);
+            byDegree[degree].push_back(ProofCheck{i, j, false});
+        }
+        degrees_ = std::vector<Degree>(byDegree.size());
+        std::size_t d = 0, first = 0;
+        for (auto& [degree, checks] : byDegree) {
+            Degree& group = degrees_[d++];
+            group.degree = degree;
+            group.first = first;
+            group.remaining = checks.size();
+            group.inputs = static_cast<std::size_t>(
+                std::count_if(checks.begin(), checks.end(), [](const ProofCheck& c) { return c.input; }));
+            first += checks.size();
+            group.checks = std::move(checks);
+        }
+        tasks_ = first;
     }
 
-    // S(f, g) = LC(g)·(l/LM(f))·f − LC(f)·(l/LM(g))·g with l = lcm(LM(f), LM(g)).
-    // The multipliers are computed in the engine's variables and then mapped:
-    // FLINT's image of an lcm is not the lcm of the images.
-    bool sPolynomialReducesToZero(std::size_t i, std::size_t j,
-                                  const std::vector<std::uint32_t>& leading) {
-        const unsigned n = ring_.variables();
-        const std::uint32_t* a = leading.data() + i * n;
-        const std::uint32_t* b = leading.data() + j * n;
-        std::vector<std::uint32_t> shiftF(n), shiftG(n);
-        std::uint64_t lcmDegree = 0;
-        for (unsigned v = 0; v < n; ++v) {
-            const std::uint32_t lcm = std::max(a[v], b[v]);
-            shiftF[v] = lcm - a[v];
-            shiftG[v] = lcm - b[v];
-            lcmDegree += lcm;
+    std::size_t size() const override { return tasks_; }
+    std::size_t pairs() const { return pairs_; }
+    bool isInput(std::size_t task) const {
+        const Degree& group = degreeOf(task);
+        return task - group.first < group.inputs;
+    }
+    void showProgress(UnitCounter* counter) { pairsDone_ = counter; }
+
+    bool run(std::size_t task, unsigned worker) override {
+        Degree& group = degreeOf(task);
+        const ProofMatrix& matrix = matrixOf(group);
+        const std::size_t index = task - group.first;
+        if (!accumulators_[worker])
+            accumulators_[worker] = std::make_unique<RowAccumulator>();
+        const bool zero = accumulators_[worker]->reducesToZero(matrix, index);
+        if (!matrix.check(index).input && pairsDone_)
+            pairsDone_->advance();
+        if (--group.remaining == 0) {
+            const std::lock_guard<std::mutex> lock(group.building);
+            group.matrix.reset();
         }
-        const fmpz_mpoly_struct* f = basis_[i].get();
-        const fmpz_mpoly_struct* g = basis_[j].get();
-        scaledShift(left_.get(), f, g->coeffs, shiftF.data());
-        scaledShift(right_.get(), g, f->coeffs, shiftG.data());
-        fmpz_mpoly_sub(left_.get(), left_.get(), right_.get(), ring_.context());
-        return reducesToZero(left_.get(), lcmDegree);
+        return zero;
+    }
+
+    void ranElsewhere(std::size_t tasks) override {
+        if (pairsDone_)
+            for (std::size_t k = 0; k < tasks; ++k)
+                pairsDone_->advance();
     }
 
 private:
-    void scaledShift(fmpz_mpoly_t result, const fmpz_mpoly_t polynomial, const fmpz_t factor,
-                     const std::uint32_t* shift) {
-        std::vector<ulong> exponents(fmpz_mpoly_ctx_nvars(ring_.context()));
-        ring_.flintExponents(exponents.data(), shift);
-        fmpz_mpoly_zero(term_.get(), ring_.context());
-        fmpz_mpoly_push_term_fmpz_ui(term_.get(), factor, exponents.data(), ring_.context());
-        fmpz_mpoly_mul(result, polynomial, term_.get(), ring_.context());
+    struct Degree {
+        std::uint64_t degree = 0;
+        std::size_t first = 0;   // its first task
+        std::size_t inputs = 0;  // its first tasks are the inputs
+        std::vector<ProofCheck> checks;  // until the matrix takes them
+        std::unique_ptr<ProofMatrix> matrix;
+        std::mutex building;
+        std::atomic<std::size_t> remaining{0};
+    };
+
+    Degree& degreeOf(std::size_t task) {
+        return const_cast<Degree&>(std::as_const(*this).degreeOf(task));
+    }
+    const Degree& degreeOf(std::size_t task) const {
+        const auto after = std::upper_bound(
+            degrees_.begin(), degrees_.end(), task,
+            [](std::size_t t, const Degree& group) { return t < group.first; });
+        return *(after - 1);
+    }
+    const ProofMatrix& matrixOf(Degree& group) {
+        const std::lock_guard<std::mutex> lock(group.building);
+        // The checks are copied: should the building fail (out of memory),
+        // another task of the degree builds the matrix from them.
+        if (!group.matrix) {
+            group.matrix =
+                std::make_unique<ProofMatrix>(basis_, inputs_, group.checks, group.degree);
+            std::vector<ProofCheck>().swap(group.checks);
+        }
+        return *group.matrix;
     }
 
-    const FlintRing& ring_;
-    const std::vector<FlintPolynomial>& basis_;
-    ExactReducer division_;
-    FlintPolynomial left_, right_, term_;
+    const ProofBasis basis_;
+    const ProofBasis inputs_;
+    std::size_t pairs_ = 0;
+    std::size_t tasks_ = 0;
+    std::vector<Degree> degrees_;
+    std::vector<std::unique_ptr<RowAccumulator>> accumulators_;
+    UnitCounter* pairsDone_ = nullptr;
 };
 
 }  // namespace
 
+std::unique_ptr<TaskSet> proofTasks(const IntegerSystem& input,
+                                    const std::vector<IntegerPolynomial>& candidate,
+                                    unsigned threads) {
+    return std::make_unique<ProofReductions>(input, candidate, threads);
+}
+
 CertificateReport certify(const IntegerSystem& input,
                           const std::vector<IntegerPolynomial>& candidate,
                           const std::vector<std::uint32_t>& modularLeadingMonomials,
-                          unsigned threads, Progress& progress, const WorkState& state) {
+                          unsigned threads, Progress& progress, const WorkState& state,
+                          Farm* farm) {
     CertificateReport report;
     const unsigned variables = input.variables;
-    const FlintRing ring(variables, input.order);
-    std::vector<FlintPolynomial> basis;
-    std::vector<std::uint32_t> leading;
-    for (const auto& element : candidate) {
-        basis.emplace_back(ring, element);
+    for (const auto& element : candidate)
         if (element.isZero()) {
             report.refusal = "a candidate element is zero";
             return report;
         }
-        const auto monomial = ring.leadingMonomial(basis.back().get());
-        leading.insert(leading.end(), monomial.begin(), monomial.end());
+    threads = std::max(1u, threads);
+    if (farm)
+        farm->proofAhead(ProofJob{input, candidate}, threads);
+    // The matrices' rows are led by each element's first term.
+    if (!termsDescend(candidate, variables, input.order)) {
+        report.refusal = "the candidate's terms are not in descending order";
+        return report;
     }
-    // (c), also guarding that the exact ring orders terms as the lifting did.
-    if (leading != modularLeadingMonomials) {
+    // (c)
+    if (leadingMonomialsOf(candidate, variables) != modularLeadingMonomials) {
         report.refusal = "the leading monomials differ from those modulo the primes";
         return report;
     }
-    // The reductions below rely on every polynomial being homogeneous.
+    // The matrices are of one degree each: every polynomial homogeneous.
     bool homogeneous = isHomogeneous(input);
     for (const auto& element : candidate)
         homogeneous = homogeneous && isHomogeneous(element, variables);
@@ -101,49 +198,24 @@ CertificateReport certify(const IntegerSystem& input,
         report.refusal = "the input or the candidate is not homogeneous";
         return report;
     }
-    threads = std::max(1u, threads);
     if (!isReduced(candidate, variables, threads)) {
         report.refusal = "the candidate is not reduced";
         return report;
     }
-    const auto pairs = criticalPairs(leading, variables);
-    report.pairs = pairs.size();
-    UnitCounter pairsDone(progress, state, "S-pairs", pairs.size());
-    std::vector<FlintPolynomial> inputs;
-    std::vector<std::uint64_t> inputDegrees, degrees;
-    for (const auto& polynomial : input.polynomials)
-        if (!polynomial.isZero()) {
-            inputs.emplace_back(ring, polynomial);
-            inputDegrees.push_back(totalDegree(polynomial.exponents.data(), variables));
-        }
-    for (const auto& element : candidate)
-        degrees.push_back(totalDegree(element.exponents.data(), variables));
-
-    std::vector<std::unique_ptr<Reducer>> reducers(threads);
-    std::atomic<std::size_t> reduced{0};
-    std::atomic<bool> inputFailed{false};
-    // Inputs first: they are cheap and catch a candidate of a wrong ideal early.
-    const bool proven = parallelFor(
-        inputs.size() + pairs.size(), threads, [&](std::size_t index, unsigned worker) {
-            if (!reducers[worker])
-                reducers[worker] = std::make_unique<Reducer>(ring, basis, degrees);
-            Reducer& reducer = *reducers[worker];
-            if (index < inputs.size()) {
-                const bool zero = reducer.reducesToZero(inputs[index].get(), inputDegrees[index]);
-                if (!zero)
-                    inputFailed = true;
-                return zero;
-            }
-            ++reduced;
-            const auto& [i, j] = pairs[index - inputs.size()];
-            const bool zero = reducer.sPolynomialReducesToZero(i, j, leading);
-            pairsDone.advance();
-            return zero;
-        });
-    report.pairsReduced = reduced;
-    report.proven = proven;
-    report.sPolynomialFailed = !proven && !inputFailed;
-    if (!proven)
+    ProofReductions tasks(input, candidate, threads);
+    report.pairs = tasks.pairs();
+    UnitCounter pairsDone(progress, state, "S-pairs", tasks.pairs());
+    tasks.showProgress(&pairsDone);
+    const TaskVerdict verdict = farm ? farm->prove(ProofJob{input, candidate}, tasks, threads)
+                                     : runOnThreads(tasks, threads);
+    const bool inputFailed = !verdict.passed && tasks.isInput(verdict.refutedBy);
+    const std::size_t inputs = tasks.size() - tasks.pairs();
+    report.pairsReduced = verdict.passed ? tasks.pairs()
+                          : verdict.tasksRun > inputs ? verdict.tasksRun - inputs
+                                                      : 0;
+    report.proven = verdict.passed;
+    report.sPolynomialFailed = !verdict.passed && !inputFailed;
+    if (!verdict.passed)
         report.refusal = inputFailed ? "an input polynomial does not reduce to 0"
                                      : "an S-polynomial does not reduce to 0";
     return report;

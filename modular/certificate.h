@@ -11,13 +11,15 @@
 // at most its rank over Q, dim I_d, and I ⊆ <G> gives dim I_d ≤ dim <G>_d:
 // so I_d = <G>_d in every degree. G is moreover checked to be reduced, so it
 // is the unique reduced basis. Only for homogeneous F: the modular engine
-// homogenizes any other input first.
+// homogenizes any other input first. The reductions of (a) and (b) run
+// degree by degree, over Z, by one matrix per degree (modular/proof_matrix.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "algebra/progress.h"
+#include "modular/farm.h"
 #include "modular/integer_polynomial.h"
 
 namespace groebner::modular {
@@ -33,11 +35,20 @@ struct CertificateReport {
 // `candidate` ascending by leading monomial, as the lifting gives it;
 // `modularLeadingMonomials` those of G_p, one exponent vector after the other.
 // Each S-pair reduced is reported to `progress` as `state` with the S-pairs
-// done of those the criteria left.
+// done of those the criteria left. The reductions run on `farm` when one is
+// given, else on the threads.
 CertificateReport certify(const IntegerSystem& homogeneousInput,
                           const std::vector<IntegerPolynomial>& candidate,
                           const std::vector<std::uint32_t>& modularLeadingMonomials,
                           unsigned threads, Progress& progress = noProgress(),
-                          const WorkState& state = {});
+                          const WorkState& state = {}, Farm* farm = nullptr);
+
+// The independent reductions of the proof (of the inputs and of the
+// S-pairs), for `threads` threads: what a farm runs, and what another process
+// rebuilds from the same input and candidate, in the same order. Only for a
+// candidate that certify's other checks passed.
+std::unique_ptr<TaskSet> proofTasks(const IntegerSystem& homogeneousInput,
+                                    const std::vector<IntegerPolynomial>& candidate,
+                                    unsigned threads);
 
 }  // namespace groebner::modular

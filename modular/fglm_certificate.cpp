@@ -205,6 +205,29 @@ private:
     std::map<std::vector<std::uint32_t>, std::unique_ptr<RationalPolynomial>> products_;
 };
 
+// Whether a shape candidate L (x_k ≡ g_k) is the basis that the
+// parametrization P (x_k ≡ n_k / f', f monic) stands for, both of the same f:
+// g_k·f' ≡ n_k modulo f for every variable but the last, which makes
+// g_k = n_k·(f')^-1 mod f, as fromParametrization computes it.
+bool standsFor(const std::vector<IntegerPolynomial>& parametrization,
+               const std::vector<IntegerPolynomial>& candidate, unsigned variables) {
+    const auto numerators = UnivariateForm::of(parametrization, variables);
+    const auto basis = UnivariateForm::of(candidate, variables);
+    if (!numerators || !basis)
+        return false;
+    RationalPolynomial f, derivative, product, numerator;
+    fmpq_poly_make_monic(f.get(), numerators->f.get());
+    fmpq_poly_derivative(derivative.get(), f.get());
+    for (unsigned k = 0; k + 1 < variables; ++k) {
+        fmpq_poly_mul(product.get(), basis->g[k].get(), derivative.get());
+        fmpq_poly_rem(product.get(), product.get(), f.get());
+        fmpq_poly_rem(numerator.get(), numerators->g[k].get(), f.get());
+        if (!fmpq_poly_equal(product.get(), numerator.get()))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Why the checks suffice. Let I be the ideal, B its proven reduced grevlex
@@ -262,15 +285,15 @@ CertificateReport certifyChangeOfOrder(const std::vector<IntegerPolynomial>& gre
         // L costs far less than reducing L's large elements by B.
         // A parametrization stands for L through exact arithmetic over Q
         // (g_k = n_k·(f')^-1 mod f): checking the inputs on it checks them
-        // on L, and L is what this proves.
-        // Both hold the same f, in the first place (the least leading
-        // monomial).
+        // on L, and L is what this proves, once L is shown to be the basis
+        // it stands for. Both hold the same f, in the first place (the least
+        // leading monomial).
         const bool parametrized = parametrization && !parametrization->empty() &&
                                   parametrization->front().exponents ==
                                       candidate.front().exponents &&
                                   parametrization->front().coefficients ==
                                       candidate.front().coefficients &&
-                                  ShapeArithmetic::of(candidate, variables);
+                                  standsFor(*parametrization, candidate, variables);
         if (parametrization && !parametrized) {
             report.refusal = "the candidate does not come from the parametrization";
             return report;

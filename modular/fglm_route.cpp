@@ -120,8 +120,11 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
     const unsigned threads = threadCount(run.threads);
     Progress& progress = run.progress ? *run.progress : noProgress();
     auto form = std::make_shared<LiftedForm>();
-    PrimeRunner runner(grevlexBasis, changeOfOrderPerPrime(target, form, progress), threads,
-                       run.seed);
+    const PrimeBasis perPrime = changeOfOrderPerPrime(target, form, progress);
+    const auto source = imageSource(run.farm, grevlexBasis, perPrime,
+                                    ImageJob{ImageJob::Kind::changeOfOrder, target}, threads,
+                                    run.seed);
+    ImageSource& runner = *source;
     LeadingMonomialVote vote(variables, target);
     std::vector<std::uint32_t> refusedMonomials;
     std::optional<std::size_t> refusedRevision;
@@ -200,6 +203,10 @@ std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
 }
 
 }  // namespace
+
+PrimeBasis changeOfOrderImages(f4::MonomialOrder target) {
+    return changeOfOrderPerPrime(target, std::make_shared<LiftedForm>(), noProgress());
+}
 
 std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSystem& system,
                                                                  const PrimeBasis& grevlexPrimes,

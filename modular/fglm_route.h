@@ -18,6 +18,12 @@ namespace groebner::modular {
 // matrices of residues, one per variable, and D x D rows of its echelon.
 inline constexpr std::size_t changeOfOrderLimit = 6000;
 
+// What the route computes modulo each prime, given the system of a reduced
+// grevlex basis: its image changed to `target`, in the form the first call
+// decides (the lex basis or its rational parametrization). For another
+// process that computes the same images.
+PrimeBasis changeOfOrderImages(f4::MonomialOrder target);
+
 // The reduced basis of the ideal under system.order (any but grevlex),
 // primitive, ascending by leading monomial. Nothing when the direct route
 // should run instead: a grevlex request, an ideal that is not zero-dimensional,

@@ -54,6 +54,26 @@ private:
     const ModularRun& run_;
 };
 
+// The check of run.probabilistic: one prime beyond those lifted, computed so
+// that no fault of a recorded trace can reach it. Whether it confirms the
+// candidate; one that refutes joins the vote.
+template <class Confirms>
+bool checkPrimeConfirms(ImageSource& runner, LeadingMonomialVote& vote, Report& report,
+                        std::size_t& primes, Confirms&& confirms) {
+    PrimeResult check = runner.checked();
+    report.count("check primes");
+    if (confirms(check))
+        return true;
+    report.count("candidates refused by the check prime");
+    vote.add(check.basis, check.prime);
+    ++primes;
+    return false;
+}
+
+// Primes enough for the leading monomials of any input whose primes are not
+// mostly unlucky.
+constexpr std::size_t maxLeadingMonomialPrimes = 64;
+
 }  // namespace
 
 WorkState liftingState(const char* phase, const LeadingMonomialVote& vote, std::size_t primes) {
@@ -118,7 +138,8 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
 
     const auto start = std::chrono::steady_clock::now();
     double proofSeconds = 0;
-    PrimeRunner runner(prepared, primeBasis, threads, run.seed);
+    const auto source = imageSource(run.farm, prepared, primeBasis, ImageJob{}, threads, run.seed);
+    ImageSource& runner = *source;
     LeadingMonomialVote vote(prepared.variables, prepared.order, isHomogeneous(prepared));
     std::size_t primes = 0;
     int refusals = 0;
@@ -157,16 +178,17 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         if (run.probabilistic) {
             // The check prime is computed so that it does not share a trace's
             // fault, and never joins the lifting unless it refutes.
-            PrimeResult check = runner.checked();
-            report.count("check primes");
-            if (agreesModulo(candidate, check.basis, check.prime, prepared.variables)) {
+            const bool confirmed =
+                checkPrimeConfirms(runner, vote, report, primes, [&](const PrimeResult& check) {
+                    if (agreesModulo(candidate, check.basis, check.prime, prepared.variables))
+                        return true;
+                    vote.takeLeaderBack(candidate);
+                    return false;
+                });
+            if (confirmed) {
                 result = std::move(candidate);
                 break;
             }
-            report.count("candidates refused by the check prime");
-            vote.takeLeaderBack(candidate);
-            vote.add(check.basis, check.prime);
-            ++primes;
             continue;
         }
         // A candidate that passes needs no more primes: those under way stop
@@ -175,7 +197,7 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
         const auto proofStart = std::chrono::steady_clock::now();
         const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
                                                 threads, report.sink(),
-                                                liftingState("proof", vote, primes));
+                                                liftingState("proof", vote, primes), run.farm);
         proofSeconds += secondsSince(proofStart);
         report.count("S-pairs in the proof", static_cast<std::int64_t>(proof.pairs));
         report.count("S-pairs reduced in the proof", static_cast<std::int64_t>(proof.pairsReduced));
@@ -212,6 +234,41 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
     if (homogenized)
         result = dehomogenize(std::move(*result), system.variables, system.order, threads);
     report.seconds("seconds in the modular engine", secondsSince(start));
+    return result;
+}
+
+std::optional<std::vector<std::uint32_t>> probableLeadingMonomials(const IntegerSystem& system,
+                                                                   const PrimeBasis& primeBasis,
+                                                                   const ModularRun& run) {
+    Report report(run);
+    PrimeRunner runner(system, primeBasis, threadCount(run.threads), run.seed);
+    LeadingMonomialVote vote(system.variables, system.order, isHomogeneous(system));
+    // The leading monomials a check prime refuted are not checked again.
+    std::vector<std::vector<std::uint32_t>> refuted;
+    std::size_t primes = 0;
+    std::optional<std::vector<std::uint32_t>> result;
+    while (!result && primes < maxLeadingMonomialPrimes) {
+        {
+            const PrimeResult image = runner.next();
+            vote.add(image.basis, image.prime);
+        }
+        ++primes;
+        if (std::find(refuted.begin(), refuted.end(), vote.leadingMonomials()) != refuted.end())
+            continue;
+        const std::vector<std::uint32_t> candidate = vote.leadingMonomials();
+        if (checkPrimeConfirms(runner, vote, report, primes, [&](const PrimeResult& check) {
+                return leadingMonomials(check.basis, system.variables) == candidate;
+            })) {
+            result = candidate;
+            ++primes;
+        } else {
+            refuted.push_back(candidate);
+        }
+    }
+    report.count("primes", static_cast<std::int64_t>(primes));
+    report.count("primes discarded as unlucky", static_cast<std::int64_t>(vote.discarded()));
+    report.count("primes skipped (divide a leading coefficient)",
+                 static_cast<std::int64_t>(runner.skipped()));
     return result;
 }
 

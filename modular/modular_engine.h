@@ -10,6 +10,7 @@
 
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "modular/farm.h"
 #include "modular/integer_polynomial.h"
 #include "modular/leading_monomial_vote.h"
 #include "modular/prime_runner.h"
@@ -22,6 +23,7 @@ struct ModularRun {
     std::uint64_t seed = 0;      // of the random primes
     Progress* progress = nullptr;
     Statistics* statistics = nullptr;
+    Farm* farm = nullptr;  // where the primes and the proof run; null: the threads
 };
 
 // The reduced basis of the ideal over Q, primitive, ascending by leading
@@ -32,6 +34,18 @@ struct ModularRun {
 std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& system,
                                                            const PrimeBasis& primeBasis,
                                                            const ModularRun& run);
+
+// The leading monomials of the reduced basis over Q, probably, for what needs
+// nothing else (the invariants of the quotient): the primes come through the
+// runner and the vote of modularBasis, and the check prime of
+// run.probabilistic (PrimeRunner::checked, which no fault of a recorded trace
+// reaches) must show the leading monomials of the leading group; one that
+// shows others joins the vote instead, and a refuted candidate is not
+// checked again. One exponent vector after the other; nothing when no
+// candidate passed within a bound on the primes (the caller proves instead).
+std::optional<std::vector<std::uint32_t>> probableLeadingMonomials(const IntegerSystem& system,
+                                                                   const PrimeBasis& primeBasis,
+                                                                   const ModularRun& run);
 
 // What decides, before any conversion, whether the exact engine is the
 // better route.

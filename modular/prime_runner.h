@@ -66,38 +66,52 @@ struct PrimeResult {
     std::vector<f4::ModularPolynomial> basis;
 };
 
-class PrimeRunner {
+// A source of the bases modulo the primes of a seeded sequence, handed out in
+// the sequence's order: the runner below on this process's threads, or a farm
+// of processes (modular/farm.h). PrimeRunner's members say what each call does.
+class ImageSource {
+public:
+    virtual ~ImageSource() = default;
+    virtual PrimeResult next() = 0;
+    virtual PrimeResult fresh() = 0;
+    virtual PrimeResult checked() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual std::size_t skipped() const = 0;
+};
+
+class PrimeRunner : public ImageSource {
 public:
     PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads,
                 std::uint64_t seed);
-    ~PrimeRunner();
+    ~PrimeRunner() override;
     PrimeRunner(const PrimeRunner&) = delete;
     PrimeRunner& operator=(const PrimeRunner&) = delete;
 
     // The basis modulo the next prime of the sequence. Until the next call,
     // no prime beyond the window starts: while the consumer checks a
     // candidate, at most the window's primes are under way.
-    PrimeResult next();
+    PrimeResult next() override;
     // The basis modulo a prime that no result handed out or under way uses,
     // computed now by primeBasis.computeFresh in the calling thread.
-    PrimeResult fresh();
+    PrimeResult fresh() override;
     // The same by primeBasis.computeChecked.
-    PrimeResult checked();
+    PrimeResult checked() override;
 
     // While the consumer works on what it was handed (a proof): the primes
     // under way are cancelled, the results not yet taken dropped, and none
     // starts until the next call of next(), which computes the same primes
     // again, in the same order. Their bases are not held meanwhile, and the
     // threads are free for the consumer's work.
-    void pause();
+    void pause() override;
 
     // Stops the primes under way (their F4 runs are cancelled, their results
     // dropped) and ends the workers: what they hold is freed now rather than
     // when the runner goes. No call but skipped() may follow.
-    void stop();
+    void stop() override;
 
     // Primes skipped because they divide a leading coefficient.
-    std::size_t skipped() const { return skipped_; }
+    std::size_t skipped() const override { return skipped_; }
 
 private:
     using Computation = std::vector<f4::ModularPolynomial> (PrimeBasis::*)(

@@ -1,14 +1,16 @@
 // groebner._groebner: the library and the text form for Python. The
 // polynomials come as lines of the program's input syntax and are read by the
-// same reader as the command line's, from the input file the command line
-// would read, so that an error is the diagnostic the command line would print;
-// the basis goes back both as the lines the command line writes and as terms
-// (exponent tuples and integer coefficients).
+// same reader as the command line's, with its messages, placed in the call's
+// lists ("F[2], column 7: error: ..."); the basis goes back both as the lines
+// the command line writes and as terms (exponent tuples and integer
+// coefficients).
 
 #include <flint/flint.h>
+#include <gmpxx.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <optional>
@@ -17,15 +19,16 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
+#include "text/excerpt.h"
 #include "text/header.h"
 #include "text/input_error.h"
 #include "text/line_reader.h"
 #include "text/ordinary_notation.h"
 #include "text/var_dump.h"
+#include "text/variable_name.h"
 
 namespace py = pybind11;
 
@@ -42,14 +45,11 @@ private:
     std::atomic<bool> requested_{false};
 };
 
-// The name the diagnostics give the input: the command line's default file.
-constexpr const char* inputName = "input";
-
 struct Computed {
     bool cancelled = false;
     std::vector<std::string> names;      // the variables, those met in the lines appended
     std::vector<std::string> lines;      // the basis as the command line writes it
-    std::vector<std::vector<std::pair<std::vector<std::uint32_t>, std::string>>> terms;
+    py::list terms;                      // of the basis, as pythonTerms gives them
     std::vector<std::string> warnings;   // as the command line prints them
     py::object answer = py::none();      // of a question other than the basis
 };
@@ -59,9 +59,160 @@ struct Computed {
 struct Question {
     std::string kind = "basis";  // or "reduce", "verify" with `extra`
     std::vector<std::string> extra;  // the polynomials to reduce, or the claimed basis
+    std::string extraName;           // the argument that holds them, for the diagnostics
     unsigned digits = 15;
     bool complex = false;
+    // Whether the basis or the normal forms go back as terms too, which take
+    // an exponent for every variable: SymPy's Polys need them, lines do not.
+    bool terms = true;
 };
+
+// A diagnostic placed in one of the call's lists: "F[2], column 7: error:
+// MESSAGE", then the excerpt of the element and a caret under the column;
+// the excerpt's line is the element's position counting from 1.
+std::string placed(const std::string& list, const Excerpt& at, const char* kind,
+                   const std::string& message) {
+    std::string text = list;
+    if (at.line != 0)
+        text += "[" + std::to_string(at.line - 1) + "], column " + std::to_string(at.column);
+    text += std::string(": ") + kind + ": " + message;
+    if (at.line != 0)
+        text += "\n" + at.shown + "\n" + at.caret;
+    return text;
+}
+
+// Declares the generators, in order; a name that no polynomial line can hold,
+// or one given twice, raises ValueError naming its place in gens.
+void declareGenerators(const std::vector<std::string>& names, VarDump& vars) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const auto at = [&](std::size_t column) { return excerptOf(k + 1, names[k], column); };
+        try {
+            checkVariableName(names[k]);
+        } catch (const TextError& error) {
+            throw py::value_error(placed("gens", at(error.column()), "error", error.what()));
+        }
+        const std::size_t before = vars.getSize();
+        const auto index = static_cast<std::size_t>(vars.addVar(names[k]));
+        if (index < before) {
+            // Appended piece by piece: GCC 12 takes "`" + a temporary for an
+            // overlapping copy.
+            std::string message = "`";
+            message += quotedPiece(names[k]);
+            message += "` is also gens[" + std::to_string(index) + "]";
+            throw py::value_error(placed("gens", at(1), "error", message));
+        }
+    }
+}
+
+// Without generators given, the reader warns only of names that hold an
+// operator sign: this adds its hint for a new name that reads as a formula
+// ("x²") and that no warning of the line names yet.
+void hintAtFormulas(const LineReader& input, const VarDump& vars, const WarningSink& warn,
+                    const std::vector<std::string>& lineWarnings) {
+    for (const VarDump::NewName& name : vars.newNames()) {
+        const std::string& added = vars.getVar(static_cast<unsigned>(name.index));
+        if (ordinary::standsAsOneName(added))
+            continue;
+        std::string quoted = "`";
+        quoted += quotedPiece(added);
+        quoted += "`";
+        if (std::any_of(lineWarnings.begin(), lineWarnings.end(),
+                        [&](const std::string& w) { return w.find(quoted) != std::string::npos; }))
+            continue;
+        warn(input.warningAt(name.column,
+                             quoted + " is read as one name (if it is meant as a formula: write ^ "
+                                      "for a power, * for a product, and a blank before the sign "
+                                      "of each term)"));
+    }
+}
+
+struct ReadElement {
+    Polynom<GMPint> polynomial;  // the element times `denominator`
+    GMPint denominator;          // the lcm of its denominators
+};
+
+// Reads the elements of the list `list` as polynomial lines over the table,
+// in the ordinary syntax. Names the table does not hold yet are added as the
+// smallest variables, with the warnings the command line gives (with the
+// generators given as with names declared, otherwise as without), and the
+// hint for a name that reads as a formula ("x²") in either case. A line the reader refuses raises ValueError with the
+// reader's message, placed in the list. The polynomials are under `order`.
+std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
+                                      const std::string& list, VarDump& vars,
+                                      const MonomLess& order, bool generatorsGiven,
+                                      std::vector<std::string>& warnings) {
+    std::vector<ReadElement> read;
+    if (elements.empty())
+        return read;
+    std::string text;
+    for (const auto& element : elements)
+        text += element + "\n";
+    const WarningSink warn = [&](const InputWarning& warning) {
+        warnings.push_back(placed(list, warning.at, "warning", warning.message));
+    };
+    try {
+        std::FILE* stream = fmemopen(text.data(), text.size(), "r");
+        if (stream == nullptr)
+            throw std::bad_alloc();
+        LineReader input(stream);
+        UndeclaredNames undeclared(warn, false, generatorsGiven);
+        while (input.next()) {
+            ReadElement& element = read.emplace_back();
+            try {
+                element.polynomial = readPolynomialLine<GMPint>(
+                    input.text(), vars, order, Syntax::ordinary, &element.denominator);
+            } catch (const TextError& error) {
+                input.fail(error.column(), error.what());
+            }
+            const std::size_t warned = warnings.size();
+            undeclared.afterLine(input, vars);
+            if (!generatorsGiven)
+                hintAtFormulas(input, vars, warn, {warnings.begin() + warned, warnings.end()});
+        }
+        undeclared.atEnd();
+    } catch (const InputError& error) {
+        throw py::value_error(placed(list, error.excerpt(), "error", error.what()));
+    }
+    return read;
+}
+
+// A Python int of a decimal integer, made through base 16: Python limits the
+// digits of conversions from decimal text, not those from a power of two.
+py::object pythonInteger(const std::string& decimal) {
+    const std::string hexadecimal = mpz_class(decimal).get_str(16);
+    PyObject* value = PyLong_FromString(hexadecimal.c_str(), nullptr, 16);
+    if (value == nullptr)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(value);
+}
+
+// (numerator, denominator) of "n/d" or "n", as Python ints.
+py::tuple pythonFraction(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        return py::make_tuple(pythonInteger(text), py::int_(1));
+    return py::make_tuple(pythonInteger(text.substr(0, slash)),
+                          pythonInteger(text.substr(slash + 1)));
+}
+
+// The polynomials as lists of (exponent tuple, (numerator, denominator)),
+// one exponent for each of the variables, as SymPy's Polys take them.
+py::list pythonTerms(const std::vector<solver::Polynomial>& polynomials, std::size_t variables) {
+    py::list all;
+    std::vector<std::uint32_t> exponents;
+    for (const auto& polynomial : polynomials) {
+        py::list terms;
+        for (const auto& term : polynomial) {
+            exponents.assign(variables, 0);
+            for (const solver::Power& power : term.powers)
+                exponents[power.variable] = power.exponent;
+            terms.append(py::make_tuple(py::tuple(py::cast(exponents)),
+                                        pythonFraction(term.coefficient)));
+        }
+        all.append(std::move(terms));
+    }
+    return all;
+}
 
 // The library's call with the GIL released. The package runs each
 // computation on a thread of its own: FLINT's caches of this thread would
@@ -79,100 +230,49 @@ auto withoutTheGil(Ask&& ask) {
     }
 }
 
-// The input file the command line would read for these names and lines.
-std::string inputFile(const std::string& order, const std::vector<std::string>& names,
-                      const std::vector<std::string>& lines) {
-    std::string text = order + "\n" + std::to_string(names.size()) + "\n";
-    for (const auto& name : names)
-        text += name + "\n";
-    text += std::to_string(lines.size()) + "\n";
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-template <class Order>
-Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::Options options,
+Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>& names,
+                      const std::vector<std::string>& lines, solver::Options options,
                       const Question& question) {
+    const MonomLess less(order);
     Computed computed;
     VarDump vars;
     if (options.modulus)
         vars.requireDenominatorsPrimeTo(*options.modulus);
-    std::vector<Polynom<GMPint, Order>> polynomials;
-    try {
-        std::FILE* stream = fmemopen(const_cast<char*>(file.data()), file.size(), "r");
-        if (stream == nullptr)
-            throw std::bad_alloc();
-        LineReader input(stream);
-        input.next();  // the order line, known already
-        readVariableNames(input, vars);
-        const WarningSink warn = [&](const InputWarning& warning) {
-            computed.warnings.push_back(formatWarning(inputName, warning));
-        };
-        polynomials = readPolynomials<Order>(input, vars, warn);
-    } catch (const InputError& error) {
-        std::string message = formatDiagnostic(inputName, error);
-        if (!message.empty() && message.back() == '\n')
-            message.pop_back();
-        throw py::value_error(message);
-    }
+    declareGenerators(names, vars);
+    const bool generatorsGiven = !names.empty();
+    const auto polynomials =
+        readElements(lines, "F", vars, less, generatorsGiven, computed.warnings);
+    // Names met in the extra elements come after those of the system.
+    const auto extraRead = readElements(question.extra, question.extraName, vars, less,
+                                        generatorsGiven, computed.warnings);
     const std::size_t variables = vars.getSize();
     solver::System system;
     system.variables = variables;
-    system.order = {{kind, variables}};
-    for (const auto& polynomial : polynomials)
-        system.polynomials.push_back(solver::plainPolynomial(polynomial, variables));
+    system.order = solver::libraryOrder(order, variables);
+    for (const auto& element : polynomials)
+        system.polynomials.push_back(solver::plainPolynomial(element.polynomial));
+    std::vector<solver::Polynomial> extra;
+    for (const auto& element : extraRead)
+        extra.push_back(
+            solver::plainPolynomial(element.polynomial, element.denominator));
     for (std::size_t v = 0; v < variables; ++v)
         computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
     if (question.kind == "reduce" || question.kind == "verify") {
-        // The extra lines over the same variables, named as a file "polys"
-        // in the diagnostics.
-        std::vector<solver::Polynomial> extra;
-        for (std::size_t k = 0; k < question.extra.size(); ++k) {
-            GMPint denominator;
-            try {
-                const auto polynomial = readPolynomialLine<GMPint, Order>(
-                    question.extra[k], vars, Syntax::ordinary, &denominator);
-                extra.push_back(solver::plainPolynomial(polynomial, denominator, variables));
-            } catch (const TextError& error) {
-                std::string message = formatDiagnostic(
-                    "polys", InputError(k + 1, error.column(), question.extra[k], error.what()));
-                if (!message.empty() && message.back() == '\n')
-                    message.pop_back();
-                throw py::value_error(message);
-            }
-        }
-        // Names met in the extra lines come after those of the system.
-        system.variables = vars.getSize();
-        system.order = {{kind, system.variables}};
-        for (auto& polynomial : system.polynomials)
-            for (auto& term : polynomial)
-                term.exponents.resize(system.variables, 0);
-        for (auto& polynomial : extra)
-            for (auto& term : polynomial)
-                term.exponents.resize(system.variables, 0);
-        computed.names.clear();
-        for (std::size_t v = 0; v < system.variables; ++v)
-            computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
-        const std::size_t all = system.variables;
+        const std::size_t all = variables;
         const auto linesOf = [&](const std::vector<solver::Polynomial>& polynomials) {
             std::vector<std::string> lines;
             for (std::size_t k = 0; k < polynomials.size(); ++k)
                 lines.push_back(
-                    vars.Polynomtostr(solver::rationalPolynomial<Order>(polynomials[k], k, all)));
+                    vars.Polynomtostr(solver::rationalPolynomial(polynomials[k], less, k, all)));
             return lines;
         };
         if (question.kind == "reduce") {
             const auto answer =
                 withoutTheGil([&] { return solver::normalForms(system, extra, options); });
             computed.cancelled = answer.cancelled;
-            std::vector<std::vector<std::pair<std::vector<std::uint32_t>, std::string>>> terms;
-            for (const auto& form : answer.forms) {
-                auto& entry = terms.emplace_back();
-                for (const auto& term : form)
-                    entry.emplace_back(term.exponents, term.coefficient);
-            }
-            computed.answer = py::make_tuple(linesOf(answer.forms), terms);
+            computed.answer = py::make_tuple(linesOf(answer.forms), 
+                                             question.terms ? pythonTerms(answer.forms, variables)
+                                                            : py::list());
             return computed;
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
@@ -194,13 +294,21 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
     if (question.kind == "invariants") {
         const auto answer = withoutTheGil([&] { return solver::invariants(system, options); });
         computed.cancelled = answer.cancelled;
+        if (answer.cancelled)
+            return computed;
         py::dict fields;
         fields["dimension"] = answer.dimension;
-        fields["degree"] = answer.degree;
-        fields["solutions"] = answer.solutions ? py::object(py::str(*answer.solutions))
-                                               : py::object(py::none());
-        fields["series_numerator"] = answer.seriesNumerator;
-        fields["hilbert_polynomial"] = answer.hilbertPolynomial;
+        fields["degree"] = pythonInteger(answer.degree);
+        fields["solutions"] = answer.solutions ? pythonInteger(*answer.solutions) : py::none();
+        py::list series;
+        for (const auto& coefficient : answer.seriesNumerator)
+            series.append(pythonInteger(coefficient));
+        fields["series_numerator"] = series;
+        py::list hilbert;
+        for (const auto& coefficient : answer.hilbertPolynomial)
+            hilbert.append(pythonFraction(coefficient));
+        fields["hilbert_polynomial"] =
+            answer.hilbertPolynomialExpanded ? py::object(hilbert) : py::object(py::none());
         fields["proven"] = answer.proven;
         computed.answer = fields;
         return computed;
@@ -225,13 +333,11 @@ Computed computeUnder(solver::OrderKind kind, const std::string& file, solver::O
     const solver::Result result =
         withoutTheGil([&] { return solver::reducedBasis(system, options); });
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
-    for (std::size_t k = 0; k < result.basis.size(); ++k) {
+    for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
-            vars.Polynomtostr(solver::integerPolynomial<Order>(result.basis[k], k, variables, 0)));
-        auto& terms = computed.terms.emplace_back();
-        for (auto& term : result.basis[k])
-            terms.emplace_back(std::move(term.exponents), std::move(term.coefficient));
-    }
+            vars.Polynomtostr(solver::integerPolynomial(result.basis[k], less, k, variables, 0)));
+    if (question.terms)
+        computed.terms = pythonTerms(result.basis, variables);
     return computed;
 }
 
@@ -239,8 +345,9 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
                   const std::vector<std::string>& lines, std::optional<std::uint32_t> modulus,
                   unsigned threads, bool probabilistic, const std::string& engine,
                   const std::string& kind, const std::vector<std::string>& extra,
-                  unsigned digits, bool complex, CancelToken* token) {
-    const Question question{kind, extra, digits, complex};
+                  const std::string& extraName, unsigned digits, bool complex, bool terms,
+                  CancelToken* token, CancelToken& interrupt) {
+    const Question question{kind, extra, extraName, digits, complex, terms};
     if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
         kind != "verify")
         throw py::value_error("unknown question '" + kind + "'");
@@ -254,19 +361,18 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
         options.engine = solver::Engine::reference;
     else
         throw py::value_error("unknown engine '" + engine + "': it is buchberger or f4");
-    if (token != nullptr)
-        options.cancel = [token] { return token->cancelled(); };
-    const std::string file = inputFile(order, names, lines);
-    Computed computed;
-    if (order == "lex")
-        computed = computeUnder<lexC>(solver::OrderKind::lex, file, options, question);
-    else if (order == "grlex")
-        computed = computeUnder<grlexC>(solver::OrderKind::grlex, file, options, question);
-    else if (order == "grevlex")
-        computed = computeUnder<grevlexC>(solver::OrderKind::grevlex, file, options, question);
-    else
+    // The caller's token, and the package's own, which Ctrl-C sets.
+    options.cancel = [token, &interrupt] {
+        return interrupt.cancelled() || (token != nullptr && token->cancelled());
+    };
+    const MonomialOrder* plain = order == "lex"       ? &MonomialOrder::lex
+                                 : order == "grlex"   ? &MonomialOrder::grlex
+                                 : order == "grevlex" ? &MonomialOrder::grevlex
+                                                      : nullptr;
+    if (plain == nullptr)
         throw py::value_error("unknown monomial order '" + order +
                               "': it is lex, grlex or grevlex (block orders are not supported yet)");
+    const Computed computed = computeUnder(*plain, names, lines, options, question);
     return py::make_tuple(computed.cancelled, computed.names, computed.lines, computed.terms,
                           computed.warnings, computed.answer);
 }
@@ -284,8 +390,9 @@ PYBIND11_MODULE(_groebner, module) {
         .def_property_readonly("cancelled", &CancelToken::cancelled);
     module.def("compute", &compute, py::arg("order"), py::arg("names"), py::arg("lines"),
                py::arg("modulus"), py::arg("threads"), py::arg("probabilistic"),
-               py::arg("engine"), py::arg("question"), py::arg("extra"), py::arg("digits"), py::arg("complex"),
-               py::arg("token"),
-               "(cancelled, names, lines, terms, warnings, answer) for the input the command line "
-               "would read; ValueError with its diagnostic for a bad input.");
+               py::arg("engine"), py::arg("question"), py::arg("extra"), py::arg("extra_name"), py::arg("digits"),
+               py::arg("complex"), py::arg("terms"), py::arg("token"), py::arg("interrupt"),
+               "(cancelled, names, lines, terms, warnings, answer) for the generators and the "
+               "lines of F (and `extra`) in the input syntax; ValueError with the reader's "
+               "diagnostic, placed in the list, for a bad input.");
 }

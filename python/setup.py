@@ -15,11 +15,37 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
 
 
+def has_bdist_wheel():
+    """Whether setuptools can make a wheel: itself from version 70.1 on,
+    through the wheel package before."""
+    for module in ("setuptools.command.bdist_wheel", "wheel.bdist_wheel"):
+        try:
+            __import__(module)
+            return True
+        except ImportError:
+            pass
+    return False
+
+
+# pip asks for a wheel (its metadata first); without the command setuptools
+# would only say "invalid command 'bdist_wheel'".
+if {"bdist_wheel", "dist_info", "editable_wheel"} & set(sys.argv[1:]) and not has_bdist_wheel():
+    import setuptools
+    sys.exit("groebner: building the package needs the `wheel` module, which this Python's "
+             "setuptools %s lacks: install it (Debian: apt-get install python3-wheel; "
+             "otherwise: %s -m pip install wheel), or leave out --no-build-isolation so "
+             "that pip fetches the build tools itself" % (setuptools.__version__,
+                                                         sys.executable))
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         if not (ROOT / "solver" / "solver.h").is_file():
             sys.exit("groebner: build from the repository's python/ directory, "
                      "so that the C++ sources are found one level up")
+        if shutil.which("cmake") is None:
+            sys.exit("groebner: the build runs CMake, which is not on PATH "
+                     "(Debian: apt-get install cmake)")
         target = pathlib.Path(self.get_ext_fullpath(ext.name)).resolve()
         # GROEBNER_CMAKE_BUILD_DIR names a CMake build directory to use (and
         # keep), as scripts/python-test.sh does.

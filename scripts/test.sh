@@ -16,9 +16,13 @@ build="$root/build-test"
 started=$SECONDS
 
 "$root/scripts/install-deps.sh" cmake g++ make libgmp-dev libflint-dev libflint-arb-dev libcli11-dev libgtest-dev python3-sympy singular \
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev libopenmpi-dev openmpi-bin
+# groebner-mpi's tests start mpirun, which refuses root unless told.
+if [[ $(id -u) -eq 0 ]]; then
+    export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGROEBNER_TESTS=ON -DGROEBNER_SANITIZE=ON -DGROEBNER_WERROR=ON
+    -DGROEBNER_TESTS=ON -DGROEBNER_SANITIZE=ON -DGROEBNER_WERROR=ON -DGROEBNER_MPI=ON
 cmake --build "$build" -j "$(nproc)"
 
 tests_status=0

@@ -23,24 +23,23 @@
 
 namespace groebner {
 
-template <class Order>
 class Division {
 public:
-    using Integers = Polynom<GMPint, Order>;
-    using Rationals = Polynom<mpq_class, Order>;
+    using Integers = Polynom<GMPint>;
+    using Rationals = Polynom<mpq_class>;
 
-    // The divisors over `variables` variables, every index below it; over
-    // Z/modulus their images. Zero divisors are left out.
-    Division(const std::vector<Integers>& divisors, unsigned variables,
+    // The divisors over `variables` variables, every index below it, under
+    // `order`; over Z/modulus their images. Zero divisors are left out.
+    Division(const std::vector<Integers>& divisors, const MonomLess& order, unsigned variables,
              std::optional<std::uint32_t> modulus)
-        : variables_(variables), modulus_(modulus) {
+        : order_(order), variables_(variables), modulus_(modulus) {
         if (modulus_) {
             const PrimeField field(*modulus_);
             for (const auto& divisor : divisors)
                 imageDivisors_.addPolynom(reduceModulo(divisor));
             return;
         }
-        ring_ = std::make_unique<modular::FlintRing>(variables, monomialOrderOf<Order>());
+        ring_ = std::make_unique<modular::FlintRing>(variables, order.monomialOrder());
         for (const auto& element : exactForm(divisors).polynomials)
             flintDivisors_.emplace_back(*ring_, element);
         degrees_.assign(flintDivisors_.size(), 0);
@@ -50,7 +49,7 @@ public:
     // The remainder of polynomial/denominator: over Q with rational
     // coefficients; over Z/p with the residues 0 .. p-1.
     Rationals remainder(const Integers& polynomial, const GMPint& denominator) {
-        Rationals result;
+        Rationals result(order_);
         if (polynomial.isNull())
             return result;
         if (modulus_) {
@@ -68,7 +67,7 @@ public:
         fmpz_get_mpz(scale.get_mpz_t(), reducer_->scale());
         scale *= mpz_class(denominator.get_mpz_t());
         const std::vector<std::uint32_t> identity = allVariables();
-        const auto integers = fromExactForm<Order>({ring_->fromFlint(rest)}, identity);
+        const auto integers = fromExactForm({ring_->fromFlint(rest)}, order_, identity);
         for (const auto& term : integers[0].getTerms()) {
             mpq_class coefficient(mpz_class(term.second.get_mpz_t()), scale);
             coefficient.canonicalize();
@@ -90,12 +89,13 @@ private:
         return indices;
     }
     modular::IntegerSystem exactForm(const std::vector<Integers>& polynomials) const {
-        return toExactForm(polynomials, allVariables()).system;
+        return toExactForm(polynomials, order_.monomialOrder(), allVariables()).system;
     }
 
+    MonomLess order_;
     unsigned variables_;
     std::optional<std::uint32_t> modulus_;
-    Polynombasis<ModInt, Order> imageDivisors_;  // monic
+    Polynombasis<ModInt> imageDivisors_;  // monic
     std::unique_ptr<modular::FlintRing> ring_;
     std::vector<modular::FlintPolynomial> flintDivisors_;
     std::vector<std::uint64_t> degrees_;

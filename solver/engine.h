@@ -22,6 +22,7 @@
 #include "solver/solver.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "groebner/reference_basis.h"
 #include "groebner/sugar_completion.h"
 #include "modular/f4_prime_basis.h"
 #include "modular/fglm_route.h"
@@ -32,58 +33,39 @@
 
 namespace groebner {
 
-// The reference engine over the coefficients of the polynomials: the
-// integers, or Z/p for the prime in force.
-template <class Coef, class Order>
-std::vector<Polynom<Coef, Order>> referenceBasis(
-    const std::vector<Polynom<Coef, Order>>& polynomials, Progress& progress,
-    Statistics& statistics) {
-    Polynombasis<Coef, Order> basis;
-    for (const auto& polynomial : polynomials)
-        basis.addPolynom(polynomial);
-    basis = basis.makeBasis(progress, &statistics);
-    std::vector<Polynom<Coef, Order>> result;
-    result.reserve(basis.getSize());
-    for (unsigned position = 0; position < basis.getSize(); ++position)
-        result.push_back(basis[position]);
-    return result;
-}
-
 // An exact completion over Z/prime, on the images of the polynomials; the
 // basis comes back monic with its residues as integers.
-template <class Order, class Completion>
-std::vector<Polynom<GMPint, Order>> exactBasisModulo(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime,
+template <class Completion>
+std::vector<Polynom<GMPint>> exactBasisModulo(
+    const std::vector<Polynom<GMPint>>& polynomials, std::uint32_t prime,
     const Completion& completion) {
     const PrimeField field(prime);
-    std::vector<Polynom<ModInt, Order>> images;
+    std::vector<Polynom<ModInt>> images;
     images.reserve(polynomials.size());
     for (const auto& polynomial : polynomials)
         images.push_back(reduceModulo(polynomial));
-    std::vector<Polynom<GMPint, Order>> result;
+    std::vector<Polynom<GMPint>> result;
     for (const auto& element : completion(images))
         result.push_back(residuesAsIntegers(element));
     return result;
 }
 
 // The reference engine over Z/prime.
-template <class Order>
-std::vector<Polynom<GMPint, Order>> referenceBasisModulo(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime,
+inline std::vector<Polynom<GMPint>> referenceBasisModulo(
+    const std::vector<Polynom<GMPint>>& polynomials, std::uint32_t prime,
     Progress& progress, Statistics& statistics) {
     return exactBasisModulo(polynomials, prime,
-                            [&](const std::vector<Polynom<ModInt, Order>>& images) {
+                            [&](const std::vector<Polynom<ModInt>>& images) {
                                 return referenceBasis(images, progress, statistics);
                             });
 }
 
 // The sugar completion (groebner/sugar_completion.h) over Z/prime.
-template <class Order>
-std::vector<Polynom<GMPint, Order>> sugarBasisModulo(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, std::uint32_t prime,
+inline std::vector<Polynom<GMPint>> sugarBasisModulo(
+    const std::vector<Polynom<GMPint>>& polynomials, std::uint32_t prime,
     Progress& progress, Statistics& statistics) {
     return exactBasisModulo(polynomials, prime,
-                            [&](const std::vector<Polynom<ModInt, Order>>& images) {
+                            [&](const std::vector<Polynom<ModInt>>& images) {
                                 return sugarBasis(images, progress, &statistics);
                             });
 }
@@ -96,9 +78,8 @@ inline constexpr const char* tooWideForF4Route =
 // The F4 engine over Z/prime, on the images of the polynomials, by the route
 // that suits the order (see modular/modulus_route.h); one prime alone, so its
 // linear algebra has all the threads.
-template <class Order>
-std::vector<Polynom<GMPint, Order>> f4BasisModulo(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
+inline std::vector<Polynom<GMPint>> f4BasisModulo(
+    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order, unsigned variables,
     std::uint32_t prime, unsigned threads, Progress& progress, Statistics& statistics) {
     f4::RunHooks hooks;
     hooks.progress = &progress;
@@ -106,7 +87,8 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     hooks.threads = modular::threadCount(threads);
     statistics.set("threads", hooks.threads);
     const auto basis =
-        modular::basisModulo(toModularSystem(polynomials, variables, prime), hooks);
+        modular::basisModulo(
+        toModularSystem(polynomials, order.monomialOrder(), variables, prime), hooks);
     // The integer polynomials of a large basis are built on the threads, an
     // element each: building their terms, allocation by allocation, is a
     // tenth of a run's work or more.
@@ -114,10 +96,10 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
     for (const f4::ModularPolynomial& element : basis)
         terms += element.termCount();
     constexpr std::size_t termsForThreads = 1 << 14;
-    std::vector<Polynom<GMPint, Order>> result(basis.size());
+    std::vector<Polynom<GMPint>> result(basis.size());
     parallelFor(basis.size(), terms < termsForThreads ? 1 : hooks.threads,
                 [&](std::size_t k, unsigned) {
-                    result[k] = residuesAsIntegers<Order>(basis[k], variables);
+                    result[k] = residuesAsIntegers(basis[k], order, variables);
                     return true;
                 });
     return result;
@@ -125,10 +107,9 @@ std::vector<Polynom<GMPint, Order>> f4BasisModulo(
 
 // The modular engine; the sugar completion for an input too wide for F4's
 // matrices; or nothing when the reference engine is the better route.
-template <class Order>
-std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, const solver::Options& options,
-    Progress& progress, Statistics& statistics) {
+inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
+    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
+    const solver::Options& options, Progress& progress, Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
     // The width is judged as the proof would build F4's matrices: on the
@@ -144,7 +125,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         statistics.text("exact route", *reason);
         return std::nullopt;
     }
-    ExactForm form = toExactForm(polynomials, std::move(used));
+    ExactForm form = toExactForm(polynomials, order.monomialOrder(), std::move(used));
     statistics.set("threads", modular::threadCount(options.threads));
     const std::size_t before = form.system.polynomials.size();
     modular::removeScaledCopies(form.system);
@@ -154,7 +135,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     // One polynomial left, primitive: it is its own reduced basis.
     if (form.system.polynomials.size() == 1) {
         statistics.text("route", "one polynomial up to constant factors: its own basis");
-        return fromExactForm<Order>(std::move(form.system.polynomials), form.variableOf);
+        return fromExactForm(std::move(form.system.polynomials), order, form.variableOf);
     }
     modular::ModularRun run;
     run.threads = options.threads;
@@ -163,6 +144,7 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
     statistics.text("seed of the primes", std::to_string(run.seed));
     run.progress = &progress;
     run.statistics = &statistics;
+    run.farm = options.farm;
     std::optional<std::vector<modular::IntegerPolynomial>> basis;
     try {
         // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
@@ -185,42 +167,49 @@ std::optional<std::vector<Polynom<GMPint, Order>>> modularRoute(
         statistics.text("exact route", error.what());
         return std::nullopt;
     }
+    if (options.farm)
+        options.farm->report(statistics);
     if (!basis)
         return std::nullopt;
-    return fromExactForm<Order>(std::move(*basis), form.variableOf);
+    return fromExactForm(std::move(*basis), order, form.variableOf);
 }
 
 // Over Z/p F4 runs on the input as it is under a graded order, and may run
 // on the homogenized ideal under the others (see modular/modulus_route.h):
 // few terms of very high degree (x^10000000 -1, x^2*y -y) would make its
 // matrices dwarf the input, and go to the sugar completion instead.
-template <class Order>
-bool tooWideForF4Modulo(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                        Statistics& statistics) {
+inline bool tooWideForF4Modulo(const std::vector<Polynom<GMPint>>& polynomials,
+                               const MonomialOrder& order, Statistics& statistics) {
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
-    const bool homogenized = !monomialOrderOf<Order>().isGraded() && !shape.homogeneous;
+    const bool homogenized = !order.isGraded() && !shape.homogeneous;
     if (!modular::tooWideForF4(shape, homogenized))
         return false;
     statistics.text("exact route", tooWideForF4Route);
     return true;
 }
 
-template <class Order>
-std::vector<Polynom<GMPint, Order>> computeBasis(
-    const std::vector<Polynom<GMPint, Order>>& polynomials, unsigned variables,
+// The polynomials are under `order`, and so is the basis.
+inline std::vector<Polynom<GMPint>> computeBasis(
+    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order, unsigned variables,
     const solver::Options& options, Progress& progress, Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
     if (options.modulus && options.engine == solver::Engine::modular) {
-        if (tooWideForF4Modulo(polynomials, statistics))
+        // F4 would still run a whole completion: 3,000 monomials in 12
+        // variables took minutes.
+        if (monomialsAlone(polynomials)) {
+            statistics.text("exact route", "monomials only: already a Groebner basis");
+            return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
+        }
+        if (tooWideForF4Modulo(polynomials, order.monomialOrder(), statistics))
             return sugarBasisModulo(polynomials, *options.modulus, progress, statistics);
-        return f4BasisModulo(polynomials, variables, *options.modulus, options.threads,
+        return f4BasisModulo(polynomials, order, variables, *options.modulus, options.threads,
                              progress, statistics);
     }
     if (options.modulus)
         return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
     if (options.engine == solver::Engine::modular) {
-        if (auto basis = modularRoute(polynomials, options, progress, statistics))
+        if (auto basis = modularRoute(polynomials, order, options, progress, statistics))
             return std::move(*basis);
     }
     return referenceBasis(polynomials, progress, statistics);

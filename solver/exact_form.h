@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "solver/modular_system.h"
 #include "modular/integer_polynomial.h"
@@ -26,8 +25,7 @@ struct ExactForm {
 };
 
 // The used variables, ascending, and what the route decision needs to know.
-template <class Order>
-modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polynomials,
+inline modular::InputShape inputShape(const std::vector<Polynom<GMPint>>& polynomials,
                                std::vector<std::uint32_t>& usedVariables) {
     modular::InputShape shape;
     std::vector<const Monom*> leading;
@@ -68,9 +66,10 @@ modular::InputShape inputShape(const std::vector<Polynom<GMPint, Order>>& polyno
     return shape;
 }
 
-template <class Order>
-ExactForm toExactForm(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                      std::vector<std::uint32_t> usedVariables) {
+// The polynomials are under `order`.
+inline ExactForm toExactForm(const std::vector<Polynom<GMPint>>& polynomials,
+                             const MonomialOrder& order,
+                             std::vector<std::uint32_t> usedVariables) {
     ExactForm form;
     form.variableOf = std::move(usedVariables);
     const auto variables = static_cast<unsigned>(form.variableOf.size());
@@ -78,7 +77,7 @@ ExactForm toExactForm(const std::vector<Polynom<GMPint, Order>>& polynomials,
     std::vector<bool> kept(form.variableOf.empty() ? 0 : form.variableOf.back() + 1, false);
     for (const std::uint32_t variable : form.variableOf)
         kept[variable] = true;
-    form.system.order = monomialOrderOf<Order>().restricted(kept);
+    form.system.order = order.restricted(kept);
     for (const auto& polynomial : polynomials) {
         if (polynomial.isNull())
             continue;
@@ -103,17 +102,16 @@ ExactForm toExactForm(const std::vector<Polynom<GMPint, Order>>& polynomials,
     return form;
 }
 
-template <class Order>
-std::vector<Polynom<GMPint, Order>> fromExactForm(
-    std::vector<modular::IntegerPolynomial> basis,
+inline std::vector<Polynom<GMPint>> fromExactForm(
+    std::vector<modular::IntegerPolynomial> basis, const MonomLess& order,
     const std::vector<std::uint32_t>& variableOf) {
     const std::size_t variables = variableOf.size();
-    std::vector<Polynom<GMPint, Order>> result;
+    std::vector<Polynom<GMPint>> result;
     result.reserve(basis.size());
     // The coefficients move over and every element goes once converted: the
     // basis is never there twice.
     for (auto& element : basis) {
-        Polynom<GMPint, Order> polynomial;
+        Polynom<GMPint> polynomial(order);
         for (std::size_t term = 0; term < element.termCount(); ++term) {
             Monom monomial;
             for (std::size_t v = 0; v < variables; ++v)

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "f4/modular_polynomial.h"
 
@@ -18,12 +17,13 @@ namespace groebner {
 // The images over Z/prime of the polynomials in `variables` variables (every
 // variable index below it). Terms whose coefficient the prime divides vanish,
 // and a polynomial that vanishes entirely is left out.
-template <class Order>
-f4::ModularSystem toModularSystem(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                                  unsigned variables, std::uint32_t prime) {
+// The polynomials hold `order`, which the system takes.
+inline f4::ModularSystem toModularSystem(const std::vector<Polynom<GMPint>>& polynomials,
+                                         const MonomialOrder& order, unsigned variables,
+                                         std::uint32_t prime) {
     f4::ModularSystem system;
     system.variables = variables;
-    system.order = monomialOrderOf<Order>();
+    system.order = order;
     system.prime = prime;
     for (const auto& polynomial : polynomials) {
         f4::ModularPolynomial image;
@@ -45,10 +45,9 @@ f4::ModularSystem toModularSystem(const std::vector<Polynom<GMPint, Order>>& pol
 }
 
 // The integer polynomial whose coefficients are the residues of a modular one.
-template <class Order>
-Polynom<GMPint, Order> residuesAsIntegers(const f4::ModularPolynomial& polynomial,
-                                          unsigned variables) {
-    Polynom<GMPint, Order> integers;
+inline Polynom<GMPint> residuesAsIntegers(const f4::ModularPolynomial& polynomial,
+                                          const MonomLess& order, unsigned variables) {
+    Polynom<GMPint> integers(order);
     GMPint coefficient;
     for (std::size_t k = 0; k < polynomial.termCount(); ++k) {
         Monom monom;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,28 +39,25 @@ struct TermPlace {
 // naming the place for anything else, a zero denominator included.
 Fraction readFraction(const std::string& text, TermPlace where);
 
-// The monomial of an exponent vector; throws InvalidInput naming the place
-// when its total degree exceeds the largest supported.
-Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where);
+// The monomial of a term's powers over `variables` variables; throws
+// InvalidInput naming the place for a variable out of range or out of
+// ascending order, or a total degree beyond the largest supported.
+Monom monomialOf(const std::vector<Power>& powers, std::size_t variables, TermPlace where);
 
 // The polynomial with integer coefficients that a plain one with fractions is
 // a multiple of: multiplied by the least common multiple of its denominators,
 // which leaves the ideal over Q as it is. With a modulus, a denominator that
-// it divides is an error (it has no inverse there). Exponent vectors have
-// `variables` entries. The multiplier goes to `multiplier` when one is given.
-template <class Order>
-Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t index,
-                                         std::size_t variables, std::uint32_t modulus,
-                                         GMPint* multiplier = nullptr) {
+// it divides is an error (it has no inverse there). The terms' variables are
+// below `variables`. The multiplier goes to `multiplier` when one is given.
+inline Polynom<GMPint> integerPolynomial(const Polynomial& plain, const MonomLess& order,
+                                         std::size_t index, std::size_t variables,
+                                         std::uint32_t modulus, GMPint* multiplier = nullptr) {
     std::vector<Fraction> coefficients;
     coefficients.reserve(plain.size());
     GMPint scale;
     scale = 1;
     for (std::size_t t = 0; t < plain.size(); ++t) {
         const TermPlace where{index, t};
-        if (plain[t].exponents.size() != variables)
-            throw InvalidInput(where.text() + ": " + std::to_string(plain[t].exponents.size()) +
-                               " exponents for " + std::to_string(variables) + " variables");
         coefficients.push_back(readFraction(plain[t].coefficient, where));
         const GMPint& denominator = coefficients.back().denominator;
         if (modulus != 0 && denominator.residue(modulus) == 0) {
@@ -72,13 +70,13 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
             scale *= denominator;
         }
     }
-    Polynom<GMPint, Order> polynomial;
+    Polynom<GMPint> polynomial(order);
     const bool fractions = scale != 1L;
     for (std::size_t t = 0; t < plain.size(); ++t) {
         Fraction& c = coefficients[t];
         if (fractions)
             c.numerator *= scale / c.denominator;
-        polynomial.addTerm(monomialOf(plain[t].exponents, {index, t}), c.numerator);
+        polynomial.addTerm(monomialOf(plain[t].powers, variables, {index, t}), c.numerator);
     }
     if (multiplier != nullptr)
         *multiplier = scale;
@@ -86,36 +84,33 @@ Polynom<GMPint, Order> integerPolynomial(const Polynomial& plain, std::size_t in
 }
 
 // The polynomial with rational coefficients of a plain one.
-template <class Order>
-Polynom<mpq_class, Order> rationalPolynomial(const Polynomial& plain, std::size_t index,
-                                             std::size_t variables) {
-    Polynom<mpq_class, Order> polynomial;
+inline Polynom<mpq_class> rationalPolynomial(const Polynomial& plain, const MonomLess& order,
+                                             std::size_t index, std::size_t variables) {
+    Polynom<mpq_class> polynomial(order);
     for (std::size_t t = 0; t < plain.size(); ++t) {
         const TermPlace where{index, t};
-        if (plain[t].exponents.size() != variables)
-            throw InvalidInput(where.text() + ": " + std::to_string(plain[t].exponents.size()) +
-                               " exponents for " + std::to_string(variables) + " variables");
         const Fraction fraction = readFraction(plain[t].coefficient, where);
         mpq_class coefficient(mpz_class(fraction.numerator.get_mpz_t()),
                               mpz_class(fraction.denominator.get_mpz_t()));
         coefficient.canonicalize();
-        polynomial.addTerm(monomialOf(plain[t].exponents, where), coefficient);
+        polynomial.addTerm(monomialOf(plain[t].powers, variables, where), coefficient);
     }
     return polynomial;
 }
 
-// The plain form of a polynomial in `variables` variables, terms from the
-// greatest down; rational coefficients in lowest terms, as "n/d".
-template <class Coefficient, class Order>
-Polynomial plainPolynomial(const Polynom<Coefficient, Order>& polynomial, std::size_t variables) {
+// The plain form of a polynomial, terms from the greatest down; rational
+// coefficients in lowest terms, as "n/d".
+template <class Coefficient>
+Polynomial plainPolynomial(const Polynom<Coefficient>& polynomial) {
     Polynomial plain;
     const auto& terms = polynomial.getTerms();
     plain.reserve(terms.size());
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
         Term entry;
-        entry.exponents.assign(variables, 0);
-        for (const auto& [variable, exponent] : term->first.getExponents())
-            entry.exponents[variable] = exponent;
+        const auto& exponents = term->first.getExponents();
+        entry.powers.reserve(exponents.size());
+        for (const auto& [variable, exponent] : exponents)
+            entry.powers.push_back({variable, exponent});
         if constexpr (std::is_same_v<Coefficient, mpq_class>)
             entry.coefficient = term->second.get_str();
         else
@@ -126,10 +121,8 @@ Polynomial plainPolynomial(const Polynom<Coefficient, Order>& polynomial, std::s
 }
 
 // The plain form of polynomial/denominator, coefficients in lowest terms.
-template <class Order>
-Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, const GMPint& denominator,
-                           std::size_t variables) {
-    Polynomial plain = plainPolynomial(polynomial, variables);
+inline Polynomial plainPolynomial(const Polynom<GMPint>& polynomial, const GMPint& denominator) {
+    Polynomial plain = plainPolynomial(polynomial);
     if (denominator != 1L)
         for (auto& term : plain) {
             mpq_class coefficient(mpz_class(term.coefficient),
@@ -141,15 +134,20 @@ Polynomial plainPolynomial(const Polynom<GMPint, Order>& polynomial, const GMPin
 }
 
 // The plain forms of polynomials, as plainPolynomial.
-template <class Coefficient, class Order>
-std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient, Order>>& polynomials,
-                                         std::size_t variables) {
+template <class Coefficient>
+std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient>>& polynomials) {
     std::vector<Polynomial> plain;
     plain.reserve(polynomials.size());
     for (const auto& polynomial : polynomials)
-        plain.push_back(plainPolynomial(polynomial, variables));
+        plain.push_back(plainPolynomial(polynomial));
     return plain;
 }
+
+// As reducedBasis, in the engines' own polynomials, for a client in this
+// program that writes the basis through the text form: without the passage
+// through decimal text and back. Nothing when cancelled.
+std::optional<std::vector<Polynom<GMPint>>> reducedIntegerBasis(const System& system,
+                                                                const Options& options);
 
 // The engines' order of the library's blocks (checked: none empty but in a
 // system without variables), and the library's blocks of an engines' order

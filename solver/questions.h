@@ -17,13 +17,15 @@
 #include "algebra/hilbert_series.h"
 #include "algebra/modint.h"
 #include "algebra/modular_reduction.h"
-#include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
+#include "modular/f4_prime_basis.h"
+#include "modular/modular_engine.h"
 #include "modular/parallel.h"
+#include "modular/prime_runner.h"
 #include "modular/prime_sequence.h"
 #include "solver/division.h"
 #include "solver/engine.h"
@@ -34,9 +36,9 @@
 namespace groebner {
 
 // The same polynomials under another order.
-template <class Target, class Order>
-std::vector<Polynom<GMPint, Target>> underOrder(const std::vector<Polynom<GMPint, Order>>& polys) {
-    std::vector<Polynom<GMPint, Target>> result(polys.size());
+inline std::vector<Polynom<GMPint>> underOrder(const std::vector<Polynom<GMPint>>& polys,
+                                               const MonomLess& target) {
+    std::vector<Polynom<GMPint>> result(polys.size(), Polynom<GMPint>(target));
     for (std::size_t k = 0; k < polys.size(); ++k)
         for (const auto& [monomial, coefficient] : polys[k].getTerms())
             result[k].addNom(monomial, coefficient);
@@ -44,8 +46,7 @@ std::vector<Polynom<GMPint, Target>> underOrder(const std::vector<Polynom<GMPint
 }
 
 // The leading monomials of a basis as exponent vectors, `variables` entries each.
-template <class Order>
-std::vector<std::uint32_t> leadingExponents(const std::vector<Polynom<GMPint, Order>>& basis,
+inline std::vector<std::uint32_t> leadingExponents(const std::vector<Polynom<GMPint>>& basis,
                                             unsigned variables) {
     std::vector<std::uint32_t> exponents;
     for (const auto& element : basis) {
@@ -65,63 +66,62 @@ inline std::vector<std::uint32_t> leadingExponents(const std::vector<f4::Modular
     return exponents;
 }
 
-// The leading monomials of the grevlex basis of the ideal modulo random
-// primes (from the seed, else the system's entropy), once two primes agree: all but finitely many primes
-// give those of I. The first two primes run at once on two threads when
-// there are two; on one thread F4 records its trace at the first prime and
-// replays it at the second, which costs a fraction of a run.
-inline std::vector<std::uint32_t> probableLeadingExponents(
-    const std::vector<Polynom<GMPint, grevlexC>>& polynomials, unsigned variables,
-    const solver::Options& options, Progress& progress, Statistics& statistics) {
-    constexpr std::size_t mostPrimes = 8;
-    const std::uint64_t seed = options.seed ? *options.seed : modular::entropySeed();
-    statistics.text("seed of the primes", std::to_string(seed));
-    modular::PrimeSequence sequence(seed);
-    std::vector<std::uint32_t> primes;
-    for (std::size_t k = 0; k < mostPrimes; ++k)
-        primes.push_back(sequence.next());
-    std::vector<std::vector<std::uint32_t>> seen(mostPrimes);
-    f4::Trace trace;
-    const bool parallel = modular::threadCount(options.threads) >= 2;
-    // The progress and the statistics are those of the first prime alone.
-    const auto run = [&](std::size_t index) {
+// The reference engine modulo each prime of a runner, for a grevlex system
+// in `variables` variables.
+inline modular::PrimeBasis referencePrimeBasis(unsigned variables) {
+    return modular::PrimeBasis([variables](const f4::ModularSystem& image) {
+        std::vector<Polynom<GMPint>> polynomials;
+        polynomials.reserve(image.polynomials.size());
+        for (const f4::ModularPolynomial& polynomial : image.polynomials)
+            polynomials.push_back(residuesAsIntegers(polynomial, MonomialOrder::grevlex, variables));
         Progress quiet;
         Statistics ignored;
-        Progress& shown = index == 0 ? progress : quiet;
-        Statistics& counted = index == 0 ? statistics : ignored;
-        if (options.engine == solver::Engine::reference) {
-            seen[index] = leadingExponents(
-                referenceBasisModulo(polynomials, primes[index], shown, counted), variables);
-            return;
-        }
-        const f4::ModularSystem system = toModularSystem(polynomials, variables, primes[index]);
-        f4::RunHooks hooks;
-        hooks.progress = &shown;
-        hooks.statistics = &counted;
-        std::optional<std::vector<f4::ModularPolynomial>> basis;
-        if (!parallel && index == 1)
-            basis = f4::replayTrace(trace, system, hooks);
-        if (!basis) {
-            hooks.record = !parallel && index == 0 ? &trace : nullptr;
-            basis = f4::groebnerBasis(system, hooks);
-        }
-        seen[index] = leadingExponents(*basis, variables);
-    };
-    modular::parallelFor(2, parallel ? 2 : 1, [&](std::size_t index, unsigned) {
-        run(index);
-        return true;
+        return toModularSystem(referenceBasisModulo(polynomials, image.prime, quiet, ignored),
+                               MonomialOrder::grevlex, variables, image.prime)
+            .polynomials;
     });
-    for (std::size_t index = 1; index < mostPrimes; ++index) {
-        if (index >= 2)
-            run(index);
-        for (std::size_t earlier = 0; earlier < index; ++earlier)
-            if (seen[earlier] == seen[index]) {
-                statistics.set("primes", static_cast<std::int64_t>(index + 1));
-                return seen[index];
-            }
+}
+
+// The leading monomials of the grevlex basis of the ideal from primes alone,
+// by the vote and the check prime of the modular engine (modular::
+// probableLeadingMonomials), one exponent vector of `variables` entries after
+// the other; nothing when no candidate passed.
+inline std::optional<std::vector<std::uint32_t>> probableLeadingExponents(
+    const std::vector<Polynom<GMPint>>& polynomials, unsigned variables,
+    const solver::Options& options, Progress& progress, Statistics& statistics) {
+    std::vector<std::uint32_t> used;
+    inputShape(polynomials, used);
+    const ExactForm form = toExactForm(polynomials, MonomialOrder::grevlex, std::move(used));
+    const auto width = static_cast<unsigned>(form.variableOf.size());
+    if (width == 0)
+        return std::nullopt;
+    modular::ModularRun run;
+    run.threads = options.threads;
+    run.probabilistic = true;
+    run.seed = options.seed ? *options.seed : modular::entropySeed();
+    run.progress = &progress;
+    run.statistics = &statistics;
+    statistics.text("seed of the primes", std::to_string(run.seed));
+    statistics.set("threads", modular::threadCount(options.threads));
+    std::optional<std::vector<std::uint32_t>> found;
+    if (options.engine == solver::Engine::reference) {
+        found = modular::probableLeadingMonomials(form.system, referencePrimeBasis(width), run);
+    } else {
+        modular::F4Primes primes(progress, modular::threadCount(options.threads));
+        found = modular::probableLeadingMonomials(form.system, primes.primeBasis(), run);
+        primes.report(statistics);
     }
-    throw std::runtime_error("no two of " + std::to_string(mostPrimes) +
-                             " primes agree on the leading monomials");
+    if (!found)
+        return std::nullopt;
+    // Back from the used variables to all of them.
+    std::vector<std::uint32_t> leading;
+    leading.reserve(found->size() / width * variables);
+    for (std::size_t start = 0; start < found->size(); start += width) {
+        leading.resize(leading.size() + variables, 0);
+        for (unsigned v = 0; v < width; ++v)
+            leading[leading.size() - variables + form.variableOf[v]] = (*found)[start + v];
+    }
+    return leading;
 }
 
 // The invariants come from the leading monomials of the grevlex basis,
@@ -132,8 +132,7 @@ struct InvariantsAnswer {
     bool proven = true;
 };
 
-template <class Order>
-InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynomials,
+inline InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint>>& polynomials,
                               unsigned variables, const solver::Options& options,
                               Progress& progress, Statistics& statistics) {
     bool fromPrimes = options.probabilistic && !options.modulus;
@@ -150,7 +149,7 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
         leading.assign(width, 0);
         fromPrimes = false;
     } else {
-        const auto grevlex = underOrder<grevlexC>(polynomials);
+        const auto grevlex = underOrder(polynomials, MonomialOrder::grevlex);
         // An input that is a Gröbner basis already (one polynomial, or
         // pairwise coprime leading monomials) is proven at no cost; one that
         // the modular engine leaves to the exact route (too many variables
@@ -163,8 +162,11 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
             fromPrimes = false;
         if (fromPrimes) {
             try {
-                leading = probableLeadingExponents(grevlex, variables, options, progress,
-                                                   statistics);
+                if (auto probable = probableLeadingExponents(grevlex, variables, options,
+                                                             progress, statistics))
+                    leading = std::move(*probable);
+                else
+                    fromPrimes = false;
             } catch (const std::overflow_error& error) {
                 // F4 packs exponents into machine words; the engine choice
                 // below takes the exact route then, and proves.
@@ -175,9 +177,9 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
         if (!fromPrimes) {
             solver::Options proven = options;
             proven.probabilistic = false;
-            leading = leadingExponents(
-                computeBasis<grevlexC>(grevlex, variables, proven, progress, statistics),
-                variables);
+            leading = leadingExponents(computeBasis(grevlex, MonomialOrder::grevlex, variables,
+                                                    proven, progress, statistics),
+                                       variables);
         }
     }
     progress.finish();
@@ -189,15 +191,14 @@ InvariantsAnswer invariantsOf(const std::vector<Polynom<GMPint, Order>>& polynom
 
 // The normal form of every polynomial/denominator of `dividends` modulo the
 // reduced basis under the system's order.
-template <class Order>
-std::vector<Polynom<mpq_class, Order>> normalFormsOf(
-    const std::vector<Polynom<GMPint, Order>>& polynomials,
-    const std::vector<std::pair<Polynom<GMPint, Order>, GMPint>>& dividends, unsigned variables,
+inline std::vector<Polynom<mpq_class>> normalFormsOf(
+    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
+    const std::vector<std::pair<Polynom<GMPint>, GMPint>>& dividends, unsigned variables,
     const solver::Options& options, Progress& progress, Statistics& statistics) {
-    const auto basis = computeBasis<Order>(polynomials, variables, options, progress, statistics);
+    const auto basis = computeBasis(polynomials, order, variables, options, progress, statistics);
     progress.finish();
-    Division<Order> division(basis, variables, options.modulus);
-    std::vector<Polynom<mpq_class, Order>> forms;
+    Division division(basis, order, variables, options.modulus);
+    std::vector<Polynom<mpq_class>> forms;
     forms.reserve(dividends.size());
     for (const auto& [polynomial, denominator] : dividends)
         forms.push_back(division.remainder(polynomial, denominator));
@@ -212,39 +213,57 @@ std::vector<Polynom<mpq_class, Order>> normalFormsOf(
 // sought among the system's polynomials and the S-polynomials of H, one of
 // which does not reduce to 0 by H by Buchberger's criterion. Positions count
 // from 0 over `claimed`, zero polynomials included.
-template <class Order>
 struct VerifyAnswer {
     solver::Verdict verdict = solver::Verdict::basis;
     std::size_t first = 0;
     std::size_t second = 0;
-    std::vector<Polynom<GMPint, Order>> basis;  // G
+    std::vector<Polynom<GMPint>> basis;  // G
 };
 
-template <class Order>
-VerifyAnswer<Order> verificationOf(const std::vector<Polynom<GMPint, Order>>& polynomials,
-                                   const std::vector<Polynom<GMPint, Order>>& claimedAsGiven,
+inline VerifyAnswer verificationOf(const std::vector<Polynom<GMPint>>& polynomials,
+                                   const MonomLess& order,
+                                   const std::vector<Polynom<GMPint>>& claimedAsGiven,
                                    unsigned variables, const solver::Options& options,
                                    Progress& progress, Statistics& statistics) {
     solver::Options proven = options;
     proven.probabilistic = false;
-    VerifyAnswer<Order> answer;
-    answer.basis = computeBasis<Order>(polynomials, variables, proven, progress, statistics);
+    VerifyAnswer answer;
+    answer.basis = computeBasis(polynomials, order, variables, proven, progress, statistics);
     const auto& basis = answer.basis;
     progress.finish();
 
-    // Over Z/P the claimed polynomials stand for their images.
-    std::vector<Polynom<GMPint, Order>> claimed;
+    // Over Z/P the claimed polynomials stand for their images. They are the
+    // reduced basis when, each up to a constant factor (made primitive, or
+    // monic over Z/P, as the basis is) and in any sequence, they are its
+    // elements, each once: the elements' leading monomials are distinct.
+    std::vector<Polynom<GMPint>> claimed;
     std::vector<std::size_t> positionOf;
+    std::vector<bool> matched(basis.size(), false);
     bool equalsBasis = claimedAsGiven.size() == basis.size();
     for (std::size_t position = 0; position < claimedAsGiven.size(); ++position) {
         auto element = claimedAsGiven[position];
+        auto scaled = element;
         if (options.modulus) {
             const PrimeField field(*options.modulus);
-            element = residuesAsIntegers(reduceModulo(element));
+            auto image = reduceModulo(element);
+            element = residuesAsIntegers(image);
+            image.reduce();
+            scaled = residuesAsIntegers(image);
+        } else {
+            scaled = element;
+            scaled.reduce();
         }
-        equalsBasis = equalsBasis && element == basis[position];
-        if (element.isNull())
+        if (element.isNull()) {
+            equalsBasis = false;
             continue;
+        }
+        const auto match = std::find_if(basis.begin(), basis.end(), [&](const auto& b) {
+            return b.leadingMonomial() == scaled.leadingMonomial();
+        });
+        const auto index = static_cast<std::size_t>(match - basis.begin());
+        equalsBasis = equalsBasis && match != basis.end() && !matched[index] && *match == scaled;
+        if (match != basis.end())
+            matched[index] = true;
         claimed.push_back(std::move(element));
         positionOf.push_back(position);
     }
@@ -255,7 +274,7 @@ VerifyAnswer<Order> verificationOf(const std::vector<Polynom<GMPint, Order>>& po
         return answer;
     };
 
-    Division<Order> byBasis(basis, variables, options.modulus);
+    Division byBasis(basis, order, variables, options.modulus);
     for (std::size_t k = 0; k < claimed.size(); ++k)
         if (!byBasis.reducesToZero(claimed[k]))
             return no(solver::Verdict::notInIdeal, positionOf[k]);
@@ -272,7 +291,7 @@ VerifyAnswer<Order> verificationOf(const std::vector<Polynom<GMPint, Order>>& po
         return answer;
     }
 
-    Division<Order> byClaimed(claimed, variables, options.modulus);
+    Division byClaimed(claimed, order, variables, options.modulus);
     for (std::size_t k = 0; k < polynomials.size(); ++k)
         if (!byClaimed.reducesToZero(polynomials[k]))
             return no(solver::Verdict::inputNotReduced, k);

@@ -14,11 +14,9 @@
 
 #include "algebra/cancellation.h"
 #include "algebra/modint.h"
-#include "algebra/orders.h"
 #include "algebra/worker_thread.h"
 #include "modular/prime_sequence.h"
 #include "solver/engine.h"
-#include "solver/integer_basis.h"
 #include "solver/plain_form.h"
 #include "solver/questions.h"
 #include "solve/solve.h"
@@ -53,17 +51,25 @@ Fraction readFraction(const std::string& text, TermPlace where) {
     return fraction;
 }
 
-Monom monomialOf(const std::vector<std::uint32_t>& exponents, TermPlace where) {
+Monom monomialOf(const std::vector<Power>& powers, std::size_t variables, TermPlace where) {
     Monom monomial;
     std::uint64_t degree = 0;
-    for (std::size_t v = 0; v < exponents.size(); ++v) {
-        if (exponents[v] == 0)
+    for (std::size_t k = 0; k < powers.size(); ++k) {
+        const Power power = powers[k];
+        if (power.variable >= variables)
+            throw InvalidInput(where.text() + ": variable " + std::to_string(power.variable) +
+                               " of " + std::to_string(variables) + " (they count from 0)");
+        if (k > 0 && power.variable <= powers[k - 1].variable)
+            throw InvalidInput(where.text() + ": variable " + std::to_string(power.variable) +
+                               " after variable " + std::to_string(powers[k - 1].variable) +
+                               " (the powers go in ascending order of variable)");
+        if (power.exponent == 0)
             continue;
-        degree += exponents[v];
+        degree += power.exponent;
         if (degree > static_cast<std::uint64_t>(Monom::maxPower))
             throw InvalidInput(where.text() + ": the total degree of the monomial is larger than " +
                                std::to_string(Monom::maxPower));
-        monomial.appendVariable(static_cast<std::uint32_t>(v), exponents[v]);
+        monomial.appendVariable(power.variable, power.exponent);
     }
     return monomial;
 }
@@ -166,32 +172,8 @@ void checkOptions(const System& system, const Options& options) {
                            " is more than " + std::to_string(mostThreads));
 }
 
-// The one mapping from the library's order to the engines' order types:
-// calls `compute` with an object of the type.
-// The three plain orders have comparators of their own; any other order is
-// held by libraryBlockC, one order at a time in the process, so such
-// computations take turns. Its slot is the library's own: it never changes
-// the order that a caller's polynomials under blockC or eliminationC are
-// held in.
-template <class Compute>
-decltype(auto) underOrder(const System& system, Compute&& compute) {
-    const ::groebner::MonomialOrder order = engineOrder(system.order);
-    if (!order.isPlain()) {
-        static std::mutex blockOrderInUse;
-        const std::lock_guard<std::mutex> guard(blockOrderInUse);
-        libraryBlockC::use(order);
-        return compute(libraryBlockC{});
-    }
-    switch (order.plainKind()) {
-    case ::groebner::MonomialOrder::Kind::lex:
-        return compute(lexC{});
-    case ::groebner::MonomialOrder::Kind::grlex:
-        return compute(grlexC{});
-    case ::groebner::MonomialOrder::Kind::grevlex:
-        break;
-    }
-    return compute(grevlexC{});
-}
+// The engines' order of the system's polynomials.
+MonomLess orderOf(const System& system) { return MonomLess(engineOrder(system.order)); }
 
 // Runs compute(options) with the caller's cancellation watched; false when it
 // was cancelled. Threads that could not be started are counted in the
@@ -247,14 +229,13 @@ bool cancellable(const Options& options, Compute&& compute) {
     return true;
 }
 
-template <class Order>
-std::vector<Polynom<GMPint, Order>> integerPolynomials(const std::vector<Polynomial>& plain,
-                                                       std::size_t variables,
-                                                       std::uint32_t modulus) {
-    std::vector<Polynom<GMPint, Order>> polynomials;
+std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& plain,
+                                                const MonomLess& order, std::size_t variables,
+                                                std::uint32_t modulus) {
+    std::vector<Polynom<GMPint>> polynomials;
     polynomials.reserve(plain.size());
     for (std::size_t k = 0; k < plain.size(); ++k)
-        polynomials.push_back(integerPolynomial<Order>(plain[k], k, variables, modulus));
+        polynomials.push_back(integerPolynomial(plain[k], order, k, variables, modulus));
     return polynomials;
 }
 
@@ -270,14 +251,13 @@ struct Reports {
     Statistics& statistics;
 };
 
-template <class Order>
-std::vector<Polynom<GMPint, Order>> integerBasisUnder(const System& system,
-                                                      const Options& options) {
-    const auto polynomials =
-        integerPolynomials<Order>(system.polynomials, system.variables, options.modulus.value_or(0));
+std::vector<Polynom<GMPint>> integerBasis(const System& system, const Options& options) {
+    const MonomLess order = orderOf(system);
+    const auto polynomials = integerPolynomials(system.polynomials, order, system.variables,
+                                                options.modulus.value_or(0));
     Reports reports(options);
-    return computeBasis<Order>(polynomials, static_cast<unsigned>(system.variables), options,
-                               reports.progress, reports.statistics);
+    return computeBasis(polynomials, order, static_cast<unsigned>(system.variables), options,
+                        reports.progress, reports.statistics);
 }
 
 template <class Number>
@@ -314,10 +294,7 @@ Result reducedBasis(const System& system, const Options& options) {
     checkOptions(system, options);
     Result result;
     const bool finished = cancellable(options, [&](const Options& options) {
-        result.basis = underOrder(system, [&](auto order) {
-            return plainPolynomials(integerBasisUnder<decltype(order)>(system, options),
-                                    system.variables);
-        });
+        result.basis = plainPolynomials(integerBasis(system, options));
     });
     if (!finished) {
         result.outcome = Outcome::cancelled;
@@ -326,50 +303,35 @@ Result reducedBasis(const System& system, const Options& options) {
     return result;
 }
 
-template <class Order>
-std::optional<std::vector<Polynom<GMPint, Order>>> reducedIntegerBasis(const System& system,
-                                                                       const Options& options) {
+std::optional<std::vector<Polynom<GMPint>>> reducedIntegerBasis(const System& system,
+                                                                const Options& options) {
     checkOptions(system, options);
-    std::vector<Polynom<GMPint, Order>> basis;
-    const bool finished = cancellable(options, [&](const Options& options) {
-        underOrder(system, [&](auto order) {
-            if constexpr (std::is_same_v<decltype(order), Order>)
-                basis = integerBasisUnder<Order>(system, options);
-            else
-                throw std::logic_error("reducedIntegerBasis: the system names another order");
-        });
-    });
+    std::vector<Polynom<GMPint>> basis;
+    const bool finished = cancellable(
+        options, [&](const Options& options) { basis = integerBasis(system, options); });
     if (!finished)
         return std::nullopt;
     return basis;
 }
 
-template std::optional<std::vector<Polynom<GMPint, lexC>>> reducedIntegerBasis<lexC>(
-    const System&, const Options&);
-template std::optional<std::vector<Polynom<GMPint, grlexC>>> reducedIntegerBasis<grlexC>(
-    const System&, const Options&);
-template std::optional<std::vector<Polynom<GMPint, grevlexC>>> reducedIntegerBasis<grevlexC>(
-    const System&, const Options&);
-
 Invariants invariants(const System& system, const Options& options) {
     checkOptions(system, options);
     Invariants result;
     result.cancelled = !cancellable(options, [&](const Options& options) {
-        const InvariantsAnswer answer = underOrder(system, [&](auto order) {
-            using Order = decltype(order);
-            Reports reports(options);
-            return invariantsOf<Order>(
-                integerPolynomials<Order>(system.polynomials, system.variables,
-                                          options.modulus.value_or(0)),
-                static_cast<unsigned>(system.variables), options, reports.progress,
-                reports.statistics);
-        });
+        Reports reports(options);
+        const InvariantsAnswer answer = invariantsOf(
+            integerPolynomials(system.polynomials, orderOf(system), system.variables,
+                               options.modulus.value_or(0)),
+            static_cast<unsigned>(system.variables), options, reports.progress,
+            reports.statistics);
         result.dimension = answer.invariants.dimension;
         result.degree = answer.invariants.degree.get_str();
         if (answer.invariants.dimension <= 0)
             result.solutions = result.degree;
         result.seriesNumerator = decimals(answer.invariants.numerator);
         result.hilbertPolynomial = decimals(answer.invariants.polynomial);
+        result.hilbertPolynomialExpanded = answer.invariants.expanded;
+        result.hilbertBinomialCoefficients = decimals(answer.invariants.binomialCoefficients);
         result.proven = answer.proven;
     });
     return result;
@@ -380,25 +342,21 @@ NormalForms normalForms(const System& system, const std::vector<Polynomial>& pol
     checkOptions(system, options);
     NormalForms result;
     result.cancelled = !cancellable(options, [&](const Options& options) {
-        result.forms = underOrder(system, [&](auto order) {
-            using Order = decltype(order);
-            const std::uint32_t modulus = options.modulus.value_or(0);
-            std::vector<std::pair<Polynom<GMPint, Order>, GMPint>> dividends;
-            dividends.reserve(polynomials.size());
-            for (std::size_t k = 0; k < polynomials.size(); ++k) {
-                GMPint denominator;
-                auto polynomial =
-                    integerPolynomial<Order>(polynomials[k], k, system.variables, modulus, &denominator);
-                dividends.emplace_back(std::move(polynomial), denominator);
-            }
-            Reports reports(options);
-            return plainPolynomials(
-                normalFormsOf<Order>(
-                    integerPolynomials<Order>(system.polynomials, system.variables, modulus),
-                    dividends, static_cast<unsigned>(system.variables), options, reports.progress,
-                    reports.statistics),
-                system.variables);
-        });
+        const MonomLess order = orderOf(system);
+        const std::uint32_t modulus = options.modulus.value_or(0);
+        std::vector<std::pair<Polynom<GMPint>, GMPint>> dividends;
+        dividends.reserve(polynomials.size());
+        for (std::size_t k = 0; k < polynomials.size(); ++k) {
+            GMPint denominator;
+            auto polynomial = integerPolynomial(polynomials[k], order, k, system.variables,
+                                                modulus, &denominator);
+            dividends.emplace_back(std::move(polynomial), denominator);
+        }
+        Reports reports(options);
+        result.forms = plainPolynomials(
+            normalFormsOf(integerPolynomials(system.polynomials, order, system.variables, modulus),
+                          order, dividends, static_cast<unsigned>(system.variables), options,
+                          reports.progress, reports.statistics));
     });
     if (result.cancelled)
         result.forms.clear();
@@ -410,32 +368,24 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
     checkOptions(system, options);
     Verification result;
     result.cancelled = !cancellable(options, [&](const Options& options) {
-        underOrder(system, [&](auto order) {
-            using Order = decltype(order);
-            const std::uint32_t modulus = options.modulus.value_or(0);
-            Reports reports(options);
-            // A claimed polynomial with fractions is a multiple of its
-            // integer form, which alone can equal an element of the basis.
-            bool integers = true;
-            std::vector<Polynom<GMPint, Order>> claimedIntegers;
-            claimedIntegers.reserve(claimed.size());
-            for (std::size_t k = 0; k < claimed.size(); ++k) {
-                GMPint multiplier;
-                claimedIntegers.push_back(integerPolynomial<Order>(claimed[k], k, system.variables,
-                                                                   modulus, &multiplier));
-                integers = integers && multiplier == 1L;
-            }
-            const auto answer = verificationOf<Order>(
-                integerPolynomials<Order>(system.polynomials, system.variables, modulus),
-                claimedIntegers,
-                static_cast<unsigned>(system.variables), options, reports.progress,
-                reports.statistics);
-            result.verdict = answer.verdict == Verdict::reducedBasis && !integers ? Verdict::basis
-                                                                                 : answer.verdict;
-            result.first = answer.first;
-            result.second = answer.second;
-            result.basis = plainPolynomials(answer.basis, system.variables);
-        });
+        const MonomLess order = orderOf(system);
+        const std::uint32_t modulus = options.modulus.value_or(0);
+        Reports reports(options);
+        // A claimed polynomial with fractions is a multiple of its integer
+        // form: the same up to a constant factor.
+        std::vector<Polynom<GMPint>> claimedIntegers;
+        claimedIntegers.reserve(claimed.size());
+        for (std::size_t k = 0; k < claimed.size(); ++k)
+            claimedIntegers.push_back(
+                integerPolynomial(claimed[k], order, k, system.variables, modulus));
+        const auto answer = verificationOf(
+            integerPolynomials(system.polynomials, order, system.variables, modulus), order,
+            claimedIntegers, static_cast<unsigned>(system.variables), options, reports.progress,
+            reports.statistics);
+        result.verdict = answer.verdict;
+        result.first = answer.first;
+        result.second = answer.second;
+        result.basis = plainPolynomials(answer.basis);
     });
     if (result.cancelled)
         result.basis.clear();
@@ -458,26 +408,28 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
         const auto variables = static_cast<unsigned>(system.variables);
         std::vector<std::uint32_t> all(variables);
         std::iota(all.begin(), all.end(), 0U);
-        const auto input = underOrder(system, [&](auto order) {
-            using Order = decltype(order);
-            return toExactForm(integerPolynomials<Order>(system.polynomials, variables, 0), all)
+        const MonomLess order = orderOf(system);
+        const auto input =
+            toExactForm(integerPolynomials(system.polynomials, order, variables, 0),
+                        order.monomialOrder(), all)
                 .system.polynomials;
-        });
-        // The reduced basis under Order from the chosen engine, proven
+        // The reduced basis under the order from the chosen engine, proven
         // unless the run is probabilistic.
-        const auto basisUnder = [&]<class Order>(Order) {
-            return [&](const std::vector<modular::IntegerPolynomial>& basisInput, unsigned count) {
+        const auto basisUnder = [&](const ::groebner::MonomialOrder& under) {
+            return [&, under](const std::vector<modular::IntegerPolynomial>& basisInput,
+                              unsigned count) {
                 std::vector<std::uint32_t> indices(count);
                 std::iota(indices.begin(), indices.end(), 0U);
-                const auto basis =
-                    computeBasis<Order>(fromExactForm<Order>(basisInput, indices), count, options,
-                                        reports.progress, reports.statistics);
-                return toExactForm(basis, std::move(indices)).system.polynomials;
+                const MonomLess less(under);
+                const auto basis = computeBasis(fromExactForm(basisInput, less, indices), less,
+                                                count, options, reports.progress,
+                                                reports.statistics);
+                return toExactForm(basis, under, std::move(indices)).system.polynomials;
             };
         };
         solve::Bases bases;
-        bases.lex = basisUnder(lexC{});
-        bases.grevlex = basisUnder(grevlexC{});
+        bases.lex = basisUnder(::groebner::MonomialOrder::lex);
+        bases.grevlex = basisUnder(::groebner::MonomialOrder::grevlex);
         solve::SolveRequest request;
         request.digits = solveOptions.digits;
         request.complex = solveOptions.complex;

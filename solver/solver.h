@@ -16,6 +16,10 @@
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 
+namespace groebner::modular {
+class Farm;
+}
+
 namespace groebner::solver {
 
 enum class OrderKind { lex, grlex, grevlex };
@@ -23,10 +27,6 @@ enum class OrderKind { lex, grlex, grevlex };
 // A monomial order as a list of blocks of consecutive variables, the first
 // block the greatest; each block compares its variables by its kind, and a
 // later block breaks ties. The counts add up to the number of variables.
-// Computations under an order of several blocks (other than one that comes
-// down to a plain order, as lex blocks side by side do) take turns within a
-// process: the reference engine's comparator for them holds one order at a
-// time.
 struct OrderBlock {
     OrderKind kind = OrderKind::grevlex;
     std::size_t variables = 0;
@@ -35,10 +35,22 @@ struct OrderBlock {
 };
 using MonomialOrder = std::vector<OrderBlock>;
 
-// A term: one exponent per variable, the first variable the greatest, and the
-// coefficient in decimal: an integer ("-12") or a fraction ("3/4", "-7/3").
+// A variable of a term and its exponent; variables count from 0, the first
+// the greatest.
+struct Power {
+    std::uint32_t variable = 0;
+    std::uint32_t exponent = 0;
+
+    bool operator==(const Power&) const = default;
+};
+
+// A term: the powers of the variables it holds, in ascending order of
+// variable (a variable left out has exponent 0; on input an exponent 0 may be
+// given and counts for nothing), and the coefficient in decimal: an integer
+// ("-12") or a fraction ("3/4", "-7/3"). A term takes memory for the
+// variables it holds, not for all of the system's.
 struct Term {
-    std::vector<std::uint32_t> exponents;
+    std::vector<Power> powers;
     std::string coefficient;
 
     bool operator==(const Term&) const = default;
@@ -75,6 +87,10 @@ struct Options {
     // once it says so the computation ends within about 0.1 s and the result
     // is Outcome::cancelled. It must be safe to call from another thread.
     std::function<bool()> cancel;
+    // Where the modular engine's primes and proof run; null: on `threads`
+    // threads of this process. A farm of processes (the MPI program's) keeps
+    // the result the same.
+    modular::Farm* farm = nullptr;
 };
 
 enum class Outcome { basis, cancelled };
@@ -118,6 +134,14 @@ struct Invariants {
     // dimension of the degree-s part of the leading ideal's quotient; empty
     // when that is 0.
     std::vector<std::string> hilbertPolynomial;
+    // Whether hilbertPolynomial holds it: not above degree 32, where written
+    // out in the powers of s it grows with the square of the degree (degree
+    // 5000: 112 MB); the form below holds it then.
+    bool hilbertPolynomialExpanded = true;
+    // The Hilbert polynomial as the sum of c_j binomial(s + d - 1 - j,
+    // d - 1 - j), d the dimension, j from 0: the c_j ascending; empty in
+    // dimension 0 and -1.
+    std::vector<std::string> hilbertBinomialCoefficients;
     // Whether the leading monomials come from a proven basis; with
     // Options::probabilistic over Q, from primes that agreed.
     bool proven = true;
@@ -138,7 +162,9 @@ NormalForms normalForms(const System& system, const std::vector<Polynomial>& pol
                         const Options& options);
 
 enum class Verdict {
-    reducedBasis,           // the claimed polynomials are the reduced basis, in its order
+    // The claimed polynomials are the reduced basis: each up to a constant
+    // factor, in any sequence, every element once, no zero among them.
+    reducedBasis,
     basis,                  // a Gröbner basis, not that one
     notInIdeal,             // claimed polynomial `first` is not in the ideal
     inputNotReduced,        // system polynomial `first` does not reduce to 0 by the claim

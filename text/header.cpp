@@ -1,10 +1,12 @@
 #include "text/header.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <iterator>
 #include <utility>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "algebra/orders.h"
@@ -54,7 +56,7 @@ bool isValidName(std::string_view text) {
 bool looksLikePolynomial(std::string_view text) {
     return !isBlankLine(text) && passes([&] {
         VarDump scratch;
-        scratch.strtoPolynom<GMPint, lexC>(text);
+        scratch.strtoPolynom<GMPint>(text, MonomialOrder::lex);
     });
 }
 
@@ -125,6 +127,29 @@ std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text) {
     }
 }
 
+std::string_view orderLineRead(std::string_view line) {
+    line = detail::withoutTrailingBlanks(line);
+    static constexpr std::pair<std::string_view, std::string_view> exact[] = {
+        {"dp", "grevlex"}, {"Dp", "grlex"}, {"lp", "lex"}};
+    for (const auto& [alias, order] : exact)
+        if (line == alias)
+            return order;
+    static constexpr std::pair<std::string_view, std::string_view> anyCase[] = {
+        {"lex", "lex"},         {"plex", "lex"},        {"grlex", "grlex"},
+        {"glex", "grlex"},      {"deglex", "grlex"},    {"grevlex", "grevlex"},
+        {"degrevlex", "grevlex"}, {"tdeg", "grevlex"},
+    };
+    const auto sameLetters = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == y;
+               });
+    };
+    for (const auto& [alias, order] : anyCase)
+        if (sameLetters(line, alias))
+            return order;
+    return line;
+}
+
 int readCount(LineReader& input, std::string_view what, std::string_view hintForAName) {
     if (!input.skipBlankLines() || !input.next())
         throw InputError("the file ends after line " + std::to_string(input.linesRead()) +
@@ -152,7 +177,7 @@ int readCount(LineReader& input, std::string_view what, std::string_view hintFor
     return static_cast<int>(value);
 }
 
-void readVariableNames(LineReader& input, VarDump& vars) {
+void readVariableNames(LineReader& input, VarDump& vars, const WarningSink& warn, bool strict) {
     const int count = readCount(input, "variable count");
     if (count > 0)
         input.skipBlankLines();
@@ -160,20 +185,27 @@ void readVariableNames(LineReader& input, VarDump& vars) {
     for (int found = 0; found < count; ++found) {
         if (!input.next())
             failAtEnd(input, count, found, "variable name");
+        const std::string_view name =
+            strict ? std::string_view(input.text()) : detail::withoutTrailingBlanks(input.text());
         try {
-            checkVariableName(input.text());
+            checkVariableName(name);
         } catch (const TextError& error) {
             input.fail(error.column(), withCountHint(error.what(), input.text(), count));
         }
-        const auto index = static_cast<std::size_t>(vars.addVar(input.text()));
+        const auto index = static_cast<std::size_t>(vars.addVar(name));
         if (index < declaredOnLine.size()) {
             // Appended piece by piece: GCC 12 takes "`" + a temporary for an
             // overlapping copy.
             std::string message = "`";
-            message += quotedPiece(input.text());
+            message += quotedPiece(name);
             message += "` is declared twice: first on line ";
             message += std::to_string(declaredOnLine[index]);
-            input.fail(1, message);
+            if (strict)
+                input.fail(1, message);
+            message += "; it is one variable, and this line counts among the name lines";
+            if (warn)
+                warn(input.warningAt(1, message));
+            continue;
         }
         declaredOnLine.push_back(input.number());
     }
@@ -189,9 +221,67 @@ void failAtEnd(const LineReader& input, int expected, int found, std::string_vie
                      std::to_string(found));
 }
 
+namespace {
+
+// Whether the name holds a sign that ordinary notation reads as an operator
+// (the middle dot, the dot operator, the multiplication sign, the minus sign).
+bool holdsOperatorSign(std::string_view name) {
+    for (const std::string_view sign : {"\u00b7", "\u22c5", "\u00d7", "\u2212"})
+        if (name.find(sign) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// The name as a product of names in the table other than itself, "x*y" for
+// "xy", or nothing when it is no such product.
+std::optional<std::string> asProductOfNames(std::string_view name, const VarDump& vars) {
+    constexpr std::size_t longest = 64;  // longer names are not split
+    if (name.size() > longest)
+        return std::nullopt;
+    // reach[i]: the start of a known name that ends at i, on a split of name[0, i).
+    std::vector<std::size_t> reach(name.size() + 1, std::string_view::npos);
+    reach[0] = 0;
+    for (std::size_t end = 1; end <= name.size(); ++end)
+        for (std::size_t start = 0; start < end; ++start)
+            if (reach[start] != std::string_view::npos && end - start < name.size() &&
+                vars.holds(name.substr(start, end - start))) {
+                reach[end] = start;
+                break;
+            }
+    if (reach[name.size()] == std::string_view::npos)
+        return std::nullopt;
+    std::string product;
+    for (std::size_t end = name.size(); end != 0; end = reach[end])
+        product.insert(0, std::string(name.substr(reach[end], end - reach[end])) +
+                              (end == name.size() ? "" : "*"));
+    return product;
+}
+
+// The coefficient written against the name at the byte column, "2" or "1/2",
+// or nothing (digits after '^' are an exponent).
+std::string_view coefficientBefore(std::string_view line, std::size_t column) {
+    const auto digitsBefore = [&](std::size_t end) {
+        while (end > 0 && isDigit(line[end - 1]))
+            --end;
+        return end;
+    };
+    std::size_t start = digitsBefore(column - 1);
+    if (start > 0 && line[start - 1] == '^')
+        return {};
+    if (start > 1 && start < column - 1 && line[start - 1] == '/' && isDigit(line[start - 2]))
+        start = digitsBefore(start - 1);
+    return line.substr(start, column - 1 - start);
+}
+
+}  // namespace
+
 void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
     for (const VarDump::NewName& name : vars.newNames()) {
-        const std::string shown = quotedPiece(vars.getVar(static_cast<unsigned>(name.index)));
+        const std::string& added = vars.getVar(static_cast<unsigned>(name.index));
+        const bool operatorSign = holdsOperatorSign(added);
+        if (!namesDeclared_ && !operatorSign)
+            continue;
+        const std::string shown = quotedPiece(added);
         if (strict_)
             input.fail(name.column, "`" + shown + "` is not declared in the header");
         if (count_++ >= shownOneByOne || !warn_)
@@ -199,9 +289,18 @@ void UndeclaredNames::afterLine(const LineReader& input, const VarDump& vars) {
         std::string message = "`";
         message += shown;
         message += "` is not declared; it is added as the smallest variable";
-        if (!ordinary::standsAsOneName(vars.getVar(static_cast<unsigned>(name.index))))
+        if (operatorSign) {
+            message += " (in a line of the canonical form, \u00b7, \u00d7 and \u2212 stand in "
+                       "names: write * for a product and - for a minus)";
+        } else if (const auto product = asProductOfNames(added, vars)) {
+            const std::string_view coefficient = coefficientBefore(input.text(), name.column);
+            message += " (if it is meant as a product: write ";
+            message += coefficient.empty() ? *product : std::string(coefficient) + "*" + *product;
+            message += ")";
+        } else if (!ordinary::standsAsOneName(added)) {
             message += " (if it is meant as a formula: write ^ for a power, * for a product, "
                        "and a blank before the sign of each term)";
+        }
         warn_(input.warningAt(name.column, message));
     }
 }

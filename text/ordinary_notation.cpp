@@ -112,11 +112,19 @@ void Tokens::scan() {
         while (q < line_.size() && isDigit(line_[q]))
             ++q;
         if (q + 1 < line_.size() && line_[q] == '.' && isDigit(line_[q + 1]))
-            throw TextError(q + 1, "a coefficient has no decimal point: write a fraction, "
-                                   "as in 3/2 for 1.5");
+            throw TextError(q + 1, decimalPointMessage(line_, p_));
         finish(TokenKind::number, q - p_);
         token.digits = std::string(token.text);
         return;
+    }
+    if (c == '{' && previous_.kind == TokenKind::power) {
+        // x^{2}, as TeX writes a power.
+        std::size_t q = p_ + 1;
+        while (q < line_.size() && isDigit(line_[q]))
+            ++q;
+        if (q > p_ + 1 && q < line_.size() && line_[q] == '}')
+            throw TextError(p_ + 1, "an exponent is written without braces: write ^" +
+                                        std::string(line_.substr(p_ + 1, q - p_ - 1)));
     }
     if (isOperatorCharacter(c))
         throw TextError(p_ + 1, quoted(c) + " is not allowed in a polynomial");

@@ -9,16 +9,22 @@
 //   line    = "" | sum
 //   sum     = ["+" | "-"] product { ("+" | "-") product }
 //   product = power { ["*"] power | "/" power }, the "/" power a constant
-//   power   = atom [("^" | "**") digits]
+//   power   = atom [("^" | "**") (digits | "(" digits ")")]
 //   atom    = digits | name | "(" sum ")"
 //
-// Expansion has limits that keep the memory of a line bounded: a product of
-// at most maxTerms terms, coefficients of at most maxCoefficientBits bits, at
-// most maxWork products of terms in a line.
+// Reading takes time and memory bounded by the size of the input: a sum
+// combines like terms as they come, the constants of a product are multiplied
+// together once, at its end, and expansion has limits: a product of at most
+// maxTerms terms, coefficients of at most maxCoefficientBits bits, and in the
+// whole input at most maxWork + workPerByte products of terms for each byte
+// of the lines read in ordinary notation.
+
+#include <gmp.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +41,7 @@ namespace groebner::ordinary {
 constexpr std::size_t maxTerms = 1'000'000;
 constexpr std::size_t maxCoefficientBits = std::size_t{1} << 24;
 constexpr std::uint64_t maxWork = 1'000'000;
+constexpr std::uint64_t workPerByte = 16;
 constexpr int maxNesting = 200;
 
 enum class TokenKind {
@@ -79,19 +86,22 @@ std::string describe(const Token& token, std::string_view line);
 // The text of the line from start to end for a hint, or "..." when long.
 std::string shownSlice(std::string_view line, std::size_t start, std::size_t end);
 
-template <class Coef, class Order>
+template <class Coef>
 class Reader {
 public:
-    Reader(std::string_view line, VarDump& vars) : tokens_(line), vars_(vars) {}
+    Reader(std::string_view line, VarDump& vars, const MonomLess& order)
+        : tokens_(line), vars_(vars), order_(order) {
+        vars_.expansionTally().bytes += line.size();
+    }
 
     // The line times the positive constant that clears its fractions; that
     // constant goes to *lineDenominator when one is given.
-    Polynom<Coef, Order> read(Coef* lineDenominator = nullptr) {
+    Polynom<Coef> read(Coef* lineDenominator = nullptr) {
         vars_.startLine();
         if (lineDenominator != nullptr)
             *lineDenominator = one();
         if (tokens_.peek().kind == TokenKind::end)
-            return {};
+            return Poly(order_);
         Value value = sum();
         const Token& next = tokens_.peek();
         switch (next.kind) {
@@ -101,15 +111,14 @@ public:
             return std::move(value.numerator);
         case TokenKind::equals: equation(value);
         case TokenKind::separator:
-            fail(next, quoted(next) + " separates polynomials here: write one polynomial per line, "
-                                      "and their number in the polynomial count");
+            separator(next);
         case TokenKind::close: fail(next, "this ')' closes no '('");
         default: unexpected(next, "after a term");
         }
     }
 
 private:
-    using Poly = Polynom<Coef, Order>;
+    using Poly = Polynom<Coef>;
     static constexpr std::uint64_t maxDegree = std::numeric_limits<std::int32_t>::max();
 
     // numerator / denominator, the denominator positive.
@@ -125,8 +134,9 @@ private:
         c = 1L;
         return c;
     }
-    static Value constant(Coef c) {
-        Value value;
+    Value zero() const { return Value{Poly(order_), one()}; }
+    Value constant(Coef c) const {
+        Value value = zero();
         value.numerator.addNom(Monom(), c);
         return value;
     }
@@ -137,6 +147,16 @@ private:
     std::string quoted(const Token& token) const {
         return describeCharacterAt(tokens_.line(), token.start);
     }
+    // [[noreturn]]: a ',' or ';' between polynomials, or after the last.
+    [[noreturn]] void separator(const Token at) {
+        tokens_.take();
+        if (tokens_.peek().kind == TokenKind::end)
+            fail(at, quoted(at) + " ends the line: a polynomial line holds one polynomial and "
+                                  "nothing after it; remove the " + quoted(at));
+        fail(at, quoted(at) + " separates polynomials here: write one polynomial per line, "
+                              "and their number in the polynomial count");
+    }
+
     [[noreturn]] void unexpected(const Token& token, const std::string& where) const {
         if (token.kind == TokenKind::superscript)
             fail(token, quoted(token) + " is not read as an exponent: write ^" + token.digits);
@@ -144,38 +164,66 @@ private:
     }
 
     Value sum() {
-        std::vector<Value> terms;
+        Sum terms(order_);
         bool negative = false;
         if (tokens_.peek().kind == TokenKind::plus || tokens_.peek().kind == TokenKind::minus)
             negative = tokens_.take().kind == TokenKind::minus;
         for (;;) {
-            terms.push_back(product());
+            Value term = product();
             if (negative)
-                negate(terms.back().numerator);
+                negate(term.numerator);
+            terms.add(std::move(term));
             if (tokens_.peek().kind != TokenKind::plus && tokens_.peek().kind != TokenKind::minus)
-                return combined(terms);
+                return terms.total();
             negative = tokens_.take().kind == TokenKind::minus;
         }
     }
 
-    // The sum of the terms over the lcm of their denominators, so that a long
-    // line is added up in time linear in its terms.
-    Value combined(std::vector<Value>& terms) {
-        if (terms.size() == 1)
-            return std::move(terms.front());
-        Value total;
-        for (const Value& term : terms)
-            if (term.denominator != 1L) {
-                total.denominator = total.denominator / gcd(total.denominator, term.denominator);
-                total.denominator *= term.denominator;
-            }
-        for (Value& term : terms) {
-            if (total.denominator != 1L)
-                term.numerator *= total.denominator / term.denominator;
-            accumulate(total.numerator, term.numerator);
+    // A sum that combines like terms as they come: the terms of one
+    // denominator are added together, and the sums are brought to the lcm of
+    // the denominators once, at the end, each scaled as it is added. A long
+    // line takes the memory of its distinct monomials and denominators, not
+    // of its terms, and time linear in its terms.
+    class Sum {
+    public:
+        explicit Sum(const MonomLess& order) : whole_(order) {}
+
+        void add(Value term) {
+            if (term.denominator == 1L)
+                accumulate(whole_, std::move(term.numerator));
+            else
+                accumulate(byDenominator_.try_emplace(std::move(term.denominator), whole_.order())
+                               .first->second,
+                           std::move(term.numerator));
         }
-        return total;
-    }
+
+        Value total() {
+            Value sum;
+            sum.numerator = std::move(whole_);
+            if (byDenominator_.empty())
+                return sum;
+            for (const auto& [denominator, terms] : byDenominator_) {
+                sum.denominator = sum.denominator / gcd(sum.denominator, denominator);
+                sum.denominator *= denominator;
+            }
+            sum.numerator *= sum.denominator;
+            for (auto part = byDenominator_.begin(); part != byDenominator_.end();
+                 part = byDenominator_.erase(part)) {
+                part->second *= sum.denominator / part->first;
+                accumulate(sum.numerator, std::move(part->second));
+            }
+            return sum;
+        }
+
+    private:
+        struct Smaller {
+            bool operator()(const Coef& a, const Coef& b) const {
+                return mpz_cmp(a.get_mpz_t(), b.get_mpz_t()) < 0;
+            }
+        };
+        Poly whole_;  // the terms of denominator 1
+        std::map<Coef, Poly, Smaller> byDenominator_;
+    };
 
     // into += from, term by term when from is much the smaller: a merge walks
     // all of into.
@@ -187,25 +235,47 @@ private:
             into += from;
         }
     }
+    static void accumulate(Poly& into, Poly&& from) {
+        if (into.isNull())
+            into = std::move(from);
+        else
+            accumulate(into, static_cast<const Poly&>(from));
+    }
+
+    // The constants of a product, multiplied together at its end: one at a
+    // time, x/3/3/.../3 would take time quadratic in its length.
+    struct Constants {
+        std::vector<Coef> multipliers;
+        std::vector<Coef> divisors;
+    };
+    // Adds a number to the list; small ones go into the last while it stays
+    // small, so that the list of x/3/.../3 is short.
+    static void gather(std::vector<Coef>& numbers, Coef number) {
+        constexpr std::size_t small = 256;
+        if (!numbers.empty() && numbers.back().bits() + number.bits() <= small)
+            numbers.back() *= number;
+        else
+            numbers.push_back(std::move(number));
+    }
 
     Value product() {
-        std::size_t start = tokens_.peek().start;
+        const Token first = tokens_.peek();
+        std::size_t start = first.start;
         Factor last = Factor::other;
+        Constants constants;
         Value value = power(last);
         for (;;) {
             const Token next = tokens_.peek();
             if (next.kind == TokenKind::times) {
                 tokens_.take();
                 start = tokens_.peek().start;
-                Value factor = power(last);
-                multiply(value, factor, next);
+                include(value, power(last), constants, next);
             } else if (next.kind == TokenKind::slash) {
                 tokens_.take();
                 Factor ignored;
-                const Token& divisorStart = tokens_.peek();
-                const Token at = divisorStart;
+                const Token at = tokens_.peek();
                 Value divisor = power(ignored);
-                divide(value, divisor, at);
+                divide(value, divisor, constants, at);
                 last = Factor::number;
             } else if (next.kind == TokenKind::name || next.kind == TokenKind::open ||
                        next.kind == TokenKind::number) {
@@ -218,13 +288,51 @@ private:
                                    quotedPiece(right));
                 }
                 start = next.start;
-                const Token at = next;
-                Value factor = power(last);
-                multiply(value, factor, at);
+                include(value, power(last), constants, next);
             } else {
+                applyConstants(value, constants, first);
                 return value;
             }
         }
+    }
+
+    static bool isConstant(const Poly& p) {
+        return p.getTerms().size() == 1 && p.getTerms().begin()->first.getPower() == 0;
+    }
+
+    // value *= factor, a constant factor kept for the end of the product.
+    void include(Value& value, Value factor, Constants& constants, const Token& at) {
+        if (factor.denominator != 1L)
+            gather(constants.divisors, std::move(factor.denominator));
+        if (isConstant(factor.numerator))
+            gather(constants.multipliers, factor.numerator.getTerms().begin()->second);
+        else
+            value.numerator = times(value.numerator, factor.numerator, at);
+    }
+
+    void applyConstants(Value& value, Constants& constants, const Token& at) {
+        if (!constants.multipliers.empty()) {
+            const Coef multiplier = productOf(constants.multipliers, at);
+            if (bits(value.numerator) + multiplier.bits() > maxCoefficientBits)
+                tooLarge(at);
+            value.numerator *= multiplier;
+        }
+        if (!constants.divisors.empty()) {
+            constants.divisors.push_back(std::move(value.denominator));
+            value.denominator = productOf(constants.divisors, at);
+        }
+    }
+
+    // The product of the numbers, in a balanced tree: time of the order of
+    // one multiplication of the result's size, not of their count.
+    Coef productOf(std::vector<Coef>& numbers, const Token& at) {
+        for (std::size_t count = numbers.size(); count > 1; count = (count + 1) / 2) {
+            for (std::size_t i = 0; i + 1 < count; i += 2)
+                numbers[i / 2] = checkedProduct(numbers[i], numbers[i + 1], at);
+            if (count % 2 == 1)
+                numbers[count / 2] = std::move(numbers[count - 1]);
+        }
+        return std::move(numbers.front());
     }
 
     Value power(Factor& kind) {
@@ -238,8 +346,18 @@ private:
         if (tokens_.peek().kind != TokenKind::power)
             return base;
         const Token caret = tokens_.take();
+        // x^(2): an exponent in parentheses, as some programs print it.
+        const bool parenthesized = tokens_.peek().kind == TokenKind::open;
+        if (parenthesized)
+            tokens_.take();
         const Token exponentToken = tokens_.take();
         previousEnd_ = exponentToken.end;
+        if (parenthesized && exponentToken.kind == TokenKind::number) {
+            if (tokens_.peek().kind != TokenKind::close)
+                fail(tokens_.peek(), "expected ')' after the exponent, found " +
+                                         describe(tokens_.peek(), tokens_.line()));
+            previousEnd_ = tokens_.take().end;
+        }
         if (exponentToken.kind != TokenKind::number) {
             if (exponentToken.kind == TokenKind::minus)
                 fail(exponentToken, "an exponent is a non-negative integer");
@@ -272,7 +390,7 @@ private:
             kind = Factor::name;
             Monom monom;
             monom[static_cast<std::uint32_t>(vars_.nameInLine(token.text, token.start + 1))] = 1;
-            Value value;
+            Value value = zero();
             value.numerator.addNom(std::move(monom), one());
             return value;
         }
@@ -307,12 +425,13 @@ private:
         const Token equals = tokens_.take();
         std::string hint;
         try {
-            std::vector<Value> sides;
-            sides.push_back(std::move(left));
-            sides.push_back(sum());
+            Sum sides(order_);
+            sides.add(std::move(left));
+            Value right = sum();
             if (tokens_.peek().kind == TokenKind::end) {
-                negate(sides.back().numerator);
-                hint = ": write the equation as " + vars_.Polynomtostr(combined(sides).numerator);
+                negate(right.numerator);
+                sides.add(std::move(right));
+                hint = ": write the equation as " + vars_.Polynomtostr(sides.total().numerator);
             }
         } catch (const TextError&) {
             // The right side does not read: no rewrite to offer.
@@ -348,8 +467,9 @@ private:
     [[noreturn]] static void tooLarge(const Token& at) {
         fail(at, "the expansion here is too large to read (more than " +
                      std::to_string(maxTerms) + " terms, coefficients of more than " +
-                     std::to_string(maxCoefficientBits) + " bits, or more than " +
-                     std::to_string(maxWork) + " products of terms in the line)");
+                     std::to_string(maxCoefficientBits) + " bits, or more products of terms "
+                     "than the input allows: " + std::to_string(maxWork) + " and " +
+                     std::to_string(workPerByte) + " for each byte of its lines)");
     }
 
     Coef checkedProduct(const Coef& a, const Coef& b, const Token& at) {
@@ -364,20 +484,21 @@ private:
         const std::size_t ta = a.getTerms().size();
         const std::size_t tb = b.getTerms().size();
         if (ta == 0 || tb == 0)
-            return {};
+            return Poly(order_);
         const std::size_t estimatedBits = bits(a) + bits(b) + bitLength(std::min(ta, tb));
         if (estimatedBits > maxCoefficientBits)
             tooLarge(at);
         const std::uint64_t work = static_cast<std::uint64_t>(ta) * tb *
                                    (1 + estimatedBits / 1024);
-        if (work > maxWork - work_)
+        VarDump::ExpansionTally& tally = vars_.expansionTally();
+        if (work > maxWork + workPerByte * tally.bytes - tally.products)
             tooLarge(at);
-        work_ += work;
+        tally.products += work;
         if (degree(a) + degree(b) > maxDegree)
             fail(at, "the total degree is larger than 2147483647");
         const Poly& outer = ta < tb ? a : b;
         const Poly& inner = ta < tb ? b : a;
-        Poly result;
+        Poly result(order_);
         for (const auto& [monom, c] : outer.getTerms()) {
             Poly shifted = inner * monom;
             shifted *= c;
@@ -394,7 +515,7 @@ private:
             value.denominator = checkedProduct(value.denominator, factor.denominator, at);
     }
 
-    void divide(Value& value, const Value& divisor, const Token& at) {
+    void divide(Value& value, Value& divisor, Constants& constants, const Token& at) {
         const auto& terms = divisor.numerator.getTerms();
         if (terms.size() > 1 || (terms.size() == 1 && terms.begin()->first.getPower() != 0))
             fail(at, "a divisor is a number: a polynomial line holds no fraction of polynomials");
@@ -404,10 +525,11 @@ private:
             k = -k;
         vars_.checkDenominator(k, tokens_.line().substr(at.start, previousEnd_ - at.start),
                                at.start + 1);
-        value.numerator *= divisor.denominator;
+        if (divisor.denominator != 1L)
+            gather(constants.multipliers, std::move(divisor.denominator));
         if (negative)
             negate(value.numerator);
-        value.denominator = checkedProduct(value.denominator, k, at);
+        gather(constants.divisors, std::move(k));
     }
 
     Coef power(Coef base, std::uint64_t exponent, const Token& at) {
@@ -433,7 +555,7 @@ private:
             for (const auto& [index, e] : monom.getExponents())
                 if (e != 0 && exponent != 0)
                     powered[index] = static_cast<std::uint32_t>(e * exponent);
-            Value result;
+            Value result = zero();
             result.numerator.addNom(std::move(powered), power(c, exponent, at));
             result.denominator = power(base.denominator, exponent, at);
             return result;
@@ -451,9 +573,9 @@ private:
 
     Tokens tokens_;
     VarDump& vars_;
+    MonomLess order_;
     std::size_t previousEnd_ = 0;  // the end of the last token a factor took
     int nesting_ = 0;
-    std::uint64_t work_ = 0;
 };
 
 }  // namespace groebner::ordinary
@@ -464,10 +586,10 @@ namespace groebner {
 // multiplied by a positive constant that clears them, which goes to
 // *lineDenominator when one is given. Enters new names into the table.
 // Throws a TextError, with its byte column, on malformed text.
-template <class Coef, class Order>
-Polynom<Coef, Order> readOrdinaryNotation(std::string_view line, VarDump& vars,
-                                          Coef* lineDenominator = nullptr) {
-    return ordinary::Reader<Coef, Order>(line, vars).read(lineDenominator);
+template <class Coef>
+Polynom<Coef> readOrdinaryNotation(std::string_view line, VarDump& vars, const MonomLess& order,
+                                   Coef* lineDenominator = nullptr) {
+    return ordinary::Reader<Coef>(line, vars, order).read(lineDenominator);
 }
 
 // The grammars of polynomial lines: the canonical form alone (what the writer
@@ -480,18 +602,18 @@ enum class Syntax { canonical, ordinary };
 // the canonical attempt entered forgotten first.
 // The constant that clears the line's fractions goes to *lineDenominator
 // when one is given.
-template <class Coef, class Order>
-Polynom<Coef, Order> readPolynomialLine(std::string_view line, VarDump& vars, Syntax syntax,
-                                        Coef* lineDenominator = nullptr) {
+template <class Coef>
+Polynom<Coef> readPolynomialLine(std::string_view line, VarDump& vars, const MonomLess& order,
+                                 Syntax syntax, Coef* lineDenominator = nullptr) {
     if (syntax == Syntax::canonical)
-        return vars.strtoPolynom<Coef, Order>(line, lineDenominator);
+        return vars.strtoPolynom<Coef>(line, order, lineDenominator);
     const std::size_t known = vars.getSize();
     try {
-        return vars.strtoPolynom<Coef, Order>(line, lineDenominator);
+        return vars.strtoPolynom<Coef>(line, order, lineDenominator);
     } catch (const TextError&) {
         vars.forgetNamesFrom(known);
     }
-    return readOrdinaryNotation<Coef, Order>(line, vars, lineDenominator);
+    return readOrdinaryNotation<Coef>(line, vars, order, lineDenominator);
 }
 
 }  // namespace groebner

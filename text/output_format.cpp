@@ -118,7 +118,8 @@ std::string jsonNumber(const Statistics::Value& value) {
     return {};
 }
 
-// A JSON string of the text: quotes, backslashes and control bytes escaped.
+}  // namespace
+
 std::string jsonString(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
@@ -135,6 +136,8 @@ std::string jsonString(std::string_view text) {
     }
     return quoted + '"';
 }
+
+namespace {
 
 std::string jsonStatistics(const Statistics& statistics) {
     std::string text = "{";

@@ -27,6 +27,9 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view name);
 // "plain, input, json, singular, m2 or sympy", for messages and the help.
 extern const char* const outputFormatNames;
 
+// A JSON string of the text: quotes, backslashes and control bytes escaped.
+std::string jsonString(std::string_view text);
+
 // The names of a monomial order in each language: as the first line of an
 // input file reads it, in Singular, in Macaulay2 and in SymPy (empty: SymPy's
 // groebner has no name for it).
@@ -66,9 +69,9 @@ FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& 
 
 // Writes the basis in the format. A write error is left in the stream's error
 // indicator, as VarDump::fprintBasis leaves it.
-template <class Coef, class Order>
+template <class Coef>
 void writeBasis(std::FILE* stream, OutputFormat format, const VarDump& vars,
-                const std::vector<Polynom<Coef, Order>>& basis, const OutputRing& ring) {
+                const std::vector<Polynom<Coef>>& basis, const OutputRing& ring) {
     if (format == OutputFormat::plain) {
         vars.fprintBasis(stream, basis);
         return;

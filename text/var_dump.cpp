@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "text/excerpt.h"
 #include "text/variable_name.h"
 
 namespace groebner {
@@ -96,7 +97,29 @@ int VarDump::addVar(std::string_view name) {
     return index;
 }
 
+namespace {
+
+// Whether each '[' of the name is closed by a later ']', and each ']' closes one.
+bool bracketsPair(std::string_view name) {
+    int open = 0;
+    for (const char c : name) {
+        if (c == '[')
+            ++open;
+        else if (c == ']' && --open < 0)
+            return false;
+    }
+    return open == 0;
+}
+
+}  // namespace
+
 int VarDump::nameInLine(std::string_view name, std::size_t column) {
+    // [x^2 - y] would make the names "[x" and "y]": a slip, not two names.
+    if (!bracketsPair(name) && indices.find(name) == indices.end())
+        throw TextError(column, "`" + quotedPiece(name) +
+                                    "` is not declared, and its brackets do not pair: in a "
+                                    "polynomial, parentheses group and brackets are part of "
+                                    "names");
     const std::size_t sizeBefore = names.size();
     const int index = addVar(name);
     if (names.size() != sizeBefore)
@@ -179,8 +202,7 @@ VarDump::Term VarDump::scanTerm(std::string_view line, std::size_t& p) {
     term.denominatorStart = p - term.denominator.size();
     // "1.5x" would read as 1 times a variable ".5x": a slip, not a name.
     if (!term.digits.empty() && p + 1 < line.size() && line[p] == '.' && isDigit(line[p + 1]))
-        throw TextError(p + 1, "a coefficient has no decimal point: write a fraction, "
-                               "as in 3/2 for 1.5");
+        throw TextError(p + 1, decimalPointMessage(line, digitsStart));
     if (p == line.size() || line[p] == ' ')
         return term;  // a constant
     if (!term.digits.empty()) {

@@ -87,6 +87,8 @@ public:
     const std::string& getVar(unsigned index) const;
 
     std::size_t getSize() const { return names.size(); }
+    // Whether the name is in the table.
+    bool holds(std::string_view name) const { return indices.find(name) != indices.end(); }
 
     // For a computation over Z/modulus: a denominator that the modulus divides
     // has no inverse there, and reading it is an error.
@@ -127,9 +129,11 @@ public:
     // line with fractions is multiplied by the lcm of its denominators, which
     // keeps the ideal over Q and gives integer coefficients; that lcm goes
     // to *lineDenominator when one is given (1 for a line without fractions):
-    // the line's polynomial over Q is the result divided by it.
-    template <class Coef, class Order>
-    Polynom<Coef, Order> strtoPolynom(std::string_view line, Coef* lineDenominator = nullptr);
+    // the line's polynomial over Q is the result divided by it. The
+    // polynomial's terms are in the order given.
+    template <class Coef>
+    Polynom<Coef> strtoPolynom(std::string_view line, const MonomLess& order,
+                               Coef* lineDenominator = nullptr);
 
     // A name that the last reading of a line entered into the table: its index and
     // the byte column of its first occurrence in the line.
@@ -139,30 +143,39 @@ public:
     };
     const std::vector<NewName>& newNames() const { return newNames_; }
 
+    // What ordinary notation has expanded in the lines of this table's input,
+    // and the bytes of those lines: its limit on expansion is one for the
+    // input as a whole, so that many short lines cannot exhaust memory either.
+    struct ExpansionTally {
+        std::uint64_t products = 0;
+        std::uint64_t bytes = 0;
+    };
+    ExpansionTally& expansionTally() { return expansionTally_; }
+
     using Notation = PolynomialNotation;
 
     // Writes a polynomial, by default in canonical form: terms from the
     // greatest monomial to the smallest, the first with a "-" when it is
     // negative; "0" for the zero polynomial.
-    template <class Coef, class Order>
-    std::string Polynomtostr(const Polynom<Coef, Order>& polynomial,
+    template <class Coef>
+    std::string Polynomtostr(const Polynom<Coef>& polynomial,
                              const Notation& notation = Notation()) const;
 
     // Reads the next line of the input as a polynomial; nothing at the end of
     // the input. Throws an InputError, at the line and column, on malformed text.
-    template <class Coef, class Order>
-    std::optional<Polynom<Coef, Order>> freadPolynom(LineReader& input,
-                                                     Coef* lineDenominator = nullptr);
+    template <class Coef>
+    std::optional<Polynom<Coef>> freadPolynom(LineReader& input, const MonomLess& order,
+                                              Coef* lineDenominator = nullptr);
 
     // Writes a polynomial's text, with no line end. A write error is left in
     // the stream's error indicator for the caller to check; when memory runs
     // out, std::bad_alloc leaves and the stream holds an incomplete text.
-    template <class Coef, class Order>
-    void fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polynomial) const;
+    template <class Coef>
+    void fprintPolynom(std::FILE* stream, const Polynom<Coef>& polynomial) const;
 
     // Writes polynomials, one line each, in sequence order, as fprintPolynom.
-    template <class Coef, class Order>
-    void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef, Order>>& basis) const;
+    template <class Coef>
+    void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef>>& basis) const;
 
 private:
     // The text of one term: its sign, its coefficient digits (none for 1), the
@@ -184,8 +197,8 @@ private:
     Term scanTerm(std::string_view line, std::size_t& p);
 
     // Adds the term with the coefficient c, its sign aside, unless c is 0.
-    template <class Coef, class Order>
-    static void addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c);
+    template <class Coef>
+    static void addTerm(Polynom<Coef>& polynomial, Term& term, Coef c);
 
     // Reads the factors from position p up to the blank or line end that
     // closes the monomial; p moves past them.
@@ -203,6 +216,7 @@ private:
     std::uint32_t denominatorModulus_ = 0;  // 0: denominators over Q
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> indices;
     std::vector<NewName> newNames_;
+    ExpansionTally expansionTally_;
 };
 
 namespace detail {
@@ -237,10 +251,11 @@ void VarDump::checkDenominator(const Coef& denominator, std::string_view text,
     }
 }
 
-template <class Coef, class Order>
-Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line, Coef* lineDenominator) {
+template <class Coef>
+Polynom<Coef> VarDump::strtoPolynom(std::string_view line, const MonomLess& order,
+                                    Coef* lineDenominator) {
     startLine();
-    Polynom<Coef, Order> polynomial;
+    Polynom<Coef> polynomial(order);
     if (lineDenominator != nullptr)
         *lineDenominator = detail::decimalValue<Coef>({});
     line = detail::withoutTrailingBlanks(line);
@@ -289,14 +304,14 @@ Polynom<Coef, Order> VarDump::strtoPolynom(std::string_view line, Coef* lineDeno
     return polynomial;
 }
 
-template <class Coef, class Order>
-void VarDump::addTerm(Polynom<Coef, Order>& polynomial, Term& term, Coef c) {
+template <class Coef>
+void VarDump::addTerm(Polynom<Coef>& polynomial, Term& term, Coef c) {
     if (c != 0L)
         polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
 }
 
-template <class Coef, class Order>
-std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial,
+template <class Coef>
+std::string VarDump::Polynomtostr(const Polynom<Coef>& polynomial,
                                   const Notation& notation) const {
     const auto& terms = polynomial.getTerms();
     if (terms.empty())
@@ -327,27 +342,27 @@ std::string VarDump::Polynomtostr(const Polynom<Coef, Order>& polynomial,
     return text;
 }
 
-template <class Coef, class Order>
-std::optional<Polynom<Coef, Order>> VarDump::freadPolynom(LineReader& input,
-                                                          Coef* lineDenominator) {
+template <class Coef>
+std::optional<Polynom<Coef>> VarDump::freadPolynom(LineReader& input, const MonomLess& order,
+                                                   Coef* lineDenominator) {
     if (!input.next())
         return std::nullopt;
     try {
-        return strtoPolynom<Coef, Order>(input.text(), lineDenominator);
+        return strtoPolynom<Coef>(input.text(), order, lineDenominator);
     } catch (const TextError& error) {
         input.fail(error.column(), error.what());
     }
 }
 
-template <class Coef, class Order>
-void VarDump::fprintPolynom(std::FILE* stream, const Polynom<Coef, Order>& polynomial) const {
+template <class Coef>
+void VarDump::fprintPolynom(std::FILE* stream, const Polynom<Coef>& polynomial) const {
     const std::string text = Polynomtostr(polynomial);
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-template <class Coef, class Order>
+template <class Coef>
 void VarDump::fprintBasis(std::FILE* stream,
-                          const std::vector<Polynom<Coef, Order>>& basis) const {
+                          const std::vector<Polynom<Coef>>& basis) const {
     for (const auto& polynomial : basis) {
         fprintPolynom(stream, polynomial);
         std::fputc('\n', stream);

@@ -6,6 +6,7 @@
 // notation and no control character. Letters, later digits, '_', '\'', '[',
 // ']', '.' and every non-ASCII character may stand in a name.
 
+#include <string>
 #include <string_view>
 
 #include "text/utf8.h"
@@ -46,6 +47,11 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool beginsLikeADecimal(std::string_view name) {
     return name.size() >= 2 && name[0] == '.' && isDigit(name[1]);
 }
+// The error for a coefficient written as a decimal: the text from the line's
+// byte `start`, digits, '.', digits, gives the fraction to write instead,
+// "7/2 for 3.5".
+std::string decimalPointMessage(std::string_view line, std::size_t start);
+
 inline constexpr const char* decimalNameMessage =
     "a variable name cannot begin with '.' and a digit: after a coefficient it would read "
     "as a decimal number";

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
+#include "algebra/monomial_order.h"
 #include "f4/row_reducer.h"
 #include "groebner/groebner.h"
 #include "text/var_dump.h"
@@ -74,7 +74,7 @@ BENCHMARK(BM_MacaulayMatrixReduction)->Arg(1000)->Arg(4000);
 // combination of two of its generators (their S-polynomial-like difference,
 // which reduces to zero).
 void BM_ReferenceRemainder(benchmark::State& state) {
-    using Poly = Polynom<GMPint, grevlexC>;
+    using Poly = Polynom<GMPint>;
     VarDump vars;
     for (const char* name : {"u0", "u1", "u2", "u3", "u4", "u5"})
         vars.addVar(name);
@@ -86,13 +86,13 @@ void BM_ReferenceRemainder(benchmark::State& state) {
         "2u0*u1 +2u1*u2 +2u2*u3 +2u3*u4 +2u4*u5 -u1",
         "u0^2 +2u1^2 +2u2^2 +2u3^2 +2u4^2 +2u5^2 -u0",
     };
-    Polynombasis<GMPint, grevlexC> input;
+    Polynombasis<GMPint> input;
     std::vector<Poly> generators;
     for (const char* line : lines) {
-        generators.push_back(vars.strtoPolynom<GMPint, grevlexC>(line));
+        generators.push_back(vars.strtoPolynom<GMPint>(line, MonomialOrder::grevlex));
         input.addPolynom(generators.back());
     }
-    Polynombasis<GMPint, grevlexC> basis = input.makeBasis();
+    Polynombasis<GMPint> basis = input.makeBasis();
     Poly dividend = generators[1] * generators[2].LM();
     dividend -= generators[2] * generators[1].LM();
     for (auto _ : state)

@@ -13,7 +13,9 @@ as the command line writes it: a list of SymPy Polys when SymPy is present,
 else of strings.
 """
 
+import decimal
 import fractions
+import operator
 import threading
 import warnings
 
@@ -29,10 +31,14 @@ class Cancelled(Exception):
 
 
 _ORDERS = ("lex", "grlex", "grevlex")
+_ENGINES = ("f4", "buchberger")
 
 
 def _order_name(order):
     """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list."""
+    if type(order).__name__ == "ProductOrder":
+        raise ValueError("order: SymPy's ProductOrder is not supported yet: give one order, "
+                         "'lex', 'grlex' or 'grevlex', over all the generators")
     if hasattr(order, "alias"):  # sympy.polys.orderings.lex and the like
         order = order.alias
     if isinstance(order, str):
@@ -40,12 +46,25 @@ def _order_name(order):
             return order
         raise ValueError("unknown monomial order %r: it is lex, grlex or grevlex "
                          "(block orders are not supported yet)" % (order,))
-    blocks = list(order)
-    if len(blocks) == 1:
-        kind = blocks[0][0] if isinstance(blocks[0], (tuple, list)) else blocks[0]
+    if not isinstance(order, (list, tuple)):
+        raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex' or 'grevlex'"
+                        % (order,))
+    if len(order) == 1:
+        kind = order[0][0] if isinstance(order[0], (tuple, list)) else order[0]
         return _order_name(kind)
     raise ValueError("block orders are not supported yet: give one order, "
                      "lex, grlex or grevlex, over all the variables")
+
+
+def _integer_argument(name, value, low, high, what):
+    """value as an int from low to high: a TypeError for what is no integer
+    (a float, a string, a bool), a ValueError out of the range."""
+    if isinstance(value, bool) or not hasattr(value, "__index__"):
+        raise TypeError("%s: %r is not an integer; give %s as an int" % (name, value, what))
+    value = operator.index(value)
+    if not low <= value <= high:
+        raise ValueError("%s: %d is not %s" % (name, value, what))
+    return value
 
 
 def _sympy():
@@ -56,119 +75,211 @@ def _sympy():
     return sympy
 
 
-def _coefficient_text(c):
-    """The program's form of a rational coefficient's absolute value."""
-    numerator, denominator = abs(int(c.p)), int(c.q)
-    return str(numerator) if denominator == 1 else "%d/%d" % (numerator, denominator)
+def _decimal(n):
+    """The decimal text of an integer of any length (str() of a Python int
+    refuses beyond a few thousand digits; decimal.Decimal does not)."""
+    return str(decimal.Decimal(int(n)))
 
 
-def _line_of_poly(poly, names):
-    """A SymPy Poly over ZZ or QQ as a line of the program's input syntax."""
-    domain = poly.get_domain()
-    if not (domain.is_ZZ or domain.is_QQ):
-        raise ValueError("the coefficients of %s are not rational numbers (domain %s): "
-                         "name every symbol among the generators" % (poly.as_expr(), domain))
-    terms = []
-    for exponents, coefficient in poly.terms():
-        c = domain.to_sympy(coefficient)
-        factors = [names[v] + ("" if e == 1 else "^%d" % e)
-                   for v, e in enumerate(exponents) if e]
-        number = _coefficient_text(c)
-        if factors and number == "1":
-            body = "*".join(factors)
+def _line_of_terms(terms, names, domain):
+    """The terms of a SymPy PolyElement over ZZ or QQ as a line of the
+    program's input syntax."""
+    pieces = []
+    for exponents, coefficient in terms:
+        if domain.is_ZZ:
+            numerator, denominator = int(coefficient), 1
         else:
-            body = "*".join([number] + factors)
-        terms.append((c < 0, body))
-    if not terms:
+            numerator, denominator = int(domain.numer(coefficient)), int(domain.denom(coefficient))
+        factors = [names[v] + ("" if e == 1 else "^%d" % e) for v, e in enumerate(exponents) if e]
+        number = _decimal(abs(numerator)) + ("" if denominator == 1 else "/" + _decimal(denominator))
+        body = "*".join(factors) if factors and number == "1" else "*".join([number] + factors)
+        pieces.append(("-" if numerator < 0 else "+", body))
+    if not pieces:
         return "0"
-    line = ("-" if terms[0][0] else "") + terms[0][1]
-    for negative, body in terms[1:]:
-        line += (" -" if negative else " +") + body
+    line = ("-" if pieces[0][0] == "-" else "") + pieces[0][1]
+    for sign, body in pieces[1:]:
+        line += " %s%s" % (sign, body)
     return line
 
 
-def _lines_and_names(F, gens):
-    """The input lines and the declared variable names for F and the generators."""
-    F = list(F)
+def _expression(sympy, place, f, modulus):
+    """The SymPy expression of an element; a Poly over GF(p) only with modulus=p."""
+    if isinstance(f, sympy.Poly):
+        domain = f.get_domain()
+        if domain.is_FiniteField:
+            p = int(domain.characteristic())
+            if modulus is None:
+                raise ValueError("%s is a Poly over GF(%d): pass modulus=%d to compute over Z/%d"
+                                 % (place, p, p, p))
+            if modulus != p:
+                raise ValueError("%s is a Poly over GF(%d), but modulus=%d" % (place, p, modulus))
+        return f.as_expr()  # over GF(p) the symmetric residues, integers
+    return sympy.sympify(f)
+
+
+def _why_not_rational(sympy, place, expression, generators):
+    """The message for an element that is no polynomial in the generators with
+    rational coefficients, or None when it is one."""
+    from sympy.polys.rings import sring
+    outside = sorted(expression.free_symbols - set(generators), key=str)
+    if outside:
+        return ("%s holds %s, not among the generators %s: add %s to the generators "
+                "(SymPy would read %s as a parameter of the coefficients)"
+                % (place, ", ".join(map(str, outside)), ", ".join(map(str, generators)) or "()",
+                   "it" if len(outside) == 1 else "them",
+                   "it" if len(outside) == 1 else "them"))
+    floats = sorted(expression.atoms(sympy.Float), key=abs)
+    if floats:
+        return ("%s has the floating-point number %s: give the coefficients exactly, as "
+                "sympy.Rational or a string such as '3/2'" % (place, floats[-1]))
+    try:
+        ring, poly = sring(expression, *generators) if generators else sring(expression)
+    except (sympy.PolificationFailed, sympy.PolynomialError) as error:
+        return "%s is no polynomial in %s: %s" % (place, ", ".join(map(str, generators)), error)
+    if not (ring.domain.is_ZZ or ring.domain.is_QQ):
+        for value in poly.values():
+            c = ring.domain.to_sympy(value)
+            if not c.is_Rational:
+                return ("%s has the coefficient %s, which is not a rational number: the "
+                        "coefficients must be rational" % (place, c))
+    for generator in ring.symbols:
+        if not generator.is_Symbol:
+            return ("%s holds %s, which is neither a symbol nor a rational number"
+                    % (place, generator))
+    return None
+
+
+def _sympy_lines(symbolic, names, modulus):
+    """The lines of the SymPy elements, (place, element) pairs, and the
+    generators' names: those given, else SymPy's choice."""
+    sympy = _sympy()
+    if sympy is None:
+        raise ValueError("%s is not a string, and SymPy is not installed" % symbolic[0][0])
+    from sympy.polys.rings import sring
+    expressions = [_expression(sympy, place, f, modulus) for place, f in symbolic]
+    symbols = [sympy.Symbol(n) for n in names]
+    try:
+        ring, polys = sring(expressions, *symbols) if symbols else sring(expressions)
+        rational = ((ring.domain.is_ZZ or ring.domain.is_QQ)
+                    and all(g.is_Symbol for g in ring.symbols))
+    except (sympy.PolificationFailed, sympy.PolynomialError):
+        rational = False
+    if not rational:
+        # Each element alone, to name the one at fault.
+        generators = symbols or sorted(set().union(*(e.free_symbols for e in expressions)),
+                                       key=str)
+        for (place, _), expression in zip(symbolic, expressions):
+            why = _why_not_rational(sympy, place, expression, generators)
+            if why is not None:
+                raise ValueError(why)
+        raise ValueError("cannot read %s as polynomials with rational coefficients"
+                         % ", ".join(place for place, _ in symbolic))
+    names = [str(g) for g in ring.symbols]
+    return [_line_of_terms(poly.terms(), names, ring.domain) for poly in polys], names
+
+
+def _lines_and_names(lists, gens, modulus):
+    """The input lines of each of `lists`, (list name, elements) pairs, and the
+    generators' names."""
     if len(gens) == 1 and isinstance(gens[0], (list, tuple)):  # groebner(F, [x, y])
         gens = tuple(gens[0])
     names = [g if isinstance(g, str) else str(g) for g in gens]
-    for name in names:
+    for k, name in enumerate(names):
         if "\n" in name or "\r" in name:
-            raise ValueError("the generator %r holds a line break" % (name,))
-    symbolic = [k for k, f in enumerate(F) if not isinstance(f, str)]
-    lines = [None] * len(F)
+            raise ValueError("gens[%d], the generator %r, holds a line break" % (k, name))
+    places = [("%s[%d]" % (list_name, k), f) for list_name, elements in lists
+              for k, f in enumerate(elements)]
+    lines = {}
+    symbolic = [(place, f) for place, f in places if not isinstance(f, str)]
     if symbolic:
-        sympy = _sympy()
-        if sympy is None:
-            raise ValueError("F[%d] is not a string, and SymPy is not installed" % symbolic[0])
-        symbols = [sympy.Symbol(n) for n in names] if names else []
-        try:
-            polys, options = sympy.parallel_poly_from_expr([F[k] for k in symbolic], *symbols)
-        except sympy.PolificationFailed as error:
-            raise ValueError("cannot read F as polynomials: %s" % error) from None
-        names = [str(g) for g in options["gens"]]
-        for k, poly in zip(symbolic, polys):
-            lines[k] = _line_of_poly(poly, names)
-    for k, f in enumerate(F):
+        symbolic_lines, names = _sympy_lines(symbolic, names, modulus)
+        lines.update(zip((place for place, _ in symbolic), symbolic_lines))
+    for place, f in places:
         if isinstance(f, str):
             if "\n" in f or "\r" in f:
-                raise ValueError("F[%d] holds a line break: one polynomial per string" % k)
+                raise ValueError("%s holds a line break: one polynomial per string" % place)
             # An empty line right after the count would be skipped as blank.
-            lines[k] = f if f.strip() else "0"
-    return lines, names
+            lines[place] = f if f.strip() else "0"
+    return [[lines["%s[%d]" % (list_name, k)] for k in range(len(elements))]
+            for list_name, elements in lists], names
 
 
 def _run(arguments, cancel):
     """Runs the computation on a thread of its own, so that Ctrl-C reaches
-    this one; the computation itself runs without the GIL."""
+    this one; the computation itself runs without the GIL. On Ctrl-C it asks
+    the computation to stop and waits for it (a tenth of a second or so), so
+    that none runs on once KeyboardInterrupt is raised. The wait is on an
+    event, not on Thread.join: a join that Ctrl-C interrupts may take the
+    thread for stopped while it runs (Python 3.11)."""
     outcome = {}
+    interrupt = CancelToken()
+    done = threading.Event()
 
     def work():
         try:
-            outcome["value"] = _groebner.compute(*arguments, cancel)
+            outcome["value"] = _groebner.compute(*arguments, cancel, interrupt)
         except BaseException as error:  # handed to the caller's thread
             outcome["error"] = error
+        finally:
+            done.set()
 
     worker = threading.Thread(target=work, name="groebner", daemon=True)
     worker.start()
-    try:
-        while worker.is_alive():
-            worker.join(0.05)
-    except KeyboardInterrupt:
-        cancel.cancel()
-        worker.join()
-        raise
+    interrupted = None
+    while not done.is_set():
+        try:
+            done.wait(0.05)
+        except KeyboardInterrupt as error:
+            interrupt.cancel()
+            interrupted = interrupted or error
+    worker.join()
+    if interrupted is not None:
+        raise interrupted
     if "error" in outcome:
         raise outcome["error"]
     return outcome["value"]
 
 
 def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, cancel,
-         digits=15, complex=False, extra=()):
+         digits=15, complex=False, extra=(), extra_name="polys", terms=False):
     """(names, basis lines, basis terms, answer) of one call of the library;
-    `extra` the polynomials a question takes besides F."""
-    if threads is None:
-        threads = 0
-    elif not isinstance(threads, int) or not 1 <= threads <= 4096:
-        raise ValueError("threads: %r is not a number of threads from 1 to 4096" % (threads,))
+    `extra` the polynomials a question takes besides F, the argument
+    `extra_name`; the terms of the basis or the normal forms only when
+    `terms` asks for them, since they hold an exponent for every variable."""
+    threads = 0 if threads is None else _integer_argument(
+        "threads", threads, 1, 4096, "a number of threads from 1 to 4096")
     if modulus is not None:
-        modulus = int(modulus)
-        if not 2 <= modulus <= 2147483647:
-            raise ValueError("modulus: %d is not a prime from 2 to 2147483647" % modulus)
+        modulus = _integer_argument("modulus", modulus, 2, 2147483647,
+                                    "a prime from 2 to 2147483647")
+    digits = _integer_argument("digits", digits, 1, 100000, "a number of digits from 1 to 100000")
+    if not isinstance(engine, str) or engine not in _ENGINES:
+        raise ValueError("unknown engine %r: it is 'f4' or 'buchberger'" % (engine,))
+    if cancel is not None and not isinstance(cancel, CancelToken):
+        raise TypeError("cancel: %r is not a groebner.CancelToken" % (cancel,))
     order = _order_name(order)
-    extra = list(extra)
-    lines, names = _lines_and_names(list(F) + extra, gens)
-    lines, extra = lines[:len(lines) - len(extra)], lines[len(lines) - len(extra):]
-    token = cancel if cancel is not None else CancelToken()
+    (lines, extra), names = _lines_and_names([("F", list(F)), (extra_name, list(extra))], gens,
+                                             modulus)
     stopped, names, basis, terms, notes, answer = _run(
         (order, names, lines, modulus, threads, bool(probabilistic), engine, question,
-         extra, int(digits), bool(complex)), token)
+         extra, extra_name, digits, bool(complex), bool(terms)), cancel)
     for note in notes:
-        warnings.warn(note.rstrip("\n"), stacklevel=3)
+        warnings.warn(note, stacklevel=3)
     if stopped:
         raise Cancelled("the computation was cancelled")
     return names, basis, terms, answer
+
+
+def _polys(sympy, terms, names, domain, coefficient):
+    """SymPy Polys over the domain of terms as the module gives them."""
+    symbols = [sympy.Symbol(n) for n in names]
+    polys = []
+    for element in terms:
+        values = {tuple(e): coefficient(n, d) for e, (n, d) in element}
+        if symbols:
+            polys.append(sympy.Poly.from_dict(values, *symbols, domain=domain))
+        else:
+            polys.append(sympy.Poly(values.get((), 0), domain=domain))
+    return polys
 
 
 def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
@@ -184,19 +295,20 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
     KeyboardInterrupt. as_strings: give the lines the command line writes even
     when SymPy is present.
 
-    An input the command line would refuse raises ValueError with the
-    diagnostic it would print for the equivalent input file.
+    A string the command line would refuse raises ValueError with its
+    message, placed in the list: "F[1], column 7: error: ...". A name in a
+    string that is not among the generators given is added as the smallest
+    variable, with the command line's warning; a SymPy element that holds a
+    symbol outside them raises ValueError naming it. A Poly over GF(p) needs
+    modulus=p.
     """
-    names, basis, terms, _ = _ask("basis", F, gens, order, modulus, threads, probabilistic,
-                                  engine, cancel)
     sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask("basis", F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, terms=sympy is not None)
     if sympy is None:
         return basis
-    symbols = [sympy.Symbol(n) for n in names]
     domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
-    return [sympy.Poly.from_dict({tuple(e): int(c) for e, c in element}, *symbols, domain=domain)
-            if symbols else sympy.Poly(int(element[0][1]) if element else 0, domain=domain)
-            for element in terms]
+    return _polys(sympy, terms, names, domain, lambda n, d: n)
 
 
 def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine="f4",
@@ -206,8 +318,9 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
     dimension (Krull; -1 for the unit ideal), degree, solutions (the number
     of solutions counted with multiplicity when finitely many, else None),
     series_numerator (P(t) of the Hilbert series P(t)/(1 - t)^dimension,
-    ascending), hilbert_polynomial (ascending coefficients, "n/d" for
-    fractions), proven (False only when probabilistic gave them from primes).
+    ascending), hilbert_polynomial (ascending coefficients; None above
+    degree 32, whose coefficients grow past use: degree 5000 would take
+    112 MB), proven (False only when probabilistic gave them from primes).
     Numbers are Python ints; the polynomial's coefficients are Fractions.
     The invariants do not depend on the monomial order.
     """
@@ -215,10 +328,11 @@ def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine
                   cancel)[3]
     return {
         "dimension": answer["dimension"],
-        "degree": int(answer["degree"]),
-        "solutions": None if answer["solutions"] is None else int(answer["solutions"]),
-        "series_numerator": [int(c) for c in answer["series_numerator"]],
-        "hilbert_polynomial": [fractions.Fraction(c) for c in answer["hilbert_polynomial"]],
+        "degree": answer["degree"],
+        "solutions": answer["solutions"],
+        "series_numerator": answer["series_numerator"],
+        "hilbert_polynomial": None if answer["hilbert_polynomial"] is None else
+        [fractions.Fraction(n, d) for n, d in answer["hilbert_polynomial"]],
         "proven": answer["proven"],
     }
 
@@ -245,31 +359,30 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
     and gives quotients too; this gives the normal forms alone, which do not
     depend on the generators chosen for the ideal. SymPy Polys over QQ (over
     GF(modulus)), or the program's lines with as_strings=True or without
-    SymPy. A polynomial of polys the program would refuse raises ValueError
-    naming it as line k of "polys".
+    SymPy. An element of polys the program would refuse raises ValueError
+    placed in polys ("polys[2], column 5: error: ..."); names outside the
+    generators are taken as in groebner().
     """
     polys = list(polys)
-    names, _, _, (lines, terms) = _ask("reduce", F, gens, order, modulus, threads, False,
-                                       engine, cancel, extra=polys)
     sympy = None if as_strings else _sympy()
+    names, _, _, (lines, terms) = _ask("reduce", F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys, terms=sympy is not None)
     if sympy is None:
         return lines
-    symbols = [sympy.Symbol(n) for n in names]
     domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
-    return [sympy.Poly.from_dict({tuple(e): sympy.Rational(c) for e, c in form}, *symbols,
-                                 domain=domain)
-            if symbols else sympy.Poly(sympy.Rational(form[0][1]) if form else 0, domain=domain)
-            for form in terms]
+    return _polys(sympy, terms, names, domain, sympy.Rational)
 
 
 def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
     """Whether G is a Groebner basis of the ideal that F generates under the
     order, as `groebner --verify` decides it, always against a proven basis:
-    a dict with is_basis, reduced (G is the reduced basis, element for
-    element in its order), verdict ('reduced basis', 'basis', 'not in the
-    ideal', 'input not reduced', 'S-polynomial not reduced') and reason
-    (in words, empty for a basis; positions count from 1).
+    a dict with is_basis, reduced (G holds the reduced basis: each element
+    up to a constant factor, in any sequence, every one once), verdict
+    ('reduced basis', 'basis', 'not in the ideal', 'input not reduced',
+    'S-polynomial not reduced') and reason (in words, empty for a basis;
+    positions count from 1).
     """
     G = list(G)
-    answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G)[3]
+    answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G,
+                  extra_name="G")[3]
     return {key: answer[key] for key in ("is_basis", "reduced", "verdict", "reason")}

@@ -4,8 +4,10 @@ Run by scripts/python-test.sh with the module installed on PYTHONPATH and
 GROEBNER_BINARY naming the program built from the same sources.
 """
 
+import doctest
 import os
 import random
+import re
 import signal
 import subprocess
 import sys
@@ -123,12 +125,79 @@ def test_the_command_line_and_the_module_agree_byte_for_byte(order, names, lines
     ["2/0x +1"],
     ["2x + 3y = 5"],
 ])
-def test_errors_are_the_command_lines_diagnostics(lines):
+def test_errors_are_the_command_lines_placed_in_the_list(lines):
     ran = run_program(input_file("lex", ["x", "y"], lines))
     assert ran.returncode == 1
+    # input:LINE:COLUMN: ... of the file's line 6 + k is F[k], column COLUMN: ...
+    place, rest = ran.stderr.decode().split(": error: ", 1)
+    _, line, column = place.split(":")
     with pytest.raises(ValueError) as raised:
         groebner.groebner(lines, "x", "y")
-    assert str(raised.value) + "\n" == ran.stderr.decode()
+    assert str(raised.value) + "\n" == "F[%d], column %s: error: %s" % (int(line) - 6, column, rest)
+
+
+# Elements the module refuses, and the words its message must hold: the
+# element's place, what is wrong with it, never a line of a file.
+REFUSED = [
+    (lambda: groebner.groebner(["x", "x +"], "x"), ["F[1], column 4: error"]),
+    (lambda: groebner.groebner(["x"], "x", "2y"), ["gens[1], column 1: error", "digit"]),
+    (lambda: groebner.groebner(["x"], "x", "y", "x"), ["gens[2]", "`x` is also gens[0]"]),
+    (lambda: groebner.reduce(["x", "x^"], ["x"], "x"), ["polys[1], column 3: error"]),
+    (lambda: groebner.verify(["x^2 +"], ["x"], "x"), ["G[0], column 6: error"]),
+    (lambda: groebner.groebner([x * y - z], x, y), ["F[0] holds z", "generators x, y"]),
+    (lambda: groebner.verify([x**2 - y, w - 1], [x**2 - y], x, y), ["G[1] holds w"]),
+    (lambda: groebner.groebner([x, x * y - 1.5], x, y), ["F[1]", "floating-point", "1.5"]),
+    (lambda: groebner.groebner([x - sympy.sqrt(2)], x), ["F[0]", "sqrt(2)", "not a rational"]),
+    (lambda: groebner.groebner([x - sympy.sqrt(2)]), ["F[0]", "sqrt(2)", "not a rational"]),
+    (lambda: groebner.groebner([x**2 + sympy.I]), ["F[0]", "I, which is not a rational"]),
+    (lambda: groebner.groebner([sympy.exp(x) - 1], x), ["F[0]", "exp(x)"]),
+    (lambda: groebner.groebner([sympy.Poly(x**2 + 3, x, modulus=5)]), ["F[0]", "modulus=5"]),
+    (lambda: groebner.reduce([x], [sympy.Poly(x + 3, x, modulus=5)], modulus=7),
+     ["F[0] is a Poly over GF(5), but modulus=7"]),
+    (lambda: groebner.groebner([x**(2**40) - 1, y - 1], x, y),
+     ["F[0], column 3: error", "exponent is larger than 2147483647"]),
+    (lambda: groebner.groebner([x], x, order=sympy.polys.orderings.ProductOrder(
+        (sympy.grevlex, lambda m: m[:1]), (sympy.lex, lambda m: m[1:]))), ["ProductOrder"]),
+]
+
+
+@pytest.mark.parametrize("call, words", REFUSED)
+def test_refusals_name_the_element_and_the_fault(call, words):
+    with pytest.raises(ValueError) as raised:
+        call()
+    for word in words:
+        assert word in str(raised.value)
+    assert not re.search(r"input:|line \d|polynomial count", str(raised.value))
+
+
+def test_names_outside_the_generators_are_added_never_read_as_one():
+    # The command line adds an undeclared name as the smallest variable.
+    with pytest.warns(UserWarning, match=r"polys\[0\], column 7: warning: `w` is not declared"):
+        assert groebner.reduce(["x^2 + w"], ["x^2 - y"], "x", "y", as_strings=True) == ["y +w"]
+    with pytest.warns(UserWarning, match=r"G\[1\], column 1: warning: `w` is not declared"):
+        claim = groebner.verify(["x^2 - y", "w - 1"], ["x^2 - y"], "x", "y")
+    assert not claim["is_basis"] and claim["reason"] == "claimed polynomial 2 is not in the ideal"
+    with pytest.warns(UserWarning, match=r"F\[0\], column 1: warning: `x²` is read as one name"):
+        groebner.groebner(["x² -1"])
+
+
+def test_arguments_of_the_wrong_type_are_refused_clearly():
+    for arguments in [{"modulus": "7"}, {"modulus": 7.0}, {"cancel": 5}, {"threads": 1.0},
+                      {"order": 5}]:
+        with pytest.raises(TypeError, match="^%s: " % next(iter(arguments))):
+            groebner.groebner(["x*y -1"], "x", "y", **arguments)
+    # A Poly over GF(p) with its modulus is taken, by every question.
+    f = sympy.Poly(x**2 + 3, x, modulus=5)
+    assert groebner.groebner([f], modulus=5) == [f]
+    assert groebner.reduce([x**3], [f], x, modulus=5) == [sympy.Poly(2*x, x, modulus=5)]
+
+
+def test_coefficients_of_any_length():
+    big = 10**5000 + 1  # beyond Python's limit on decimal conversions
+    assert groebner.groebner([x - big, y - x], x, y) == [
+        sympy.Poly(y - big, x, y, domain="ZZ"), sympy.Poly(x - big, x, y, domain="ZZ")]
+    form, = groebner.reduce([x**2], [3*x - big], x)
+    assert form == sympy.Poly(sympy.Rational(big**2, 9), x, domain="QQ")
 
 
 def test_bad_arguments_raise_value_error():
@@ -149,6 +218,10 @@ def cyclic(n):
     return F + [sympy.prod(X) - 1], X
 
 
+def computing_threads():
+    return [t for t in threading.enumerate() if t.name == "groebner"]
+
+
 def test_a_computation_cancelled_from_another_thread_stops():
     F, X = cyclic(7)  # seconds of work
     for engine in ("f4", "buchberger"):
@@ -156,6 +229,16 @@ def test_a_computation_cancelled_from_another_thread_stops():
         threading.Timer(0.2, token.cancel).start()
         with pytest.raises(groebner.Cancelled):
             groebner.groebner(F, *X, order="grevlex", engine=engine, cancel=token)
+    # Every question hands the token down, and none leaves its worker running.
+    questions = [lambda token: groebner.solve(F, *X, cancel=token),
+                 lambda token: groebner.invariants(F, *X, cancel=token),
+                 lambda token: groebner.reduce([X[0]**9], F, *X, cancel=token)]
+    for question in questions:
+        token = groebner.CancelToken()
+        threading.Timer(0.2, token.cancel).start()
+        with pytest.raises(groebner.Cancelled):
+            question(token)
+        assert not computing_threads()
 
 
 def test_the_gil_is_released_while_computing():
@@ -184,18 +267,24 @@ def test_ctrl_c_stops_a_computation():
               "F = [sum(sympy.prod([X[(s + j) % 7] for j in range(k)]) for s in range(7))"
               " for k in range(1, 7)] + [sympy.prod(X) - 1]\n"
               "print('started', flush=True)\n"
-              "groebner.groebner(F, *X, order='grevlex', engine='buchberger')\n")
+              "try:\n"
+              "    groebner.groebner(F, *X, order='grevlex', engine='buchberger')\n"
+              "finally:\n"
+              "    import threading\n"
+              "    print('running', [t.name for t in threading.enumerate()], flush=True)\n")
     child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE)
     try:
         assert child.stdout.readline() == b"started\n"
         time.sleep(0.5)
         child.send_signal(signal.SIGINT)
-        _, err = child.communicate(timeout=120)
+        out, err = child.communicate(timeout=120)
     finally:
         child.kill()
     assert child.returncode != 0
     assert b"KeyboardInterrupt" in err
+    # The worker stopped before the interrupt reached the caller.
+    assert out == b"running ['MainThread']\n"
 
 
 def test_strings_without_sympy_objects_and_generators():
@@ -282,7 +371,7 @@ def test_normal_forms_are_the_command_lines_and_sympys():
 def test_verification_is_the_command_lines():
     F = ["x^2 +y^2 -4", "x*y -1"]
     basis = groebner.groebner(F, "x", "y", order="grevlex", as_strings=True)
-    cases = [(basis, "yes", True), (list(reversed(basis)), "yes", False),
+    cases = [(basis, "yes", True), (list(reversed(basis)), "yes", True),
              (F, "no", False), (basis[:1] + ["x +1"], "no", False)]
     for G, word, reduced in cases:
         with tempfile.TemporaryDirectory() as scratch:
@@ -295,5 +384,19 @@ def test_verification_is_the_command_lines():
         assert ours["is_basis"] == (word == "yes")
         assert ours["reduced"] == reduced
         assert (ours["reason"] == "") == ours["is_basis"]
-    with pytest.raises(ValueError, match="polys:1:"):
+    with pytest.raises(ValueError, match=r"^polys\[0\], column 4: error"):
         groebner.reduce(["x +"], F, "x", "y")
+
+
+def test_the_readme_and_the_docstrings_run_as_written():
+    # Every Python session of the README, one after the other as a reader
+    # types them, and the examples of the package's docstrings.
+    readme = os.path.join(os.path.dirname(__file__), "..", "..", "README.md")
+    with open(readme, encoding="utf-8") as file:
+        sessions = re.findall(r"```python\n(.*?)```", file.read(), re.S)
+    assert sessions
+    parser, runner = doctest.DocTestParser(), doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
+    test = parser.get_doctest("".join(sessions), {}, "README.md", readme, 0)
+    failed, _ = runner.run(test)
+    assert failed == 0
+    assert doctest.testmod(groebner, optionflags=doctest.ELLIPSIS).failed == 0

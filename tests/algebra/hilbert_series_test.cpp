@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -56,6 +57,45 @@ TEST(HilbertSeries, KnownIdeals) {
         EXPECT_EQ(invariants.degree, c.degree);
         EXPECT_EQ(invariants.polynomial, c.polynomial);
     }
+}
+
+// Above degree 32 the Hilbert polynomial is given as the sum of
+// c_j C(s + d - 1 - j, d - 1 - j); in high degrees s it must count what the
+// series does, the sum of p_k C(s - k + d - 1, d - 1).
+TEST(HilbertSeries, TheBinomialFormCountsAsTheSeries) {
+    const auto binomial = [](long top, long k) {
+        mpz_class value;
+        mpz_bin_uiui(value.get_mpz_t(), static_cast<unsigned long>(top),
+                     static_cast<unsigned long>(k));
+        return value;
+    };
+    // x0^3 and x0^50 in 40 variables: the numerators 1 + t + t^2, with fewer
+    // terms than the dimension, and 1 + ... + t^49, with more.
+    for (const std::uint32_t power : {3u, 50u}) {
+        SCOPED_TRACE(power);
+        std::vector<std::uint32_t> generator(40, 0);
+        generator[0] = power;
+        const HilbertInvariants invariants = hilbertInvariants(generator, 40);
+        ASSERT_EQ(invariants.dimension, 39);
+        EXPECT_FALSE(invariants.expanded);
+        EXPECT_TRUE(invariants.polynomial.empty());
+        EXPECT_EQ(invariants.binomialCoefficients.size(), std::min<std::size_t>(power, 39));
+        const long d = invariants.dimension;
+        const long top = static_cast<long>(invariants.numerator.size()) - 1;
+        for (long s = top; s < top + 4; ++s) {
+            mpz_class fromSeries = 0, fromForm = 0;
+            for (long k = 0; k <= top; ++k)
+                fromSeries += invariants.numerator[k] * binomial(s - k + d - 1, d - 1);
+            for (std::size_t j = 0; j < invariants.binomialCoefficients.size(); ++j) {
+                const long k = d - 1 - static_cast<long>(j);
+                fromForm += invariants.binomialCoefficients[j] * binomial(s + k, k);
+            }
+            EXPECT_EQ(fromForm, fromSeries) << s;
+        }
+    }
+    std::vector<std::uint32_t> cube(40, 0);
+    cube[0] = 3;
+    EXPECT_EQ(hilbertInvariants(cube, 40).binomialCoefficients, Z({3, -3, 1}));
 }
 
 // The series is dense in t: beyond the limit on its degree it is refused

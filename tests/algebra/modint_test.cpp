@@ -103,9 +103,9 @@ TEST(PrimeField, ScopesNestAndBelongToTheirThread) {
 }
 
 // Polynomials over Z/7, built from integer ones through reduceModulo.
-Polynom<ModInt, lexC> modSeven(std::string_view text) { return reduceModulo(P<lexC>(text)); }
+Polynom<ModInt> modSeven(std::string_view text) { return reduceModulo(P<LexLess>(text)); }
 
-std::string str(const Polynom<ModInt, lexC>& p) { return algebra_test::str(residuesAsIntegers(p)); }
+std::string str(const Polynom<ModInt>& p) { return algebra_test::str(residuesAsIntegers(p)); }
 
 TEST(ModularPolynomial, ReductionModuloDropsMultiplesOfThePrime) {
     const PrimeField field(7);
@@ -133,7 +133,7 @@ TEST(ModularPolynomial, PrimitiveFormIsTheMonicForm) {
         {"5", "1"},
     };
     for (const auto& c : cases) {
-        Polynom<ModInt, lexC> p = modSeven(c.integers);
+        Polynom<ModInt> p = modSeven(c.integers);
         p.reduce();
         EXPECT_EQ(str(p), c.monic) << c.integers;
     }

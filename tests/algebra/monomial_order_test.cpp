@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "algebra/monomial_order.h"
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "tests/algebra/random_orders.h"
 #include "tests/algebra/test_support.h"
 
@@ -113,11 +113,11 @@ TEST(MonomialOrder, RestrictionKeepsEveryComparison) {
     }
 }
 
-// The reference engine's comparators are fast forms of the definition.
-template <class Order>
+// The reference engine's comparator is the definition, in fast forms for the
+// plain orders.
 void expectComparatorFollowsTheDefinition(const MonomialOrder& order, std::mt19937& random,
                                           unsigned n) {
-    const Order less;
+    const MonomLess less(order);
     for (int pair = 0; pair < 200; ++pair) {
         const Vector a = algebra_test::randomExponentVector(random, n, 4);
         const Vector b = algebra_test::randomExponentVector(random, n, 4);
@@ -137,14 +137,11 @@ void expectComparatorFollowsTheDefinition(const MonomialOrder& order, std::mt199
 TEST(MonomialOrder, ReferenceComparatorsFollowTheDefinition) {
     std::mt19937 random(1515);
     for (unsigned n = 1; n <= 6; ++n) {
-        expectComparatorFollowsTheDefinition<lexC>(MonomialOrder::lex, random, n);
-        expectComparatorFollowsTheDefinition<grlexC>(MonomialOrder::grlex, random, n);
-        expectComparatorFollowsTheDefinition<grevlexC>(MonomialOrder::grevlex, random, n);
-        for (int round = 0; round < 10; ++round) {
-            const MonomialOrder order = algebra_test::randomOrder(random, n);
-            blockC::use(order);
-            expectComparatorFollowsTheDefinition<blockC>(order, random, n);
-        }
+        expectComparatorFollowsTheDefinition(MonomialOrder::lex, random, n);
+        expectComparatorFollowsTheDefinition(MonomialOrder::grlex, random, n);
+        expectComparatorFollowsTheDefinition(MonomialOrder::grevlex, random, n);
+        for (int round = 0; round < 10; ++round)
+            expectComparatorFollowsTheDefinition(algebra_test::randomOrder(random, n), random, n);
     }
 }
 

@@ -1,4 +1,4 @@
-// The monomial orders lexC, grlexC and grevlexC: worked pairs, the ascending
+// The monomial orders LexLess, GrlexLess and GrevlexLess: worked pairs, the ascending
 // sequence of all monomials of degree at most 2, an exhaustive check against
 // the textbook definitions on exponent vectors, and stored zero exponents.
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "tests/algebra/test_support.h"
 
 namespace groebner {
@@ -62,28 +62,28 @@ TEST(OrderWorkedPairs, GreaterOfEachPair) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.a) + " against " + row.b);
         auto other = [&](const char* greater) { return greater == row.a ? row.b : row.a; };
-        expectAbove<lexC>(row.lex, other(row.lex));
-        expectAbove<grlexC>(row.grlex, other(row.grlex));
-        expectAbove<grevlexC>(row.grevlex, other(row.grevlex));
+        expectAbove<LexLess>(row.lex, other(row.lex));
+        expectAbove<GrlexLess>(row.grlex, other(row.grlex));
+        expectAbove<GrevlexLess>(row.grevlex, other(row.grevlex));
     }
 }
 
 template <class Order>
 struct AscendingDegreeTwo;
 template <>
-struct AscendingDegreeTwo<lexC> {
+struct AscendingDegreeTwo<LexLess> {
     static std::vector<std::string> list() {
         return {"1", "z", "z^2", "y", "y*z", "y^2", "x", "x*z", "x*y", "x^2"};
     }
 };
 template <>
-struct AscendingDegreeTwo<grlexC> {
+struct AscendingDegreeTwo<GrlexLess> {
     static std::vector<std::string> list() {
         return {"1", "z", "y", "x", "z^2", "y*z", "y^2", "x*z", "x*y", "x^2"};
     }
 };
 template <>
-struct AscendingDegreeTwo<grevlexC> {
+struct AscendingDegreeTwo<GrevlexLess> {
     static std::vector<std::string> list() {
         return {"1", "z", "y", "x", "z^2", "y*z", "x*z", "y^2", "x*y", "x^2"};
     }
@@ -149,20 +149,20 @@ using Vector = std::vector<std::uint32_t>;
 
 int degree(const Vector& v) { return static_cast<int>(std::accumulate(v.begin(), v.end(), 0u)); }
 
-bool textbookLess(lexC, const Vector& a, const Vector& b) {
+bool textbookLess(LexLess, const Vector& a, const Vector& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i])
             return a[i] < b[i];
     return false;
 }
 
-bool textbookLess(grlexC, const Vector& a, const Vector& b) {
+bool textbookLess(GrlexLess, const Vector& a, const Vector& b) {
     if (degree(a) != degree(b))
         return degree(a) < degree(b);
-    return textbookLess(lexC(), a, b);
+    return textbookLess(LexLess(), a, b);
 }
 
-bool textbookLess(grevlexC, const Vector& a, const Vector& b) {
+bool textbookLess(GrevlexLess, const Vector& a, const Vector& b) {
     if (degree(a) != degree(b))
         return degree(a) < degree(b);
     for (std::size_t i = a.size(); i-- > 0;)
@@ -232,9 +232,9 @@ TEST(OrderStoredZeros, Table) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.a) + " against " + row.b);
-        EXPECT_EQ(relate<lexC>(row.a, row.b), row.lex) << "lex";
-        EXPECT_EQ(relate<grlexC>(row.a, row.b), row.grlex) << "grlex";
-        EXPECT_EQ(relate<grevlexC>(row.a, row.b), row.grevlex) << "grevlex";
+        EXPECT_EQ(relate<LexLess>(row.a, row.b), row.lex) << "lex";
+        EXPECT_EQ(relate<GrlexLess>(row.a, row.b), row.grlex) << "grlex";
+        EXPECT_EQ(relate<GrevlexLess>(row.a, row.b), row.grevlex) << "grevlex";
     }
 }
 

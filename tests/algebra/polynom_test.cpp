@@ -22,7 +22,7 @@ using algebra_test::wellFormed;
 using algebra_test::Z;
 
 template <class Order>
-using Poly = Polynom<GMPint, Order>;
+using Poly = Polynom<GMPint>;
 
 template <class Order>
 class PolynomOf : public ::testing::Test {
@@ -171,7 +171,7 @@ TYPED_TEST(PolynomOf, ShiftByAMonomial) {
     for (const char* factorText : {"x", "z", "x*z", "y^2", "w", "x^3*y*z^2*w"}) {
         for (const Monom& factor : {M(factorText), cached(M(factorText))}) {
             SCOPED_TRACE(factorText);
-            Poly<TypeParam> expected;
+            Poly<TypeParam> expected{TypeParam()};
             for (const auto& [m, c] : p.getTerms())
                 expected.addNom(M(str(m)) * M(factorText), c);
 
@@ -272,32 +272,32 @@ void expectLeading(const char* text, const char* lm, const char* lc, const char*
 }
 
 TEST(PolynomLeadingTerm, UnderEachOrder) {
-    expectLeading<lexC>("x*y^2 + 3*x^2", "x^2", "3", "x*y^2 + 3*x^2");
-    expectLeading<grlexC>("x*y^2 + 3*x^2", "x*y^2", "1", "x*y^2 + 3*x^2");
-    expectLeading<grevlexC>("x*y^2 + 3*x^2", "x*y^2", "1", "x*y^2 + 3*x^2");
+    expectLeading<LexLess>("x*y^2 + 3*x^2", "x^2", "3", "x*y^2 + 3*x^2");
+    expectLeading<GrlexLess>("x*y^2 + 3*x^2", "x*y^2", "1", "x*y^2 + 3*x^2");
+    expectLeading<GrevlexLess>("x*y^2 + 3*x^2", "x*y^2", "1", "x*y^2 + 3*x^2");
 
-    expectLeading<lexC>("x*y^2 - 3*x^2", "x^2", "-3", "3*x^2 - x*y^2");
-    expectLeading<grlexC>("x*y^2 - 3*x^2", "x*y^2", "1", "x*y^2 - 3*x^2");
-    expectLeading<grevlexC>("x*y^2 - 3*x^2", "x*y^2", "1", "x*y^2 - 3*x^2");
+    expectLeading<LexLess>("x*y^2 - 3*x^2", "x^2", "-3", "3*x^2 - x*y^2");
+    expectLeading<GrlexLess>("x*y^2 - 3*x^2", "x*y^2", "1", "x*y^2 - 3*x^2");
+    expectLeading<GrevlexLess>("x*y^2 - 3*x^2", "x*y^2", "1", "x*y^2 - 3*x^2");
 
-    expectLeading<lexC>("-2*x*z + 4*y^2", "x*z", "-2", "x*z - 2*y^2");
-    expectLeading<grlexC>("-2*x*z + 4*y^2", "x*z", "-2", "x*z - 2*y^2");
-    expectLeading<grevlexC>("-2*x*z + 4*y^2", "y^2", "4", "2*y^2 - x*z");
+    expectLeading<LexLess>("-2*x*z + 4*y^2", "x*z", "-2", "x*z - 2*y^2");
+    expectLeading<GrlexLess>("-2*x*z + 4*y^2", "x*z", "-2", "x*z - 2*y^2");
+    expectLeading<GrevlexLess>("-2*x*z + 4*y^2", "y^2", "4", "2*y^2 - x*z");
 
-    expectLeading<lexC>("-x*y^2 + 4*x^2*z", "x^2*z", "4", "4*x^2*z - x*y^2");
-    expectLeading<grlexC>("-x*y^2 + 4*x^2*z", "x^2*z", "4", "4*x^2*z - x*y^2");
-    expectLeading<grevlexC>("-x*y^2 + 4*x^2*z", "x*y^2", "-1", "x*y^2 - 4*x^2*z");
+    expectLeading<LexLess>("-x*y^2 + 4*x^2*z", "x^2*z", "4", "4*x^2*z - x*y^2");
+    expectLeading<GrlexLess>("-x*y^2 + 4*x^2*z", "x^2*z", "4", "4*x^2*z - x*y^2");
+    expectLeading<GrevlexLess>("-x*y^2 + 4*x^2*z", "x*y^2", "-1", "x*y^2 - 4*x^2*z");
 
-    expectLeading<lexC>("y^2 - 2*x", "x", "-2", "2*x - y^2");
-    expectLeading<grlexC>("y^2 - 2*x", "y^2", "1", "y^2 - 2*x");
-    expectLeading<grevlexC>("y^2 - 2*x", "y^2", "1", "y^2 - 2*x");
+    expectLeading<LexLess>("y^2 - 2*x", "x", "-2", "2*x - y^2");
+    expectLeading<GrlexLess>("y^2 - 2*x", "y^2", "1", "y^2 - 2*x");
+    expectLeading<GrevlexLess>("y^2 - 2*x", "y^2", "1", "y^2 - 2*x");
 
-    expectLeading<lexC>("7*z + 3*y - x", "x", "-1", "x - 3*y - 7*z");
-    expectLeading<grlexC>("7*z + 3*y - x", "x", "-1", "x - 3*y - 7*z");
-    expectLeading<grevlexC>("7*z + 3*y - x", "x", "-1", "x - 3*y - 7*z");
+    expectLeading<LexLess>("7*z + 3*y - x", "x", "-1", "x - 3*y - 7*z");
+    expectLeading<GrlexLess>("7*z + 3*y - x", "x", "-1", "x - 3*y - 7*z");
+    expectLeading<GrevlexLess>("7*z + 3*y - x", "x", "-1", "x - 3*y - 7*z");
 
-    expectLeading<lexC>("-7", "1", "-7", "1");
-    expectLeading<grevlexC>("-7", "1", "-7", "1");
+    expectLeading<LexLess>("-7", "1", "-7", "1");
+    expectLeading<GrevlexLess>("-7", "1", "-7", "1");
 }
 
 }  // namespace

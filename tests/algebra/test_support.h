@@ -8,7 +8,7 @@
 //   M("x*y^0")              x with a stored zero exponent for y
 //   M("1")                  the monomial 1
 //   Z("-9223372036854775809") an integer of any size
-//   P<lexC>("-4*x^2 + 6*y") a polynomial, built term by term with addNom
+//   P<LexLess>("-4*x^2 + 6*y") a polynomial, built term by term with addNom
 //
 // Every exponent is written through Monom::operator[], so a monomial made by
 // M() has no cached degree (except the monomial 1, which has no entries).
@@ -29,7 +29,7 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/monom.h"
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "algebra/polynom.h"
 
 namespace groebner::algebra_test {
@@ -69,8 +69,7 @@ inline std::string str(const Monom& m) {
     return text;
 }
 
-template <class Order>
-std::string str(const Polynom<GMPint, Order>& p) {
+inline std::string str(const Polynom<GMPint>& p) {
     const auto& terms = p.getTerms();
     if (terms.empty())
         return "0";
@@ -212,9 +211,8 @@ inline Monom cached(Monom m) {
     return m;
 }
 
-template <class Order>
-Polynom<GMPint, Order> P(std::string_view text) {
-    Polynom<GMPint, Order> p;
+inline Polynom<GMPint> P(std::string_view text, const MonomLess& order) {
+    Polynom<GMPint> p(order);
     if (text == "0")
         return p;
     TextReader reader(text);
@@ -241,12 +239,16 @@ Polynom<GMPint, Order> P(std::string_view text) {
     }
 }
 
+template <class Order>
+Polynom<GMPint> P(std::string_view text) {
+    return P(text, Order());
+}
+
 // The invariants of a term map: strictly ascending under the order, no zero
 // coefficient, and every monomial found again by lookup.
-template <class Order>
-::testing::AssertionResult wellFormed(const Polynom<GMPint, Order>& p) {
+inline ::testing::AssertionResult wellFormed(const Polynom<GMPint>& p) {
     const auto& terms = p.getTerms();
-    const Order less;
+    const MonomLess less = p.order();
     for (auto term = terms.begin(); term != terms.end(); ++term) {
         if (term->second == 0)
             return ::testing::AssertionFailure() << "zero coefficient at " << str(term->first);
@@ -264,15 +266,15 @@ template <class Order>
 struct OrderNames {
     template <class Order>
     static std::string GetName(int) {
-        if constexpr (std::is_same_v<Order, lexC>)
+        if constexpr (std::is_same_v<Order, LexLess>)
             return "lex";
-        else if constexpr (std::is_same_v<Order, grlexC>)
+        else if constexpr (std::is_same_v<Order, GrlexLess>)
             return "grlex";
         else
             return "grevlex";
     }
 };
 
-using AllOrders = ::testing::Types<lexC, grlexC, grevlexC>;
+using AllOrders = ::testing::Types<LexLess, GrlexLess, GrevlexLess>;
 
 }  // namespace groebner::algebra_test

@@ -198,7 +198,7 @@ Ending runWithFailure(const fs::path& input, const fs::path& output, long failAt
     allocationsBeforeFailure = failAt;
     try {
         LineReader reader(stream);
-        const Run run = readOrder(reader).run;
+        const OrderLine order = readOrder(reader);
         VarDump vars;
         readVariableNames(reader, vars);
         Options options;
@@ -208,7 +208,7 @@ Ending runWithFailure(const fs::path& input, const fs::path& output, long failAt
         Statistics statistics;
         RunContext context{options, ignore, noProgress(), statistics,
                            std::chrono::steady_clock::now()};
-        run(reader, vars, context);
+        order.run(reader, vars, context);
         allocationsBeforeFailure = -1;
         return Ending::written;
     } catch (const std::bad_alloc&) {

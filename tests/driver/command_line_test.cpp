@@ -49,16 +49,22 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"mine.in", "basis.out"}, optionsWith([](Options& o) {
              o.inputPath = "mine.in";
              o.outputPath = "basis.out";
+             o.outputGiven = true;
          })},
-        {{"-", "-"}, optionsWith([](Options& o) { o.inputPath = o.outputPath = "-"; })},
+        {{"-", "-"}, optionsWith([](Options& o) {
+             o.inputPath = o.outputPath = "-";
+             o.outputGiven = true;
+         })},
         {{"--", "-v"}, optionsWith([](Options& o) { o.inputPath = "-v"; })},
         {{"a", "--", "-"}, optionsWith([](Options& o) {
              o.inputPath = "a";
              o.outputPath = "-";
+             o.outputGiven = true;
          })},
         {{"a", "-v", "b"}, optionsWith([](Options& o) {
              o.inputPath = "a";
              o.outputPath = "b";
+             o.outputGiven = true;
              o.verbose = true;
          })},
         {{"-v", "-q", "--progress", "--probabilistic"}, optionsWith([](Options& o) {
@@ -86,6 +92,10 @@ TEST(CommandLine, OptionsAndOperandsOfARun) {
         {{"--seed", "0"}, optionsWith([](Options& o) { o.seed = 0; })},
         {{"--seed=18446744073709551615"},
          optionsWith([](Options& o) { o.seed = 18446744073709551615u; })},
+        {{"--eliminate", "t,s"}, optionsWith([](Options& o) { o.eliminate = {"t", "s"}; })},
+        {{"--eliminate", "t, s "}, optionsWith([](Options& o) { o.eliminate = {"t", "s"}; })},
+        {{"--eliminate", "t", "--eliminate=s,u"},
+         optionsWith([](Options& o) { o.eliminate = {"t", "s", "u"}; })},
     };
     for (const RunCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));
@@ -139,6 +149,9 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--seed", "18446744073709551616"},
          "--seed: '18446744073709551616' is not a number from 0 to 18446744073709551615"},
         {{"--seed", "-1"}, "--seed: '-1' is not a number from 0 to 18446744073709551615"},
+        {{"--eliminate", "t,,s"},
+         "--eliminate: 't,,s' holds an empty name: it is names separated by commas"},
+        {{"--eliminate", "t", "--eliminate", "t"}, "--eliminate: 't' is named twice"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(show(test.arguments));

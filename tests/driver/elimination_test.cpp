@@ -20,7 +20,7 @@
 namespace groebner {
 namespace {
 
-using Polynomial = Polynom<GMPint, blockC>;
+using Polynomial = Polynom<GMPint>;
 
 struct Case {
     const char* order;
@@ -31,7 +31,7 @@ struct Case {
 };
 
 // Whether p lies in the ideal of the basis: its remainder is zero.
-bool inIdeal(const Polynomial& p, Polynombasis<GMPint, blockC>& basis) {
+bool inIdeal(const Polynomial& p, Polynombasis<GMPint>& basis) {
     return p.getRemainder(basis).isNull();
 }
 
@@ -50,13 +50,14 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
-        blockC::use(MonomialOrder::ofBlocks(parseBlockOrder(c.order)));
+        const MonomialOrder order = MonomialOrder::ofBlocks(parseBlockOrder(c.order));
+        const MonomLess less(order);
         VarDump vars;
         for (const char* name : c.variables)
             vars.addVar(name);
         std::vector<Polynomial> input;
         for (const char* text : c.polynomials)
-            input.push_back(vars.strtoPolynom<GMPint, blockC>(text));
+            input.push_back(vars.strtoPolynom<GMPint>(text, less));
         const auto n = static_cast<unsigned>(c.variables.size());
         std::vector<bool> eliminated(n, false);
         for (const char* name : c.eliminate)
@@ -65,20 +66,20 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
         std::vector<Polynomial> system = input;
         std::optional<Polynomial> factor;
         if (c.saturate != nullptr) {
-            factor = vars.strtoPolynom<GMPint, blockC>(c.saturate);
+            factor = vars.strtoPolynom<GMPint>(c.saturate, less);
             system.push_back(saturatingPolynomial(*factor, n));
             eliminated.push_back(true);
         }
         Options options;
         Statistics ignored;
         const auto result =
-            eliminationBasis(system, eliminated, ignored, [&](const solver::System& plain) {
+            eliminationBasis(system, order, eliminated, ignored, [&](const solver::System& plain) {
                 return solver::reducedBasis(plain, solverOptions(options, noProgress(), ignored))
                     .basis;
             });
         ASSERT_FALSE(result.empty());
 
-        Polynombasis<GMPint, blockC> ideal;
+        Polynombasis<GMPint> ideal;
         for (const auto& p : input)
             ideal.addPolynom(p);
         ideal = ideal.makeBasis();
@@ -89,7 +90,7 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
             Polynomial multiple = element;
             bool found = inIdeal(multiple, ideal);
             for (int k = 1; !found && factor && k <= 8; ++k) {
-                Polynomial next;
+                Polynomial next(less);
                 for (const auto& [m, a] : multiple.getTerms())
                     for (const auto& [mf, b] : factor->getTerms()) {
                         GMPint product = a;
@@ -103,8 +104,8 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
         }
         Options reference;
         reference.engine = Engine::buchberger;
-        EXPECT_EQ(computeBasis<blockC>(result, n, solverOptions(reference, noProgress(), ignored),
-                                       noProgress(), ignored),
+        EXPECT_EQ(computeBasis(result, less, n, solverOptions(reference, noProgress(), ignored),
+                               noProgress(), ignored),
                   result);
     }
 }

@@ -28,8 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <class Order>
-std::string written(const VarDump& vars, const std::vector<Polynom<GMPint, Order>>& basis) {
+std::string written(const VarDump& vars, const std::vector<Polynom<GMPint>>& basis) {
     std::string text;
     for (const auto& element : basis)
         text += vars.Polynomtostr(element) + "\n";
@@ -53,7 +52,7 @@ bool tookModularEngine(const Statistics& statistics) {
 // Both engines on the same polynomials; the modular one with `threads` and
 // the proof unless `probabilistic`. True when the modular engine ran.
 template <class Order>
-bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint, Order>>& input,
+bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint>>& input,
                      const std::string& label, unsigned threads, bool probabilistic) {
     solver::Options reference;
     reference.engine = solver::Engine::reference;
@@ -61,8 +60,10 @@ bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint, Orde
     modular.threads = threads;
     modular.probabilistic = probabilistic;
     Statistics ignored, statistics;
-    const auto expected = computeBasis<Order>(input, vars.getSize(), reference, noProgress(), ignored);
-    const auto basis = computeBasis<Order>(input, vars.getSize(), modular, noProgress(), statistics);
+    const Order order;
+    const auto expected =
+        computeBasis(input, order, vars.getSize(), reference, noProgress(), ignored);
+    const auto basis = computeBasis(input, order, vars.getSize(), modular, noProgress(), statistics);
     EXPECT_EQ(written(vars, basis), written(vars, expected)) << label;
     return tookModularEngine(statistics);
 }
@@ -75,20 +76,20 @@ void randomSystemsAgree(const char* orderName) {
         vars.addVar(name);
     unsigned modularRuns = 0, index = 0;
     for (const engine_test::System& system : engine_test::randomSystems()) {
-        std::vector<Polynom<GMPint, Order>> input;
+        std::vector<Polynom<GMPint>> input;
         for (const auto& terms : system.polynomials)
             input.push_back(engine_test::poly<Order>(terms));
         const std::string label = std::string(orderName) + " system " + std::to_string(index);
-        modularRuns += expectAgreement(vars, input, label, 1 + index % 3, index % 4 == 3);
+        modularRuns += expectAgreement<Order>(vars, input, label, 1 + index % 3, index % 4 == 3);
         ++index;
     }
     EXPECT_GT(modularRuns, engine_test::systemCount / 2)
         << "most systems must reach the modular engine";
 }
 
-TEST(EnginesAgree, OnRandomSystemsUnderLex) { randomSystemsAgree<lexC>("lex"); }
-TEST(EnginesAgree, OnRandomSystemsUnderGrlex) { randomSystemsAgree<grlexC>("grlex"); }
-TEST(EnginesAgree, OnRandomSystemsUnderGrevlex) { randomSystemsAgree<grevlexC>("grevlex"); }
+TEST(EnginesAgree, OnRandomSystemsUnderLex) { randomSystemsAgree<LexLess>("lex"); }
+TEST(EnginesAgree, OnRandomSystemsUnderGrlex) { randomSystemsAgree<GrlexLess>("grlex"); }
+TEST(EnginesAgree, OnRandomSystemsUnderGrevlex) { randomSystemsAgree<GrevlexLess>("grevlex"); }
 
 // Random block orders on the random systems, as they are, with --eliminate
 // of a random proper subset of the variables, or with --saturate by a random
@@ -104,10 +105,10 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
         const unsigned n = system.variables;
         ++index;
         const MonomialOrder order = algebra_test::randomOrder(random, n, false);
-        blockC::use(order);
-        std::vector<Polynom<GMPint, blockC>> input;
+        const MonomLess less(order);
+        std::vector<Polynom<GMPint>> input;
         for (const auto& terms : system.polynomials)
-            input.push_back(engine_test::poly<blockC>(terms));
+            input.push_back(engine_test::poly(terms, less));
         std::vector<bool> eliminated(n, false);
         const unsigned mode = index % 3;
         std::string label = "system " + std::to_string(index) + " under " + order.name();
@@ -124,7 +125,7 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
                 ++exponents[random() % n];
                 terms.push_back({k == 0 ? 1L : -2L, exponents});
             }
-            const auto factor = engine_test::poly<blockC>(terms);
+            const auto factor = engine_test::poly(terms, less);
             input.push_back(saturatingPolynomial(factor, n));
             eliminated.push_back(true);
             label += ", saturating by " + vars.Polynomtostr(factor);
@@ -138,8 +139,8 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
         const auto basis = [&](const Options& options, Statistics& statistics) {
             const solver::Options asked = solverOptions(options, noProgress(), statistics);
             if (mode == 0)
-                return computeBasis<blockC>(input, n, asked, noProgress(), statistics);
-            return eliminationBasis(input, eliminated, statistics,
+                return computeBasis(input, less, n, asked, noProgress(), statistics);
+            return eliminationBasis(input, order, eliminated, statistics,
                                     [&](const solver::System& system) {
                                         return solver::reducedBasis(system, asked).basis;
                                     });
@@ -157,9 +158,9 @@ template <class Order>
 void benchmarkAgrees(LineReader& reader, const std::string& name) {
     VarDump vars;
     readVariableNames(reader, vars);
-    const auto input = readPolynomials<Order>(reader, vars, [](const InputWarning&) {});
+    const auto input = readPolynomials(reader, vars, Order(), [](const InputWarning&) {});
     for (const bool probabilistic : {false, true})
-        EXPECT_TRUE(expectAgreement(vars, input, name, 2, probabilistic)) << name;
+        EXPECT_TRUE(expectAgreement<Order>(vars, input, name, 2, probabilistic)) << name;
 }
 
 // Systems the reference engine finishes in well under a second under the
@@ -176,11 +177,11 @@ TEST(EnginesAgree, OnSmallBenchmarkSystems) {
         reader.next();
         const std::string order = reader.text();
         if (order == "lex")
-            benchmarkAgrees<lexC>(reader, name);
+            benchmarkAgrees<LexLess>(reader, name);
         else if (order == "grlex")
-            benchmarkAgrees<grlexC>(reader, name);
+            benchmarkAgrees<GrlexLess>(reader, name);
         else
-            benchmarkAgrees<grevlexC>(reader, name);
+            benchmarkAgrees<GrevlexLess>(reader, name);
     }
 }
 
@@ -202,7 +203,7 @@ void sparseInputAgrees(LineReader& reader, const std::string& what, const std::s
                        bool modulo) {
     VarDump vars;
     readVariableNames(reader, vars);
-    const auto input = readPolynomials<Order>(reader, vars, [](const InputWarning&) {});
+    const auto input = readPolynomials(reader, vars, Order(), [](const InputWarning&) {});
     for (const unsigned threads : {1u, 4u, 0u}) {
         if (threads == 0 && !modulo)
             break;
@@ -214,9 +215,9 @@ void sparseInputAgrees(LineReader& reader, const std::string& what, const std::s
             reference.modulus = modular.modulus = 32003;
         Statistics ignored, statistics;
         const auto expected =
-            computeBasis<Order>(input, vars.getSize(), reference, noProgress(), ignored);
+            computeBasis(input, Order(), vars.getSize(), reference, noProgress(), ignored);
         const auto basis =
-            computeBasis<Order>(input, vars.getSize(), modular, noProgress(), statistics);
+            computeBasis(input, Order(), vars.getSize(), modular, noProgress(), statistics);
         EXPECT_EQ(written(vars, basis), written(vars, expected)) << what;
         EXPECT_TRUE(exactRoute(statistics).starts_with(reason)) << what << ": "
                                                                 << exactRoute(statistics);
@@ -260,9 +261,9 @@ TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
         reader.next();
         const std::string order = reader.text();
         if (order == "lex")
-            sparseInputAgrees<lexC>(reader, c.what, c.reason, c.modulo);
+            sparseInputAgrees<LexLess>(reader, c.what, c.reason, c.modulo);
         else
-            sparseInputAgrees<grevlexC>(reader, c.what, c.reason, c.modulo);
+            sparseInputAgrees<GrevlexLess>(reader, c.what, c.reason, c.modulo);
     }
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "algebra/polynom.h"
 #include "solver/engine.h"
 #include "tests/algebra/random_orders.h"
@@ -138,11 +138,11 @@ TEST(Modulus, BothEnginesAgreeOnSmallBenchmarkSystems) {
 // degree up to 3, sometimes a third of degree up to 2, with coefficients of
 // up to 40 bits of either sign, among them multiples of the small prime.
 template <class Order>
-std::vector<std::vector<Polynom<GMPint, Order>>> randomSystems(unsigned count) {
+std::vector<std::vector<Polynom<GMPint>>> randomSystems(unsigned count) {
     std::mt19937_64 random(0x6d6f6475u);
-    std::vector<std::vector<Polynom<GMPint, Order>>> systems;
+    std::vector<std::vector<Polynom<GMPint>>> systems;
     for (unsigned s = 0; s < count; ++s) {
-        std::vector<Polynom<GMPint, Order>> system(random() % 3 ? 2 : 3);
+        std::vector<Polynom<GMPint>> system(random() % 3 ? 2 : 3, Polynom<GMPint>(Order()));
         for (std::size_t n = 0; n < system.size(); ++n) {
             const unsigned maxDegree = n < 2 ? 3 : 2;
             for (unsigned t = 2 + random() % 3; t > 0; --t) {
@@ -161,8 +161,7 @@ std::vector<std::vector<Polynom<GMPint, Order>>> randomSystems(unsigned count) {
     return systems;
 }
 
-template <class Order>
-std::string show(const std::vector<Polynom<GMPint, Order>>& polynomials) {
+std::string show(const std::vector<Polynom<GMPint>>& polynomials) {
     std::string text;
     for (const auto& p : polynomials)
         text += "[" + algebra_test::str(p) + "] ";
@@ -179,8 +178,8 @@ void expectEnginesAgree() {
         reference.modulus = f4.modulus = prime;
         for (const auto& system : randomSystems<Order>(40)) {
             SCOPED_TRACE("modulo " + std::to_string(prime) + ": " + show(system));
-            EXPECT_EQ(show(computeBasis<Order>(system, 3, f4, noProgress(), statistics)),
-                      show(computeBasis<Order>(system, 3, reference, noProgress(), statistics)));
+            EXPECT_EQ(show(computeBasis(system, Order(), 3, f4, noProgress(), statistics)),
+                      show(computeBasis(system, Order(), 3, reference, noProgress(), statistics)));
         }
     }
 }
@@ -204,17 +203,17 @@ TEST(Modulus, BothEnginesAgreeUnderEveryOrderModuloSmallPrimes) {
         const MonomialOrder order = index % 3 == 0   ? MonomialOrder::lex
                                     : index % 3 == 1 ? MonomialOrder::grlex
                                                      : algebra_test::randomOrder(random, n, false);
-        blockC::use(order);
-        std::vector<Polynom<GMPint, blockC>> input;
+        const MonomLess less(order);
+        std::vector<Polynom<GMPint>> input;
         for (const auto& terms : system.polynomials)
-            input.push_back(engine_test::poly<blockC>(terms));
+            input.push_back(engine_test::poly(terms, less));
         for (const std::uint32_t prime : {2u, 3u, 7u, 65521u, 2147483647u}) {
             SCOPED_TRACE("system " + std::to_string(index) + " under " + order.name() +
                          " modulo " + std::to_string(prime) + ": " + show(input));
             reference.modulus = f4.modulus = prime;
             Statistics ignored, statistics;
-            const auto expected = computeBasis<blockC>(input, n, reference, noProgress(), ignored);
-            EXPECT_EQ(show(computeBasis<blockC>(input, n, f4, noProgress(), statistics)),
+            const auto expected = computeBasis(input, less, n, reference, noProgress(), ignored);
+            EXPECT_EQ(show(computeBasis(input, less, n, f4, noProgress(), statistics)),
                       show(expected));
             for (const auto& [name, value] : statistics.entries())
                 if (name == "route over Z/P")
@@ -226,9 +225,9 @@ TEST(Modulus, BothEnginesAgreeUnderEveryOrderModuloSmallPrimes) {
         EXPECT_GT(routes[route], 10u) << route;
 }
 
-TEST(Modulus, BothEnginesAgreeOnRandomSystemsUnderLex) { expectEnginesAgree<lexC>(); }
-TEST(Modulus, BothEnginesAgreeOnRandomSystemsUnderGrlex) { expectEnginesAgree<grlexC>(); }
-TEST(Modulus, BothEnginesAgreeOnRandomSystemsUnderGrevlex) { expectEnginesAgree<grevlexC>(); }
+TEST(Modulus, BothEnginesAgreeOnRandomSystemsUnderLex) { expectEnginesAgree<LexLess>(); }
+TEST(Modulus, BothEnginesAgreeOnRandomSystemsUnderGrlex) { expectEnginesAgree<GrlexLess>(); }
+TEST(Modulus, BothEnginesAgreeOnRandomSystemsUnderGrevlex) { expectEnginesAgree<GrevlexLess>(); }
 
 }  // namespace
 }  // namespace groebner

@@ -64,6 +64,15 @@ TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
         {"a quadric surface with a fraction", "grlex\n3\nx\ny\nz\n1\n1/2x^2 -y*z +3\n",
          "dimension: 2\ndegree: 2\nsolutions: infinite\nhilbert series: (1 +t)/(1 -t)^2\n"
          "hilbert polynomial: 2s +1\n"},
+        // Above degree 32 the polynomial is a sum of binomials.
+        {"a cubic in 40 variables", [] {
+             std::string input = "lex\n40\n";
+             for (int v = 0; v < 40; ++v)
+                 input += "x" + std::to_string(v) + "\n";
+             return input + "1\nx0^3 -x1\n";
+         }(),
+         "dimension: 39\ndegree: 3\nsolutions: infinite\nhilbert series: (1 +t +t^2)/(1 -t)^39\n"
+         "hilbert polynomial: 3*binomial(s +38, 38) -3*binomial(s +37, 37) +binomial(s +36, 36)\n"},
     };
     for (const Case& c : cases)
         for (const char* order : orders)
@@ -87,6 +96,25 @@ TEST(Invariants, KnownIdealsUnderEveryOrderEngineAndMode) {
                                                              : ""));
                     EXPECT_FALSE(fs::exists(scratch.work() / "output"));
                 }
+}
+
+// The coefficient makes the first prime of seed 42 unlucky: modulo it the
+// leading ideal is larger in degree 3 and gives a trace whose plain replays
+// at other primes agree with it. Only the check prime, which replays every
+// row, can refute it; the answer must not depend on the threads.
+TEST(Invariants, AnUnluckyFirstPrimeIsRefuted) {
+    const std::string input = "grevlex\n3\nx\ny\nz\n3\nx^2 -y^2\nx*y -1884583904z^2\ny^3 -x*z^2\n";
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(std::string("threads ") + threads);
+        Scratch scratch;
+        writeFile(scratch.work() / "input", input);
+        const Outcome outcome = runIn(
+            scratch, {"--invariants", "--probabilistic", "--seed", "42", "--threads", threads});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out.substr(0, outcome.out.find("\nsolutions")),
+                  "dimension: 0\ndegree: 12");
+        EXPECT_NE(outcome.out.find("proof: none\n"), std::string::npos);
+    }
 }
 
 // Katsura-n has 2^n solutions and cyclic-5 has 70, all of multiplicity 1.
@@ -249,6 +277,8 @@ TEST(Reduce, AnErrorInTheFileNamesItAndLeavesTheOutput) {
 }
 
 TEST(Verify, RightAndWrongBases) {
+    const std::string reducedOtherwise =
+        "yes: file is the reduced Gröbner basis of the ideal, not in the program's normal form\n";
     struct Case {
         const char* what;
         std::string file;
@@ -258,12 +288,18 @@ TEST(Verify, RightAndWrongBases) {
     const std::vector<Case> cases = {
         {"the reduced basis", "y^2 -x*z\nx*y -z\nx^2 -y\n",
          "yes: file is the reduced Gröbner basis of the ideal, in normal form\n", 0},
-        {"out of sequence", "x^2 -y\ny^2 -x*z\nx*y -z\n", "yes: file is a Gröbner basis", 0},
-        {"not primitive", "2y^2 -2x*z\nx*y -z\nx^2 -y\n", "yes: file is a Gröbner basis", 0},
-        {"with fractions", "1/2y^2 -1/2x*z\nx*y -z\nx^2 -y\n", "yes: file is a Gröbner basis",
-         0},
+        // The reduced basis whatever the notation, the scaling and the sequence.
+        {"out of sequence", "x^2 -y\ny^2 -x*z\nx*y -z\n", reducedOtherwise, 0},
+        {"not primitive", "-2y^2 +2x*z\nx*y -z\nx^2 -y\n", reducedOtherwise, 0},
+        {"with fractions", "1/2y^2 -1/2x*z\nx*y -z\nx^2 -y\n", reducedOtherwise, 0},
+        {"as SymPy prints it", "-x*z + y**2\nx*y - z\nx**2 - y\n", reducedOtherwise, 0},
+        {"as Singular and Macaulay2 print it", "y^2-x*z\nx*y-z\nx^2-y\n", reducedOtherwise, 0},
+        {"an element twice", "y^2 -x*z\nx*y -z\nx^2 -y\nx^2 -y\n",
+         "yes: file is a Gröbner basis of the ideal, not reduced\n", 0},
+        {"with a zero line", "y^2 -x*z\nx*y -z\n\nx^2 -y\n",
+         "yes: file is a Gröbner basis of the ideal, not reduced\n", 0},
         {"not reduced", "y^2 -x*z\nx*y -z\nx^2 -y\nx^3 -z +x*y -z\n",
-         "yes: file is a Gröbner basis", 0},
+         "yes: file is a Gröbner basis of the ideal, not reduced\n", 0},
         {"the lex basis, a Gröbner basis under grevlex too",
          "y^3 -z^2\nx*z -y^2\nx*y -z\nx^2 -y\n", "yes: file is a Gröbner basis", 0},
         {"an element dropped", "y^2 -x*z\nx^2 -y\n",
@@ -286,7 +322,7 @@ TEST(Verify, RightAndWrongBases) {
             Scratch scratch;
             // The last case is the grevlex basis under lex, where it is none.
             writeFile(scratch.work() / "input",
-                      &c == &cases[10] ? withOrder(cubic, "lex") : cubic);
+                      &c == &cases[cases.size() - 2] ? withOrder(cubic, "lex") : cubic);
             writeFile(scratch.work() / "file", c.file);
             const Outcome outcome =
                 runIn(scratch, {"--verify", "file", "--engine", engine, "--probabilistic"});
@@ -324,6 +360,111 @@ TEST(Verify, TheProgramsOwnBasesAndTheirCorruptions) {
             const Outcome outcome = verify(changed);
             EXPECT_EQ(outcome.status, 3) << outcome.out;
         }
+}
+
+// With --eliminate or --saturate every question is about the ideal they make,
+// in the variables kept: the plane x = 0 and the line y = z = 0, saturated by
+// x, leave the line (y, z); the twisted cubic's parametrization, t
+// eliminated, leaves the curve in x, y, z.
+TEST(Questions, AboutTheEliminatedOrSaturatedIdeal) {
+    const std::string union_ = "grevlex\n3\nx\ny\nz\n2\nx*y\nx*z\n";
+    const std::string parametrized = "grevlex\n4\nt\nx\ny\nz\n3\nx -t\ny -t^2\nz -t^3\n";
+    const std::string circle = "lex\n3\nt\nx\ny\n3\nx^2 +y^2 -1\nt*x -1\nt*y -2\n";
+    struct Case {
+        std::string input;
+        std::vector<std::string> arguments;
+        std::string file;  // the FILE of --reduce or --verify
+        int status;
+        std::string out;  // the answer, on standard output
+    };
+    const std::vector<Case> cases = {
+        {union_, {"--saturate", "x", "--reduce", "file", "input", "-"}, "y\nz\nx\n", 0,
+         "0\n0\nx\n"},
+        {union_, {"--saturate", "x", "--verify", "file"}, "z\ny\n", 0,
+         "yes: file is the reduced Gröbner basis of the ideal, in normal form\n"},
+        {union_, {"--saturate", "x", "--invariants"}, "", 0,
+         "dimension: 1\ndegree: 1\nsolutions: infinite\nhilbert series: 1/(1 -t)\n"
+         "hilbert polynomial: 1\n"},
+        {parametrized, {"--eliminate", "t", "--invariants"}, "", 0,
+         "dimension: 1\ndegree: 3\nsolutions: infinite\nhilbert series: (1 +2t)/(1 -t)\n"
+         "hilbert polynomial: 3\n"},
+        {parametrized, {"--eliminate", "t", "--verify", "file"}, "x*y -z\ny^2 -x*z\nx^2 -y\n", 0,
+         "yes: file is the reduced Gröbner basis of the ideal, not in the program's normal "
+         "form\n"},
+        {parametrized, {"--eliminate", "t", "--verify", "file"}, "x -t\n", 1, ""},
+        {circle, {"--eliminate", "t", "--solve", "input", "-"}, "", 0,
+         "-4.47213595499958e-1 -8.94427190999916e-1\n4.47213595499958e-1 8.94427190999916e-1\n"},
+        {union_, {"--saturate", "x", "--solve", "input", "-"}, "", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + " " + c.arguments[2]);
+        Scratch scratch;
+        writeFile(scratch.work() / "input", c.input);
+        writeFile(scratch.work() / "file", c.file);
+        const Outcome outcome = runIn(scratch, c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.status == 0, outcome.err.empty()) << outcome.err;
+    }
+}
+
+// The answers take --format json and go to OUTPUT when it is given (to
+// standard output otherwise, for --invariants and --verify); a format that
+// does not fit the answer, and an input file that would lose the modulus,
+// are refused; a claimed basis may be a whole input file.
+TEST(Questions, FormatsAndOutput) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;     // the start of standard output
+        std::string output;  // the file "output" afterwards; empty: none
+    };
+    const std::string invariants = "dimension: 1\ndegree: 3\nsolutions: infinite\n";
+    const std::vector<Case> cases = {
+        {{"--invariants", "--format", "json"}, 0,
+         "{\n  \"dimension\": 1,\n  \"degree\": 3,\n  \"solutions\": null,\n", ""},
+        {{"--invariants", "input", "output"}, 0, "", invariants},
+        {{"--verify", "whole", "--format", "json"}, 0,
+         "{\n  \"file\": \"whole\",\n  \"basis\": true,\n  \"reduced\": true,\n"
+         "  \"normal_form\": true,\n  \"reason\": null\n}\n",
+         ""},
+        {{"--verify", "whole", "input", "output"}, 0, "",
+         "yes: whole is the reduced Gröbner basis of the ideal, in normal form\n"},
+        {{"--reduce", "whole", "--format", "json", "input", "-"}, 0,
+         "{\n  \"variables\": [\"x\", \"y\", \"z\"],\n  \"normal_forms\": [\n    \"0\",\n",
+         ""},
+        {{"--invariants", "--format", "singular"}, 2, "", ""},
+        {{"--reduce", "whole", "--format", "m2"}, 2, "", ""},
+        {{"--solve", "--format", "json"}, 2, "", ""},
+        {{"--format", "input", "--modulus", "7"}, 2, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + " " + c.arguments[2]);
+        Scratch scratch;
+        writeFile(scratch.work() / "input", cubic);
+        ASSERT_EQ(runIn(scratch, {"--format", "input", "input", "whole"}).status, 0);
+        const Outcome outcome = runIn(scratch, c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(outcome.status != 0, !outcome.err.empty()) << outcome.err;
+        if (c.output.empty())
+            EXPECT_FALSE(fs::exists(scratch.work() / "output"));
+        else
+            EXPECT_EQ(contentOf(scratch.work() / "output").substr(0, c.output.size()), c.output);
+    }
+    // A full standard output is named so.
+    for (const char* question : {"--invariants", "--verify"}) {
+        Scratch scratch;
+        writeFile(scratch.work() / "input", cubic);
+        Invocation invocation;
+        invocation.arguments = {question};
+        if (question == std::string("--verify"))
+            invocation.arguments.push_back("input");
+        invocation.standardOutputFull = true;
+        const Outcome outcome = runProgramIn(scratch.work(), invocation);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err.substr(0, 17), "<stdout>: error: ") << outcome.err;
+    }
 }
 
 TEST(Questions, OneAtATime) {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "solver/engine.h"
 #include "f4/f4.h"
+#include "groebner/reference_basis.h"
 #include "tests/f4/modular_conversion.h"
 #include "tests/groebner/random_systems.h"
 #include "text/var_dump.h"
@@ -59,7 +59,8 @@ int expectSameAsReference(const std::vector<Poly<Order>>& input, unsigned variab
             continue;
         ++compared;
         SCOPED_TRACE(prime);
-        const auto actual = f4::groebnerBasis(toModularSystem(input, variables, prime));
+        const auto actual = f4::groebnerBasis(
+            toModularSystem(input, Order().monomialOrder(), variables, prime));
         EXPECT_EQ(show(actual, variables), show(expected, variables));
     }
     return compared;
@@ -73,13 +74,13 @@ void checkRandomSystems() {
         std::vector<Poly<Order>> input;
         for (const auto& terms : systems[index].polynomials)
             input.push_back(engine_test::poly<Order>(terms));
-        EXPECT_GT(expectSameAsReference(input, systems[index].variables), 0);
+        EXPECT_GT(expectSameAsReference<Order>(input, systems[index].variables), 0);
     }
 }
 
-TEST(F4RandomSystems, AgreesWithTheReferenceUnderLex) { checkRandomSystems<lexC>(); }
-TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrlex) { checkRandomSystems<grlexC>(); }
-TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrevlex) { checkRandomSystems<grevlexC>(); }
+TEST(F4RandomSystems, AgreesWithTheReferenceUnderLex) { checkRandomSystems<LexLess>(); }
+TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrlex) { checkRandomSystems<GrlexLess>(); }
+TEST(F4RandomSystems, AgreesWithTheReferenceUnderGrevlex) { checkRandomSystems<GrevlexLess>(); }
 
 // A Gröbner basis that is not reduced (each element but the first plus the
 // one below it, so that a tail holds another's leading monomial, then the
@@ -92,10 +93,10 @@ TEST(F4ReduceGroebnerBasis, GivesTheReducedBasisOfAGroebnerBasis) {
         for (std::size_t index = 0; index < systems.size(); index += 3) {
             SCOPED_TRACE("random system " + std::to_string(index) + " under " + order.name());
             const unsigned n = systems[index].variables;
-            std::vector<Poly<lexC>> input;
+            std::vector<Poly<LexLess>> input;
             for (const auto& terms : systems[index].polynomials)
-                input.push_back(engine_test::poly<lexC>(terms));
-            ModularSystem system = toModularSystem(input, n, 7);
+                input.push_back(engine_test::poly<LexLess>(terms));
+            ModularSystem system = toModularSystem(input, MonomialOrder::lex, n, 7);
             system.order = order;
             const std::vector<ModularPolynomial> reduced = f4::groebnerBasis(system);
             ModularSystem unreduced{n, order, 7, {}};
@@ -172,7 +173,7 @@ std::vector<Poly<Order>> parse(const Fixture& fixture) {
         vars.addVar(name);
     std::vector<Poly<Order>> polynomials;
     for (const char* line : fixture.polynomials)
-        polynomials.push_back(vars.strtoPolynom<GMPint, Order>(line));
+        polynomials.push_back(vars.strtoPolynom<GMPint>(line, Order()));
     return polynomials;
 }
 
@@ -180,27 +181,27 @@ template <class Order>
 void checkFixtures(const std::vector<const Fixture*>& fixtures) {
     for (const Fixture* fixture : fixtures) {
         SCOPED_TRACE(fixture->name);
-        EXPECT_GT(expectSameAsReference(parse<Order>(*fixture),
+        EXPECT_GT(expectSameAsReference<Order>(parse<Order>(*fixture),
                                         static_cast<unsigned>(fixture->variables.size())),
                   0);
     }
 }
 
 TEST(F4ClassicSystems, AgreeWithTheReferenceUnderLex) {
-    checkFixtures<lexC>({&cyclic4, &hcyclic4, &trinks, &hairer1, &degreeGrowth});
+    checkFixtures<LexLess>({&cyclic4, &hcyclic4, &trinks, &hairer1, &degreeGrowth});
 }
 TEST(F4ClassicSystems, AgreeWithTheReferenceUnderGrlex) {
-    checkFixtures<grlexC>({&cyclic4, &hcyclic4, &trinks, &hairer1, &katsura4, &cyclic5});
+    checkFixtures<GrlexLess>({&cyclic4, &hcyclic4, &trinks, &hairer1, &katsura4, &cyclic5});
 }
 TEST(F4ClassicSystems, AgreeWithTheReferenceUnderGrevlex) {
-    checkFixtures<grevlexC>(
+    checkFixtures<GrevlexLess>(
         {&cyclic4, &hcyclic4, &trinks, &hairer1, &katsura4, &cyclic5, &noon4, &degreeGrowth});
 }
 
-template <class Order = grevlexC>
+template <class Order = GrevlexLess>
 ModularSystem systemOf(const Fixture& fixture, std::uint32_t prime) {
-    return toModularSystem(parse<Order>(fixture), static_cast<unsigned>(fixture.variables.size()),
-                           prime);
+    return toModularSystem(parse<Order>(fixture), Order().monomialOrder(),
+                           static_cast<unsigned>(fixture.variables.size()), prime);
 }
 
 TEST(F4EdgeCases, SmallAndDegenerateSystems) {
@@ -287,11 +288,11 @@ TEST(F4Replay, EqualsAFreshRunForAnotherPrime) {
     const auto systems = engine_test::randomSystems();
     for (std::size_t index = 0; index < systems.size(); index += 5) {
         SCOPED_TRACE("random system " + std::to_string(index));
-        std::vector<Poly<lexC>> input;
+        std::vector<Poly<LexLess>> input;
         for (const auto& terms : systems[index].polynomials)
-            input.push_back(engine_test::poly<lexC>(terms));
+            input.push_back(engine_test::poly<LexLess>(terms));
         const auto at = [&](std::uint32_t p) {
-            return toModularSystem(input, systems[index].variables, p);
+            return toModularSystem(input, MonomialOrder::lex, systems[index].variables, p);
         };
         expectReplaysMatch(at(2147483647u), {at(2147483629u)});
     }
@@ -327,10 +328,11 @@ TEST(F4Threads, SameBasisForEveryThreadCount) {
         systems.push_back(systemOf(*fixture, 2147483647u));
     const auto random = engine_test::randomSystems();
     for (std::size_t index = 0; index < random.size(); index += 3) {
-        std::vector<Poly<grevlexC>> input;
+        std::vector<Poly<GrevlexLess>> input;
         for (const auto& terms : random[index].polynomials)
-            input.push_back(engine_test::poly<grevlexC>(terms));
-        systems.push_back(toModularSystem(input, random[index].variables, 32003u));
+            input.push_back(engine_test::poly<GrevlexLess>(terms));
+        systems.push_back(
+            toModularSystem(input, MonomialOrder::grevlex, random[index].variables, 32003u));
     }
     for (std::size_t k = 0; k < systems.size(); ++k) {
         SCOPED_TRACE("system " + std::to_string(k));
@@ -435,7 +437,7 @@ TEST(F4Replay, FailsWhenThePrimeChangesTheComputation) {
     hooks.record = &trace;
     f4::groebnerBasis(systemOf(cyclic4, 2147483647u), hooks);
     EXPECT_FALSE(f4::replayTrace(f4::Trace{}, systemOf(cyclic4, 101)).has_value());
-    EXPECT_FALSE(f4::replayTrace(trace, systemOf<lexC>(cyclic4, 101)).has_value());
+    EXPECT_FALSE(f4::replayTrace(trace, systemOf<LexLess>(cyclic4, 101)).has_value());
     EXPECT_FALSE(f4::replayTrace(trace, systemOf(katsura4, 101)).has_value());
 }
 

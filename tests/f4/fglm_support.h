@@ -14,7 +14,7 @@
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
 #include "f4/modular_polynomial.h"
-#include "solver/engine.h"
+#include "groebner/reference_basis.h"
 #include "solver/exact_form.h"
 #include "modular_conversion.h"
 #include "tests/algebra/test_support.h"
@@ -23,13 +23,13 @@ namespace groebner::fglm_test {
 
 template <class Order>
 f4::MonomialOrder modularOrder() {
-    return monomialOrderOf<Order>();
+    return Order().monomialOrder();
 }
 
 // The polynomials as text (x, y, z, w, vN; see tests/algebra/test_support.h).
 template <class Order>
-std::vector<Polynom<GMPint, Order>> parse(const std::vector<std::string_view>& texts) {
-    std::vector<Polynom<GMPint, Order>> polynomials;
+std::vector<Polynom<GMPint>> parse(const std::vector<std::string_view>& texts) {
+    std::vector<Polynom<GMPint>> polynomials;
     for (std::string_view text : texts)
         polynomials.push_back(algebra_test::P<Order>(text));
     return polynomials;
@@ -37,7 +37,7 @@ std::vector<Polynom<GMPint, Order>> parse(const std::vector<std::string_view>& t
 
 // The reference engine's reduced basis of the polynomials under Order.
 template <class Order>
-std::vector<Polynom<GMPint, Order>> exactBasis(const std::vector<std::string_view>& texts) {
+std::vector<Polynom<GMPint>> exactBasis(const std::vector<std::string_view>& texts) {
     Statistics ignored;
     return referenceBasis(parse<Order>(texts), noProgress(), ignored);
 }
@@ -45,7 +45,7 @@ std::vector<Polynom<GMPint, Order>> exactBasis(const std::vector<std::string_vie
 // The exact basis mod p, each element monic with terms descending. A prime
 // that divides a leading coefficient fails the test that chose it.
 template <class Order>
-f4::ModularSystem reduceModulo(const std::vector<Polynom<GMPint, Order>>& basis,
+f4::ModularSystem reduceModulo(const std::vector<Polynom<GMPint>>& basis,
                                unsigned variables, std::uint32_t prime) {
     f4::ModularSystem system{variables, modularOrder<Order>(), prime, {}};
     for (const auto& p : basis) {

@@ -58,8 +58,8 @@ class ChangeOfOrder : public ::testing::TestWithParam<ZeroDimensional> {};
 
 template <class Source, class Target>
 void expectChangeMatches(const ZeroDimensional& c, std::uint32_t prime) {
-    const auto source = reduceModulo(exactBasis<Source>(c.polynomials), c.variables, prime);
-    const auto expected = reduceModulo(exactBasis<Target>(c.polynomials), c.variables, prime);
+    const auto source = reduceModulo<Source>(exactBasis<Source>(c.polynomials), c.variables, prime);
+    const auto expected = reduceModulo<Target>(exactBasis<Target>(c.polynomials), c.variables, prime);
     const f4::OrderChange change = f4::changeOrder(source, modularOrder<Target>());
     ASSERT_EQ(change.outcome, OrderChangeOutcome::changed);
     EXPECT_EQ(change.dimension, c.dimension);
@@ -84,10 +84,10 @@ void expectChangeMatches(const ZeroDimensional& c, std::uint32_t prime) {
 
 TEST_P(ChangeOfOrder, GivesTheReferenceBasisModP) {
     for (std::uint32_t prime : primes) {
-        expectChangeMatches<grevlexC, lexC>(GetParam(), prime);
-        expectChangeMatches<grevlexC, grlexC>(GetParam(), prime);
+        expectChangeMatches<GrevlexLess, LexLess>(GetParam(), prime);
+        expectChangeMatches<GrevlexLess, GrlexLess>(GetParam(), prime);
         // Any reduced basis may be the source, not only grevlex.
-        expectChangeMatches<lexC, grevlexC>(GetParam(), prime);
+        expectChangeMatches<LexLess, GrevlexLess>(GetParam(), prime);
     }
 }
 
@@ -120,9 +120,9 @@ TEST(ChangeOfOrderRandom, GivesTheReferenceBasisModP) {
             texts.push_back(text);
         }
         const std::vector<std::string_view> views(texts.begin(), texts.end());
-        const auto grevlex = exactBasis<grevlexC>(views);
-        const auto source = reduceModulo(grevlex, variables, primes[0]);
-        const auto lex = reduceModulo(exactBasis<lexC>(views), variables, primes[0]);
+        const auto grevlex = exactBasis<GrevlexLess>(views);
+        const auto source = reduceModulo<GrevlexLess>(grevlex, variables, primes[0]);
+        const auto lex = reduceModulo<LexLess>(exactBasis<LexLess>(views), variables, primes[0]);
         const f4::OrderChange change = f4::changeOrder(source, MonomialOrder::lex);
         SCOPED_TRACE(texts[0] + ", " + texts[1]);
         ASSERT_EQ(change.outcome, OrderChangeOutcome::changed);
@@ -133,7 +133,7 @@ TEST(ChangeOfOrderRandom, GivesTheReferenceBasisModP) {
 }
 
 f4::ModularSystem modularGrevlex(unsigned variables, const std::vector<std::string_view>& texts) {
-    return reduceModulo(exactBasis<grevlexC>(texts), variables, primes[0]);
+    return reduceModulo<GrevlexLess>(exactBasis<GrevlexLess>(texts), variables, primes[0]);
 }
 
 TEST(ChangeOfOrderLimits, PositiveDimensionalIdealsAreRecognised) {

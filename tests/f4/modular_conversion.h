@@ -1,22 +1,15 @@
 #pragma once
 // Between the reference engine's exact polynomials and the F4 engine's plain
-// form over Z/p, for the tests and the benchmark programs; and reading an
-// input file into that form.
+// form over Z/p, for the tests.
 
 #include <cstdint>
-#include <cstdio>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "algebra/gmpint.h"
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "algebra/polynom.h"
 #include "solver/modular_system.h"
 #include "f4/modular_polynomial.h"
-#include "text/header.h"
-#include "text/line_reader.h"
-#include "text/var_dump.h"
 
 namespace groebner::f4_test {
 
@@ -39,8 +32,7 @@ inline std::uint32_t inverse(std::uint32_t a, std::uint32_t prime) {
 
 // The polynomial over Z/p, greatest term first; monic when asked. Terms whose
 // coefficient p divides vanish.
-template <class Order>
-f4::ModularPolynomial toModular(const Polynom<GMPint, Order>& p, unsigned variables,
+inline f4::ModularPolynomial toModular(const Polynom<GMPint>& p, unsigned variables,
                                 std::uint32_t prime, bool monic) {
     f4::ModularPolynomial result;
     const auto& terms = p.getTerms();
@@ -60,40 +52,6 @@ f4::ModularPolynomial toModular(const Polynom<GMPint, Order>& p, unsigned variab
         for (std::uint32_t& c : result.coefficients)
             c = static_cast<std::uint32_t>(c * scale % prime);
     }
-    return result;
-}
-
-// An input file, as the command-line program reads it, over Z/p.
-struct ModularInput {
-    std::string orderName;
-    f4::ModularSystem system;
-};
-
-template <class Order>
-void readRest(LineReader& input, VarDump& vars, std::uint32_t prime, ModularInput& result) {
-    const auto polynomials = readPolynomials<Order>(input, vars, [](const InputWarning&) {});
-    result.system = toModularSystem(polynomials, static_cast<unsigned>(vars.getSize()), prime);
-}
-
-inline ModularInput readModularInput(const std::string& path, std::uint32_t prime) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
-        throw std::runtime_error("cannot open " + path);
-    LineReader input(file);
-    ModularInput result;
-    if (!input.next())
-        throw std::runtime_error(path + " is empty");
-    result.orderName = input.text();
-    VarDump vars;
-    readVariableNames(input, vars);
-    if (result.orderName == "lex")
-        readRest<lexC>(input, vars, prime, result);
-    else if (result.orderName == "grlex")
-        readRest<grlexC>(input, vars, prime, result);
-    else if (result.orderName == "grevlex")
-        readRest<grevlexC>(input, vars, prime, result);
-    else
-        throw std::runtime_error(path + ": unknown order " + result.orderName);
     return result;
 }
 

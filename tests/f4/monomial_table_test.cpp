@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "algebra/monom.h"
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "f4/monomial_table.h"
 #include "tests/algebra/random_orders.h"
 #include "tests/groebner/engine_support.h"
@@ -119,9 +119,9 @@ void expectSameOrder(MonomialOrder order) {
 }
 
 TEST(MonomialTable, OrdersAgreeWithTheReferenceComparators) {
-    expectSameOrder<lexC>(MonomialOrder::lex);
-    expectSameOrder<grlexC>(MonomialOrder::grlex);
-    expectSameOrder<grevlexC>(MonomialOrder::grevlex);
+    expectSameOrder<LexLess>(MonomialOrder::lex);
+    expectSameOrder<GrlexLess>(MonomialOrder::grlex);
+    expectSameOrder<GrevlexLess>(MonomialOrder::grevlex);
 }
 
 // The packed key's comparison is a fast form of the order's definition, at

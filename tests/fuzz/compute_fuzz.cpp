@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/monomial_order.h"
 #include "algebra/orders.h"
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
@@ -26,8 +27,7 @@ namespace {
 
 using namespace groebner;
 
-template <class Order>
-using Poly = Polynom<GMPint, Order>;
+using Poly = Polynom<GMPint>;
 
 class Bytes {
 public:
@@ -40,13 +40,12 @@ private:
     std::size_t position_ = 0;
 };
 
-template <class Order>
-std::vector<Poly<Order>> decodeSystem(Bytes& bytes, unsigned variables) {
-    std::vector<Poly<Order>> system;
+std::vector<Poly> decodeSystem(Bytes& bytes, const MonomLess& order, unsigned variables) {
+    std::vector<Poly> system;
     const unsigned count = 1 + bytes.next(3);
     const unsigned maxExponent = variables == 3 && count == 3 ? 2 : 3;
     for (unsigned n = 0; n < count; ++n) {
-        Poly<Order> p;
+        Poly p(order);
         for (unsigned t = 1 + bytes.next(4); t > 0; --t) {
             Monom m;
             unsigned degree = 0;
@@ -71,16 +70,14 @@ std::vector<Poly<Order>> decodeSystem(Bytes& bytes, unsigned variables) {
     std::abort();
 }
 
-template <class Order>
-std::string textOf(const VarDump& vars, const std::vector<Poly<Order>>& polynomials) {
+std::string textOf(const VarDump& vars, const std::vector<Poly>& polynomials) {
     std::string text;
     for (const auto& p : polynomials)
         text += vars.Polynomtostr(p) + '\n';
     return text;
 }
 
-template <class Order>
-bool anyTermDivisibleBy(const Monom& leading, const Poly<Order>& p) {
+bool anyTermDivisibleBy(const Monom& leading, const Poly& p) {
     for (const auto& term : p.getTerms())
         if (term.first.divisible(leading))
             return true;
@@ -91,10 +88,9 @@ bool anyTermDivisibleBy(const Monom& leading, const Poly<Order>& p) {
 // S-polynomial; no term of an element is divisible by another element's
 // leading monomial; every element is primitive with a positive leading
 // coefficient; the elements ascend by leading monomial.
-template <class Order>
-void checkReducedBasis(const std::vector<Poly<Order>>& input,
-                       const std::vector<Poly<Order>>& result, const std::string& shown) {
-    Polynombasis<GMPint, Order> g;
+void checkReducedBasis(const std::vector<Poly>& input,
+                       const std::vector<Poly>& result, const std::string& shown) {
+    Polynombasis<GMPint> g;
     for (const auto& p : result)
         g.addPolynom(p);
     if (g.getSize() != result.size())
@@ -103,7 +99,7 @@ void checkReducedBasis(const std::vector<Poly<Order>>& input,
         if (!p.getRemainder(g).isNull())
             fail("an input does not reduce to zero", shown);
     for (unsigned a = 0; a < result.size(); ++a) {
-        const Poly<Order>& p = result[a];
+        const Poly& p = result[a];
         if (p.isNull() || !(p.LC() >= 1L))
             fail("an element is zero or has a negative leading coefficient", shown);
         for (unsigned b = 0; b < result.size(); ++b) {
@@ -112,30 +108,29 @@ void checkReducedBasis(const std::vector<Poly<Order>>& input,
             if (b != a && anyTermDivisibleBy(result[b].LM(), p))
                 fail("the basis is not interreduced", shown);
         }
-        if (a > 0 && !Order()(result[a - 1].LM(), p.LM()))
+        if (a > 0 && !p.order()(result[a - 1].LM(), p.LM()))
             fail("the basis is not sorted ascending", shown);
     }
 }
 
-template <class Order>
-void checkSystem(Bytes& bytes) {
+void checkSystem(Bytes& bytes, const MonomLess& order) {
     VarDump vars;
     for (const char* name : {"x", "y", "z"})
         vars.addVar(name);
     const unsigned variables = 1 + bytes.next(3);
-    const auto input = decodeSystem<Order>(bytes, variables);
+    const auto input = decodeSystem(bytes, order, variables);
     const std::string shown = "input:\n" + textOf(vars, input);
 
     Statistics statistics;
     solver::Options options;
     options.engine = solver::Engine::reference;
     options.seed = bytes.next(256);  // the primes too come from the bytes: a finding replays
-    const auto reference = computeBasis<Order>(input, variables, options, noProgress(), statistics);
+    const auto reference = computeBasis(input, order, variables, options, noProgress(), statistics);
     checkReducedBasis(input, reference, shown + "result:\n" + textOf(vars, reference));
     const std::string expected = textOf(vars, reference);
     for (const solver::Engine engine : {solver::Engine::modular}) {
         options.engine = engine;
-        const auto other = computeBasis<Order>(input, variables, options, noProgress(), statistics);
+        const auto other = computeBasis(input, order, variables, options, noProgress(), statistics);
         if (textOf(vars, other) != expected)
             fail("engines disagree", shown + "reference:\n" + expected + "other:\n" +
                                          textOf(vars, other));
@@ -147,10 +142,10 @@ void checkSystem(Bytes& bytes) {
     options.modulus = primes[bytes.next(5)];
     options.engine = solver::Engine::reference;
     const std::string modulo =
-        textOf(vars, computeBasis<Order>(input, variables, options, noProgress(), statistics));
+        textOf(vars, computeBasis(input, order, variables, options, noProgress(), statistics));
     options.engine = solver::Engine::modular;
     const std::string other =
-        textOf(vars, computeBasis<Order>(input, variables, options, noProgress(), statistics));
+        textOf(vars, computeBasis(input, order, variables, options, noProgress(), statistics));
     if (other != modulo)
         fail("engines disagree modulo " + std::to_string(*options.modulus),
              shown + "reference:\n" + modulo + "other:\n" + other);
@@ -163,9 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)installed;
     Bytes bytes(data, size);
     switch (bytes.next(3)) {
-    case 0: checkSystem<lexC>(bytes); break;
-    case 1: checkSystem<grlexC>(bytes); break;
-    default: checkSystem<grevlexC>(bytes); break;
+    case 0: checkSystem(bytes, MonomialOrder::lex); break;
+    case 1: checkSystem(bytes, MonomialOrder::grlex); break;
+    default: checkSystem(bytes, MonomialOrder::grevlex); break;
     }
     return 0;
 }

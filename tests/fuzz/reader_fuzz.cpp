@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "algebra/monomial_order.h"
 #include "algebra/orders.h"
 #include "driver/gmp_memory.h"
 #include "text/header.h"
@@ -25,24 +26,21 @@ namespace {
 
 using namespace groebner;
 
-template <class Order>
 struct Reading {
     VarDump vars;
-    std::vector<Polynom<GMPint, Order>> polynomials;
+    std::vector<Polynom<GMPint>> polynomials;
 };
 
 // Reads the text after its order line. Throws an InputError on malformed text.
-template <class Order>
-Reading<Order> readAfterOrder(LineReader& input, Syntax syntax) {
-    Reading<Order> reading;
+Reading readAfterOrder(LineReader& input, const MonomLess& order, Syntax syntax) {
+    Reading reading;
     readVariableNames(input, reading.vars);
     reading.polynomials =
-        readPolynomials<Order>(input, reading.vars, [](const InputWarning&) {}, syntax);
+        readPolynomials(input, reading.vars, order, [](const InputWarning&) {}, syntax);
     return reading;
 }
 
-template <class Order>
-std::string written(std::string_view orderName, const Reading<Order>& reading) {
+std::string written(std::string_view orderName, const Reading& reading) {
     std::string text(orderName);
     text += '\n' + std::to_string(reading.vars.getSize()) + '\n';
     for (unsigned index = 0; index < reading.vars.getSize(); ++index)
@@ -68,11 +66,10 @@ LineReader readerOver(const std::string& text) {
     std::abort();
 }
 
-template <class Order>
-void checkRoundTrip(std::string_view orderName, LineReader& input) {
-    Reading<Order> first;
+void checkRoundTrip(std::string_view orderName, const MonomLess& order, LineReader& input) {
+    Reading first;
     try {
-        first = readAfterOrder<Order>(input, Syntax::ordinary);
+        first = readAfterOrder(input, order, Syntax::ordinary);
     } catch (const InputError&) {
         return;  // a reported error is a valid outcome
     }
@@ -80,9 +77,9 @@ void checkRoundTrip(std::string_view orderName, LineReader& input) {
     LineReader again = readerOver(text);
     if (!again.next() || again.text() != orderName)
         mismatch("order line", text, again.text());
-    Reading<Order> second;
+    Reading second;
     try {
-        second = readAfterOrder<Order>(again, Syntax::canonical);
+        second = readAfterOrder(again, order, Syntax::canonical);
     } catch (const InputError& error) {
         mismatch("acceptance", text, error.what());
     }
@@ -99,7 +96,7 @@ void checkRoundTrip(std::string_view orderName, LineReader& input) {
     for (const auto& polynomial : first.polynomials) {
         const std::string line = first.vars.Polynomtostr(polynomial, ordinary);
         try {
-            if (!(readOrdinaryNotation<GMPint, Order>(line, second.vars) == polynomial))
+            if (!(readOrdinaryNotation<GMPint>(line, second.vars, order) == polynomial))
                 mismatch("polynomial in ordinary notation", line, "");
         } catch (const TextError& error) {
             mismatch("acceptance in ordinary notation", line, error.what());
@@ -121,10 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string orderName = input.text();
     if (orderName == "lex")
-        checkRoundTrip<lexC>(orderName, input);
+        checkRoundTrip(orderName, MonomialOrder::lex, input);
     else if (orderName == "grlex")
-        checkRoundTrip<grlexC>(orderName, input);
+        checkRoundTrip(orderName, MonomialOrder::grlex, input);
     else if (orderName == "grevlex")
-        checkRoundTrip<grevlexC>(orderName, input);
+        checkRoundTrip(orderName, MonomialOrder::grevlex, input);
     return 0;
 }

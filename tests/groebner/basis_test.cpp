@@ -18,8 +18,8 @@ using algebra_test::str;
 template <class Order>
 class BasisOf : public ::testing::Test {
 protected:
-    using Poly = Polynom<GMPint, Order>;
-    using Basis = Polynombasis<GMPint, Order>;
+    using Poly = Polynom<GMPint>;
+    using Basis = Polynombasis<GMPint>;
 
     static Poly P(const char* text) { return algebra_test::P<Order>(text); }
 
@@ -156,7 +156,7 @@ TYPED_TEST(BasisOf, SortPutsVariablesAndConstantsInOrder) {
 }
 
 TYPED_TEST(BasisOf, PCompLooksAtLeadingMonomialsOnly) {
-    const pComp<GMPint, TypeParam> before;
+    const pComp<GMPint> before;
     EXPECT_FALSE(before(this->P("x + 100"), this->P("x + 1")));
     EXPECT_FALSE(before(this->P("x + 1"), this->P("x + 100")));
     EXPECT_FALSE(before(this->P("-5*x"), this->P("x + y")));
@@ -173,7 +173,7 @@ const std::vector<const char*> kUnsorted = {"y*z + 3", "x^2 + 4", "x + 1", "y^2 
 
 template <class Order>
 void expectSorted(const std::vector<const char*>& ascending) {
-    Polynombasis<GMPint, Order> basis;
+    Polynombasis<GMPint> basis;
     for (const char* text : kUnsorted)
         basis.addPolynom(algebra_test::P<Order>(text));
     basis.sort();
@@ -183,9 +183,9 @@ void expectSorted(const std::vector<const char*>& ascending) {
 }
 
 TEST(BasisSort, ByLeadingMonomialUnderEachOrder) {
-    expectSorted<lexC>({"z + 5", "y*z + 3", "y^2 - 1", "x + 1", "x*z + 2", "x^2 + 4"});
-    expectSorted<grlexC>({"z + 5", "x + 1", "y*z + 3", "y^2 - 1", "x*z + 2", "x^2 + 4"});
-    expectSorted<grevlexC>({"z + 5", "x + 1", "y*z + 3", "x*z + 2", "y^2 - 1", "x^2 + 4"});
+    expectSorted<LexLess>({"z + 5", "y*z + 3", "y^2 - 1", "x + 1", "x*z + 2", "x^2 + 4"});
+    expectSorted<GrlexLess>({"z + 5", "x + 1", "y*z + 3", "y^2 - 1", "x*z + 2", "x^2 + 4"});
+    expectSorted<GrevlexLess>({"z + 5", "x + 1", "y*z + 3", "x*z + 2", "y^2 - 1", "x^2 + 4"});
 }
 
 // Elements whose leading monomial itself depends on the order: under lex
@@ -195,7 +195,7 @@ TEST(BasisSort, LeadingMonomialOfTheBasisOrder) {
     const std::vector<const char*> unsorted = {"y^3 + x*y", "x^2 + y*z", "x*z + y", "y^2 + 2*x"};
     auto sortedUnder = [&](auto order) {
         using Order = decltype(order);
-        Polynombasis<GMPint, Order> basis;
+        Polynombasis<GMPint> basis;
         for (const char* text : unsorted)
             basis.addPolynom(algebra_test::P<Order>(text));
         basis.sort();
@@ -210,12 +210,12 @@ TEST(BasisSort, LeadingMonomialOfTheBasisOrder) {
             result.push_back(str(algebra_test::P<decltype(order)>(text)));
         return result;
     };
-    EXPECT_EQ(sortedUnder(lexC()),
-              texts(lexC(), {"y^2 + 2*x", "x*z + y", "y^3 + x*y", "x^2 + y*z"}));
-    EXPECT_EQ(sortedUnder(grlexC()),
-              texts(grlexC(), {"y^2 + 2*x", "x*z + y", "x^2 + y*z", "y^3 + x*y"}));
-    EXPECT_EQ(sortedUnder(grevlexC()),
-              texts(grevlexC(), {"x*z + y", "y^2 + 2*x", "x^2 + y*z", "y^3 + x*y"}));
+    EXPECT_EQ(sortedUnder(LexLess()),
+              texts(LexLess(), {"y^2 + 2*x", "x*z + y", "y^3 + x*y", "x^2 + y*z"}));
+    EXPECT_EQ(sortedUnder(GrlexLess()),
+              texts(GrlexLess(), {"y^2 + 2*x", "x*z + y", "x^2 + y*z", "y^3 + x*y"}));
+    EXPECT_EQ(sortedUnder(GrevlexLess()),
+              texts(GrevlexLess(), {"x*z + y", "y^2 + 2*x", "x^2 + y*z", "y^3 + x*y"}));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 namespace groebner::engine_test {
 namespace {
 
-using P = Poly<lexC>;
-P lex(const std::vector<Term>& terms) { return poly<lexC>(terms); }
+using P = Poly<LexLess>;
+P lex(const std::vector<Term>& terms) { return poly<LexLess>(terms); }
 
 std::int64_t countOf(const Statistics& statistics, const std::string& name) {
     for (const auto& [key, value] : statistics.entries())
@@ -63,10 +63,10 @@ TEST(CompletionCounts, CountsPairsAndElementsWithoutChangingTheResult) {
                                             "basis size after interreduction"};
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Basis<lexC> input = basis(c.input);
+        const Basis<LexLess> input = basis(c.input);
         Statistics statistics;
         Recorder progress;
-        const Basis<lexC> counted = input.makeBasis(progress, &statistics);
+        const Basis<LexLess> counted = input.makeBasis(progress, &statistics);
         EXPECT_PRED_FORMAT2(sameElements, counted, elements(input.makeBasis()));
         for (std::size_t k = 0; k < names.size(); ++k)
             EXPECT_EQ(countOf(statistics, names[k]), c.counts[k]) << names[k];

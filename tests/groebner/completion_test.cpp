@@ -11,8 +11,8 @@
 namespace groebner::engine_test {
 namespace {
 
-using P = Poly<lexC>;
-P lex(const std::vector<Term>& terms) { return poly<lexC>(terms); }
+using P = Poly<LexLess>;
+P lex(const std::vector<Term>& terms) { return poly<LexLess>(terms); }
 
 struct CompletionCase {
     std::string what;
@@ -58,9 +58,9 @@ TEST(Completion, ReducedBasisUnderLex) {
     };
     for (const CompletionCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Basis<lexC> input = basis(c.input);
+        const Basis<LexLess> input = basis(c.input);
         const std::vector<P> before = elements(input);
-        const Basis<lexC> result = input.makeBasis();
+        const Basis<LexLess> result = input.makeBasis();
         EXPECT_PRED_FORMAT2(sameElements, result, c.expected);
         EXPECT_PRED_FORMAT2(sameElements, input, before);
     }
@@ -81,9 +81,9 @@ void expectConstantGivesOne(const char* order) {
 }
 
 TEST(Completion, ConstantGivesOneUnderEveryOrder) {
-    expectConstantGivesOne<lexC>("lex");
-    expectConstantGivesOne<grlexC>("grlex");
-    expectConstantGivesOne<grevlexC>("grevlex");
+    expectConstantGivesOne<LexLess>("lex");
+    expectConstantGivesOne<GrlexLess>("grlex");
+    expectConstantGivesOne<GrevlexLess>("grevlex");
 }
 
 // The same generators x*z - y^2, y^3 - x under each order; the reduced bases
@@ -93,19 +93,19 @@ TEST(Completion, LeadingTermsFollowTheOrder) {
     const std::vector<Term> second = {{1, {0, 3}}, {-1, {1}}};
     {
         const auto result =
-            basis<grevlexC>({poly<grevlexC>(first), poly<grevlexC>(second)}).makeBasis();
+            basis<GrevlexLess>({poly<GrevlexLess>(first), poly<GrevlexLess>(second)}).makeBasis();
         // y^2 leads the first; y^3 - x reduces by it to x*y*z - x.
-        const std::vector<Poly<grevlexC>> expected = {
-            poly<grevlexC>({{1, {0, 2}}, {-1, {1, 0, 1}}}),
-            poly<grevlexC>({{1, {1, 1, 1}}, {-1, {1}}}),
-            poly<grevlexC>({{1, {2, 0, 2}}, {-1, {1, 1}}})};
+        const std::vector<Poly<GrevlexLess>> expected = {
+            poly<GrevlexLess>({{1, {0, 2}}, {-1, {1, 0, 1}}}),
+            poly<GrevlexLess>({{1, {1, 1, 1}}, {-1, {1}}}),
+            poly<GrevlexLess>({{1, {2, 0, 2}}, {-1, {1, 1}}})};
         EXPECT_PRED_FORMAT2(sameElements, result, expected);
     }
     {
-        const auto result = basis<lexC>({poly<lexC>(first), poly<lexC>(second)}).makeBasis();
+        const auto result = basis<LexLess>({poly<LexLess>(first), poly<LexLess>(second)}).makeBasis();
         // x = y^3 eliminates x: x - y^3 and y^3*z - y^2.
-        const std::vector<P> expected = {poly<lexC>({{1, {0, 3, 1}}, {-1, {0, 2}}}),
-                                         poly<lexC>({{1, {1}}, {-1, {0, 3}}})};
+        const std::vector<P> expected = {poly<LexLess>({{1, {0, 3, 1}}, {-1, {0, 2}}}),
+                                         poly<LexLess>({{1, {1}}, {-1, {0, 3}}})};
         EXPECT_PRED_FORMAT2(sameElements, result, expected);
     }
 }
@@ -142,7 +142,7 @@ TEST(ChainCriterion, SkipsAPairOnlyWhenAThirdElementsPairsAreSettled) {
     };
     for (const CriterionCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Basis<lexC> b;
+        Basis<LexLess> b;
         for (const auto& exps : c.leading)
             b.addPolynom(lex({{1, exps}}));
         ASSERT_EQ(b.getSize(), c.leading.size());
@@ -156,7 +156,7 @@ TEST(ChainCriterion, SkipsAPairOnlyWhenAThirdElementsPairsAreSettled) {
 
 // A pair taken from the queue no longer blocks, whether it was used or not.
 TEST(ChainCriterion, TakenPairsAreNoLongerPending) {
-    Basis<lexC> b = basis<lexC>({lex({{1, {1, 1}}}), lex({{1, {0, 1, 1}}}), lex({{1, {0, 1}}})});
+    Basis<LexLess> b = basis<LexLess>({lex({{1, {1, 1}}}), lex({{1, {0, 1, 1}}}), lex({{1, {0, 1}}})});
     const Monom lcm = mono({1, 1, 1});
     Pairs pairs;
     pairs.add(1, 2, mono({0, 1, 1}));  // lcm y*z, taken first

@@ -3,7 +3,7 @@
 // short literal lists, print them readably, and compare them with messages
 // that show both sides.
 //
-//   poly<lexC>({{2, {1, 0}}, {-3, {}}})   is 2*x - 3
+//   poly<LexLess>({{2, {1, 0}}, {-3, {}}})   is 2*x - 3
 //
 // Each term is {coefficient, {exponent of variable 0, of variable 1, ...}};
 // trailing exponents may be left out, zero exponents are not stored. The
@@ -17,7 +17,7 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/monom.h"
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "algebra/polynom.h"
 #include "groebner/groebner.h"
 #include "tests/algebra/test_support.h"
@@ -39,32 +39,41 @@ inline Monom mono(const std::vector<std::uint32_t>& exps) {
     return m;
 }
 
-template <class Order>
-using Poly = Polynom<GMPint, Order>;
+// The polynomials and bases of the tests, under any order; the parameter
+// names the order a test means, for its reader.
+template <class Order = void>
+using Poly = Polynom<GMPint>;
 
-template <class Order>
-using Basis = Polynombasis<GMPint, Order>;
+template <class Order = void>
+using Basis = Polynombasis<GMPint>;
 
-template <class Order>
-Poly<Order> poly(const std::vector<Term>& terms) {
-    Poly<Order> p;
+inline Poly<> poly(const std::vector<Term>& terms, const MonomLess& order) {
+    Poly<> p(order);
     for (const Term& term : terms)
         p.addNom(mono(term.exps), num(term.coef));
     return p;
 }
 
-// A basis filled with addPolynom, so its elements are primitive and distinct.
 template <class Order>
-Basis<Order> basis(const std::vector<Poly<Order>>& elements) {
-    Basis<Order> b;
+Poly<> poly(const std::vector<Term>& terms) {
+    return poly(terms, Order());
+}
+
+// A basis filled with addPolynom, so its elements are primitive and distinct.
+inline Basis<> basis(const std::vector<Poly<>>& elements) {
+    Basis<> b;
     for (const auto& element : elements)
         b.addPolynom(element);
     return b;
 }
 
 template <class Order>
-std::vector<Poly<Order>> elements(const Basis<Order>& b) {
-    std::vector<Poly<Order>> result;
+Basis<> basis(const std::vector<Poly<>>& elements) {
+    return basis(elements);
+}
+
+inline std::vector<Poly<>> elements(const Basis<>& b) {
+    std::vector<Poly<>> result;
     for (unsigned position = 0; position < b.getSize(); ++position)
         result.push_back(b[position]);
     return result;
@@ -75,28 +84,20 @@ std::vector<Poly<Order>> elements(const Basis<Order>& b) {
 // equal.
 inline std::string show(const Monom& m) { return algebra_test::str(m); }
 
-template <class Order>
-std::string show(const Poly<Order>& p) {
-    return algebra_test::str(p);
-}
+inline std::string show(const Poly<>& p) { return algebra_test::str(p); }
 
-template <class Order>
-std::string show(const std::vector<Poly<Order>>& list) {
+inline std::string show(const std::vector<Poly<>>& list) {
     std::string text = "[";
     for (std::size_t position = 0; position < list.size(); ++position)
         text += (position ? ", " : "") + show(list[position]);
     return text + "]";
 }
 
-template <class Order>
-std::string show(const Basis<Order>& b) {
-    return show(elements(b));
-}
+inline std::string show(const Basis<>& b) { return show(elements(b)); }
 
 // EXPECT_PRED_FORMAT2(samePoly, actual, expected): exact equality of the terms.
-template <class Order>
-::testing::AssertionResult samePoly(const char* actualText, const char* expectedText,
-                                    const Poly<Order>& actual, const Poly<Order>& expected) {
+inline ::testing::AssertionResult samePoly(const char* actualText, const char* expectedText,
+                                           const Poly<>& actual, const Poly<>& expected) {
     if (actual == expected)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actualText << " is " << show(actual) << "\n"
@@ -105,10 +106,9 @@ template <class Order>
 
 // EXPECT_PRED_FORMAT2(sameElements, basis, {expected...}): the same elements,
 // exactly, at the same positions.
-template <class Order>
-::testing::AssertionResult sameElements(const char* actualText, const char* expectedText,
-                                        const Basis<Order>& actual,
-                                        const std::vector<Poly<Order>>& expected) {
+inline ::testing::AssertionResult sameElements(const char* actualText, const char* expectedText,
+                                               const Basis<>& actual,
+                                               const std::vector<Poly<>>& expected) {
     if (elements(actual) == expected)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actualText << " is " << show(actual) << "\n"

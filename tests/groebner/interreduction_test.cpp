@@ -10,8 +10,8 @@
 namespace groebner::engine_test {
 namespace {
 
-using P = Poly<lexC>;
-P lex(const std::vector<Term>& terms) { return poly<lexC>(terms); }
+using P = Poly<LexLess>;
+P lex(const std::vector<Term>& terms) { return poly<LexLess>(terms); }
 
 struct ReduceCase {
     std::string what;
@@ -55,7 +55,7 @@ TEST(Interreduction, ReducesEachElementByTheOthersInPlace) {
     };
     for (const ReduceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Basis<lexC> b = basis(c.input);
+        Basis<LexLess> b = basis(c.input);
         ASSERT_EQ(b.getSize(), c.input.size());
         b.reduce();
         EXPECT_PRED_FORMAT2(sameElements, b, c.expected);
@@ -75,9 +75,9 @@ void expectConstantAbsorbs(const char* order) {
 }
 
 TEST(Interreduction, ConstantAbsorbsEveryElement) {
-    expectConstantAbsorbs<lexC>("lex");
-    expectConstantAbsorbs<grlexC>("grlex");
-    expectConstantAbsorbs<grevlexC>("grevlex");
+    expectConstantAbsorbs<LexLess>("lex");
+    expectConstantAbsorbs<GrlexLess>("grlex");
+    expectConstantAbsorbs<GrevlexLess>("grevlex");
 }
 
 // Under grevlex x*z - y^2 leads with y^2, and y^3 + 1 reduces by it to
@@ -86,17 +86,17 @@ TEST(Interreduction, LeadingTermsFollowTheOrder) {
     const std::vector<Term> binomial = {{1, {1, 0, 1}}, {-1, {0, 2}}};
     const std::vector<Term> cube = {{1, {0, 3}}, {1, {}}};
     {
-        Basis<grevlexC> b = basis<grevlexC>({poly<grevlexC>(binomial), poly<grevlexC>(cube)});
+        Basis<GrevlexLess> b = basis<GrevlexLess>({poly<GrevlexLess>(binomial), poly<GrevlexLess>(cube)});
         b.reduce();
-        const std::vector<Poly<grevlexC>> expected = {
-            poly<grevlexC>({{1, {0, 2}}, {-1, {1, 0, 1}}}),
-            poly<grevlexC>({{1, {1, 1, 1}}, {1, {}}})};
+        const std::vector<Poly<GrevlexLess>> expected = {
+            poly<GrevlexLess>({{1, {0, 2}}, {-1, {1, 0, 1}}}),
+            poly<GrevlexLess>({{1, {1, 1, 1}}, {1, {}}})};
         EXPECT_PRED_FORMAT2(sameElements, b, expected);
     }
     {
-        Basis<lexC> b = basis<lexC>({poly<lexC>(binomial), poly<lexC>(cube)});
+        Basis<LexLess> b = basis<LexLess>({poly<LexLess>(binomial), poly<LexLess>(cube)});
         b.reduce();
-        const std::vector<P> unchanged = {poly<lexC>(binomial), poly<lexC>(cube)};
+        const std::vector<P> unchanged = {poly<LexLess>(binomial), poly<LexLess>(cube)};
         EXPECT_PRED_FORMAT2(sameElements, b, unchanged);
     }
 }

@@ -66,7 +66,7 @@ TEST(Pairs, TakesTheSmallestLcmUnderGrevlex) {
         const Monom later = mono(row.later);
         const Monom sooner = mono(row.sooner);
         SCOPED_TRACE(show(sooner) + " before " + show(later));
-        ASSERT_TRUE(grevlexC()(sooner, later));
+        ASSERT_TRUE(GrevlexLess()(sooner, later));
         Pairs pairs;
         pairs.add(0, 1, later);
         pairs.add(2, 3, sooner);
@@ -114,7 +114,7 @@ TEST(Pairs, TakesPairsInStableGrevlexOrder) {
                 pairs.add(i, j, lcm);
             }
             std::stable_sort(added.begin(), added.end(), [](const Added& a, const Added& b) {
-                return grevlexC()(a.lcm, b.lcm);
+                return GrevlexLess()(a.lcm, b.lcm);
             });
             std::vector<Taken> expected;
             for (const Added& a : added)

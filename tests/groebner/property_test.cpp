@@ -50,25 +50,23 @@ const std::vector<Basis<Order>>& results() {
     return computed;
 }
 
-template <class Order>
-bool dividesATerm(const Monom& leading, const Poly<Order>& p) {
+bool dividesATerm(const Monom& leading, const Poly<>& p) {
     for (const auto& term : p.getTerms())
         if (term.first.divisible(leading))
             return true;
     return false;
 }
 
-template <class Order>
-void expectReducedGroebnerBasis(const Basis<Order>& in, const Basis<Order>& result) {
-    Basis<Order> g = result;
+void expectReducedGroebnerBasis(const Basis<>& in, const Basis<>& result) {
+    Basis<> g = result;
     for (unsigned k = 0; k < in.getSize(); ++k)
         EXPECT_TRUE(in[k].getRemainder(g).isNull())
             << "input " << show(in[k]) << " leaves " << show(in[k].getRemainder(g));
     for (unsigned a = 0; a < g.getSize(); ++a) {
-        const Poly<Order>& p = g[a];
+        const Poly<>& p = g[a];
         ASSERT_FALSE(p.isNull());
         for (unsigned b = a + 1; b < g.getSize(); ++b) {
-            const Poly<Order> remainder = S(p, g[b]).getRemainder(g);
+            const Poly<> remainder = S(p, g[b]).getRemainder(g);
             EXPECT_TRUE(remainder.isNull()) << "S(" << show(p) << ", " << show(g[b]) << ") leaves "
                                             << show(remainder);
         }
@@ -83,7 +81,7 @@ void expectReducedGroebnerBasis(const Basis<Order>& in, const Basis<Order>& resu
             content = gcd(content, term.second);
         EXPECT_TRUE(content == 1 && p.LC() >= 1) << show(p) << " is not primitive";
         if (a > 0) {
-            EXPECT_TRUE(Order()(g[a - 1].LM(), p.LM()))
+            EXPECT_TRUE(p.order()(g[a - 1].LM(), p.LM()))
                 << show(g[a - 1]) << " is not before " << show(p);
         }
     }
@@ -92,9 +90,8 @@ void expectReducedGroebnerBasis(const Basis<Order>& in, const Basis<Order>& resu
 // The reduced basis belongs to the ideal, not to the generators: the input
 // reversed, with a combination of its elements added, gives the same
 // result, and so does the result itself.
-template <class Order>
-void expectSameForTheSameIdeal(const Basis<Order>& in, const Basis<Order>& result) {
-    Basis<Order> other;
+void expectSameForTheSameIdeal(const Basis<>& in, const Basis<>& result) {
+    Basis<> other;
     for (unsigned k = in.getSize(); k-- > 0;)
         other.addPolynom(in[k]);
     if (in.getSize() >= 2) {
@@ -102,7 +99,7 @@ void expectSameForTheSameIdeal(const Basis<Order>& in, const Basis<Order>& resul
         shift[0] = 1;
         GMPint two;
         two = 2;
-        Poly<Order> combination = in[0] * shift;
+        Poly<> combination = in[0] * shift;
         combination -= in[1] * two;
         other.addPolynom(combination);
     }
@@ -110,8 +107,7 @@ void expectSameForTheSameIdeal(const Basis<Order>& in, const Basis<Order>& resul
     EXPECT_PRED_FORMAT2(sameElements, result.makeBasis(), elements(result));
 }
 
-template <class Order>
-std::string describe(unsigned index, const Basis<Order>& in) {
+std::string describe(unsigned index, const Basis<>& in) {
     return "system " + std::to_string(index) + ": " + show(in);
 }
 
@@ -126,9 +122,9 @@ void checkTable() {
     }
 }
 
-TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderLex) { checkTable<lexC>(); }
-TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrlex) { checkTable<grlexC>(); }
-TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrevlex) { checkTable<grevlexC>(); }
+TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderLex) { checkTable<LexLess>(); }
+TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrlex) { checkTable<GrlexLess>(); }
+TEST(RandomSystems, ResultIsTheReducedGroebnerBasisUnderGrevlex) { checkTable<GrevlexLess>(); }
 
 // The first Python that imports SymPy: Debian's, for which scripts/test.sh
 // installs python3-sympy, then whichever python3 comes first on PATH.
@@ -180,9 +176,9 @@ std::vector<std::string> sympyBases(const std::string& python, unsigned prime) {
     {
         std::ofstream out(file);
         out << 3 * systems().size() << '\n';
-        writeSystems<lexC>(out, "lex");
-        writeSystems<grlexC>(out, "grlex");
-        writeSystems<grevlexC>(out, "grevlex");
+        writeSystems<LexLess>(out, "lex");
+        writeSystems<GrlexLess>(out, "grlex");
+        writeSystems<GrevlexLess>(out, "grevlex");
     }
     std::string command = python + " " + GROEBNER_TEST_DATA + "/sympy_groebner.py " +
                           file.string();
@@ -221,9 +217,9 @@ TEST(RandomSystems, AgreesWithSympy) {
         GTEST_SKIP() << "python3 with sympy is not available: the comparison with SymPy is skipped";
     const std::vector<std::string> reference = sympyBases(*python, 0);
     ASSERT_EQ(reference.size(), 3 * systems().size());
-    compareWithReference<lexC>(reference, 0, "lex");
-    compareWithReference<grlexC>(reference, systems().size(), "grlex");
-    compareWithReference<grevlexC>(reference, 2 * systems().size(), "grevlex");
+    compareWithReference<LexLess>(reference, 0, "lex");
+    compareWithReference<GrlexLess>(reference, systems().size(), "grlex");
+    compareWithReference<GrevlexLess>(reference, 2 * systems().size(), "grevlex");
 }
 
 // The engine over Z/prime on the images of the table's systems, each basis
@@ -237,10 +233,10 @@ void compareOverPrimeField(const std::vector<std::string>& reference, std::size_
                      describe(index, input<Order>(systems()[index])));
         // The primitive forms of the input, as SymPy was given them.
         const Basis<Order> integers = input<Order>(systems()[index]);
-        Polynombasis<ModInt, Order> in;
+        Polynombasis<ModInt> in;
         for (unsigned k = 0; k < integers.getSize(); ++k)
             in.addPolynom(reduceModulo(integers[k]));
-        const Polynombasis<ModInt, Order> result = in.makeBasis();
+        const Polynombasis<ModInt> result = in.makeBasis();
         std::vector<Poly<Order>> residues;
         for (unsigned k = 0; k < result.getSize(); ++k)
             residues.push_back(residuesAsIntegers(result[k]));
@@ -260,9 +256,9 @@ TEST(RandomSystems, AgreesWithSympyOverPrimeFields) {
     for (const unsigned prime : {3u, 2147483647u}) {
         const std::vector<std::string> reference = sympyBases(*python, prime);
         ASSERT_EQ(reference.size(), 3 * systems().size());
-        compareOverPrimeField<lexC>(reference, 0, prime, "lex");
-        compareOverPrimeField<grlexC>(reference, systems().size(), prime, "grlex");
-        compareOverPrimeField<grevlexC>(reference, 2 * systems().size(), prime, "grevlex");
+        compareOverPrimeField<LexLess>(reference, 0, prime, "lex");
+        compareOverPrimeField<GrlexLess>(reference, systems().size(), prime, "grlex");
+        compareOverPrimeField<GrevlexLess>(reference, 2 * systems().size(), prime, "grevlex");
     }
 }
 

@@ -10,9 +10,9 @@
 namespace groebner::engine_test {
 namespace {
 
-using P = Poly<lexC>;
+using P = Poly<LexLess>;
 // Variables x, y, z (x the greatest); order lex unless a test says otherwise.
-P lex(const std::vector<Term>& terms) { return poly<lexC>(terms); }
+P lex(const std::vector<Term>& terms) { return poly<LexLess>(terms); }
 
 struct RemainderCase {
     std::string what;
@@ -67,7 +67,7 @@ TEST(Remainder, FractionFreeDivisionByTheBasisInPositionOrder) {
     };
     for (const RemainderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Basis<lexC> divisors = basis(c.divisors);
+        Basis<LexLess> divisors = basis(c.divisors);
         ASSERT_EQ(divisors.getSize(), c.divisors.size());
         const P dividend = c.dividend;
         EXPECT_PRED_FORMAT2(samePoly, c.dividend.getRemainder(divisors), c.expected);
@@ -80,26 +80,26 @@ TEST(Remainder, FractionFreeDivisionByTheBasisInPositionOrder) {
 // y^2 under the graded orders.
 TEST(Remainder, LeadingTermsFollowTheOrder) {
     {
-        auto divisors = basis<lexC>({poly<lexC>({{1, {1}}, {-1, {0, 2}}})});
-        EXPECT_PRED_FORMAT2(samePoly, poly<lexC>({{1, {1}}}).getRemainder(divisors),
-                            poly<lexC>({{1, {0, 2}}}));
+        auto divisors = basis<LexLess>({poly<LexLess>({{1, {1}}, {-1, {0, 2}}})});
+        EXPECT_PRED_FORMAT2(samePoly, poly<LexLess>({{1, {1}}}).getRemainder(divisors),
+                            poly<LexLess>({{1, {0, 2}}}));
     }
     {
-        auto divisors = basis<grlexC>({poly<grlexC>({{1, {1}}, {-1, {0, 2}}})});
-        EXPECT_PRED_FORMAT2(samePoly, poly<grlexC>({{1, {1}}}).getRemainder(divisors),
-                            poly<grlexC>({{1, {1}}}));
-        EXPECT_PRED_FORMAT2(samePoly, poly<grlexC>({{1, {0, 3}}}).getRemainder(divisors),
-                            poly<grlexC>({{1, {1, 1}}}));
+        auto divisors = basis<GrlexLess>({poly<GrlexLess>({{1, {1}}, {-1, {0, 2}}})});
+        EXPECT_PRED_FORMAT2(samePoly, poly<GrlexLess>({{1, {1}}}).getRemainder(divisors),
+                            poly<GrlexLess>({{1, {1}}}));
+        EXPECT_PRED_FORMAT2(samePoly, poly<GrlexLess>({{1, {0, 3}}}).getRemainder(divisors),
+                            poly<GrlexLess>({{1, {1, 1}}}));
     }
     {
         // x*z versus y^2: grlex leads with x*z, grevlex with y^2.
         const std::vector<Term> terms = {{1, {1, 0, 1}}, {-1, {0, 2}}};
-        auto grlex = basis<grlexC>({poly<grlexC>(terms)});
-        auto grevlex = basis<grevlexC>({poly<grevlexC>(terms)});
-        EXPECT_PRED_FORMAT2(samePoly, poly<grlexC>({{1, {1, 0, 1}}}).getRemainder(grlex),
-                            poly<grlexC>({{1, {0, 2}}}));
-        EXPECT_PRED_FORMAT2(samePoly, poly<grevlexC>({{1, {0, 2}}}).getRemainder(grevlex),
-                            poly<grevlexC>({{1, {1, 0, 1}}}));
+        auto grlex = basis<GrlexLess>({poly<GrlexLess>(terms)});
+        auto grevlex = basis<GrevlexLess>({poly<GrevlexLess>(terms)});
+        EXPECT_PRED_FORMAT2(samePoly, poly<GrlexLess>({{1, {1, 0, 1}}}).getRemainder(grlex),
+                            poly<GrlexLess>({{1, {0, 2}}}));
+        EXPECT_PRED_FORMAT2(samePoly, poly<GrevlexLess>({{1, {0, 2}}}).getRemainder(grevlex),
+                            poly<GrevlexLess>({{1, {1, 0, 1}}}));
     }
 }
 

@@ -30,25 +30,23 @@ std::int64_t figure(const Statistics& statistics, const std::string& name) {
     return -1;
 }
 
-template <class Order>
-Poly<Order> asIntegers(const Poly<Order>& p) { return p; }
-template <class Order>
-Poly<Order> asIntegers(const Polynom<ModInt, Order>& p) { return residuesAsIntegers(p); }
+Poly<> asIntegers(const Poly<>& p) { return p; }
+Poly<> asIntegers(const Polynom<ModInt>& p) { return residuesAsIntegers(p); }
 
 // Both completions on the input (over Coef); the same elements in the same
 // order, and a minimal basis before the interreduction.
-template <class Coef, class Order>
-void expectSameAsReference(const std::vector<Polynom<Coef, Order>>& input,
+template <class Coef>
+void expectSameAsReference(const std::vector<Polynom<Coef>>& input,
                            const std::string& label) {
-    Polynombasis<Coef, Order> reference;
+    Polynombasis<Coef> reference;
     for (const auto& p : input)
         reference.addPolynom(p);
     reference = reference.makeBasis();
-    std::vector<Poly<Order>> expected;
+    std::vector<Poly<>> expected;
     for (unsigned k = 0; k < reference.getSize(); ++k)
         expected.push_back(asIntegers(reference[k]));
     Statistics statistics;
-    std::vector<Poly<Order>> basis;
+    std::vector<Poly<>> basis;
     for (const auto& element : sugarBasis(input, noProgress(), &statistics))
         basis.push_back(asIntegers(element));
     EXPECT_EQ(show(basis), show(expected)) << label;
@@ -76,7 +74,7 @@ void randomSystemsAgree(const std::string& orderName) {
         expectSameAsReference(input, label);
         for (const std::uint32_t prime : {32003u, 3u}) {
             const PrimeField field(prime);
-            std::vector<Polynom<ModInt, Order>> images;
+            std::vector<Polynom<ModInt>> images;
             for (const auto& p : input)
                 images.push_back(reduceModulo(p));
             expectSameAsReference(images, label + " over Z/" + std::to_string(prime));
@@ -85,13 +83,13 @@ void randomSystemsAgree(const std::string& orderName) {
 }
 
 TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderLex) {
-    randomSystemsAgree<lexC>("lex");
+    randomSystemsAgree<LexLess>("lex");
 }
 TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderGrlex) {
-    randomSystemsAgree<grlexC>("grlex");
+    randomSystemsAgree<GrlexLess>("grlex");
 }
 TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderGrevlex) {
-    randomSystemsAgree<grevlexC>("grevlex");
+    randomSystemsAgree<GrevlexLess>("grevlex");
 }
 
 TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderRandomBlockOrders) {
@@ -99,14 +97,15 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderRandomBlockOrder
     unsigned index = 0;
     for (const System& system : randomSystems()) {
         const MonomialOrder order = algebra_test::randomOrder(random, system.variables, false);
-        blockC::use(order);
         const std::string label = "system " + std::to_string(index++) + " under " + order.name();
-        const auto input = inputOf<blockC>(system);
+        std::vector<Poly<>> input;
+        for (const auto& terms : system.polynomials)
+            input.push_back(poly(terms, order));
         if (index % 4 != 0) {
             expectSameAsReference(input, label);
         } else {
             const PrimeField field(32003);
-            std::vector<Polynom<ModInt, blockC>> images;
+            std::vector<Polynom<ModInt>> images;
             for (const auto& p : input)
                 images.push_back(reduceModulo(p));
             expectSameAsReference(images, label + " over Z/32003");
@@ -120,15 +119,15 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderRandomBlockOrder
 // monomials, the unit ideal.
 TEST(SugarCompletion, AgreesWithTheReferenceOnSparseAndDegenerateInputs) {
     const auto grevlex = [](const std::vector<std::vector<Term>>& polynomials) {
-        std::vector<Poly<grevlexC>> input;
+        std::vector<Poly<GrevlexLess>> input;
         for (const auto& terms : polynomials)
-            input.push_back(poly<grevlexC>(terms));
+            input.push_back(poly<GrevlexLess>(terms));
         return input;
     };
     const auto lex = [](const std::vector<std::vector<Term>>& polynomials) {
-        std::vector<Poly<lexC>> input;
+        std::vector<Poly<LexLess>> input;
         for (const auto& terms : polynomials)
-            input.push_back(poly<lexC>(terms));
+            input.push_back(poly<LexLess>(terms));
         return input;
     };
     const std::vector<std::vector<Term>> binomials = {{{1, {600}}, {-1, {0, 3}}},
@@ -149,7 +148,7 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnSparseAndDegenerateInputs) {
         expectSameAsReference(grevlex(*system), "grevlex " + label);
         expectSameAsReference(lex(*system), "lex " + label);
         const PrimeField field(32003);
-        std::vector<Polynom<ModInt, lexC>> images;
+        std::vector<Polynom<ModInt>> images;
         for (const auto& p : lex(*system))
             images.push_back(reduceModulo(p));
         expectSameAsReference(images, "lex over Z/32003 " + label);

@@ -99,6 +99,40 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
             modular::certify(input, candidate, leadingOf(candidate, input.variables), 2);
         EXPECT_FALSE(report.proven) << wrong.name;
     }
+    // Every coefficient of every element is in some matrix's reducer row or
+    // S-polynomial half: each one wrong by one, or by the product of many
+    // word-size primes (right modulo each of them and their products), is
+    // refused. (An element of one term stays right when scaled.)
+    mpz_class product = 1;
+    for (std::uint32_t p = 2147483647u, count = 0; count < 12; --p)
+        if (mpz_probab_prime_p(mpz_class(p).get_mpz_t(), 30)) {
+            product *= p;
+            ++count;
+        }
+    for (const mpz_class& offset : {mpz_class(1), product})
+        for (std::size_t e = 0; e < basis.size(); ++e)
+            for (std::size_t term = 0; term < basis[e].termCount() && basis[e].termCount() > 1;
+                 ++term) {
+                auto candidate = basis;
+                candidate[e].coefficients[term] += offset;
+                const auto report = modular::certify(input, candidate, leading, 1);
+                EXPECT_FALSE(report.proven) << "element " << e << " term " << term;
+            }
+    // The rows are led by each element's first term: a candidate whose terms
+    // are out of order is refused before any reduction.
+    for (std::size_t e = 0; e < basis.size(); ++e)
+        if (basis[e].termCount() > 2) {
+            auto candidate = basis;
+            auto& element = candidate[e];
+            const std::size_t n = input.variables;
+            std::swap_ranges(element.exponents.begin() + n, element.exponents.begin() + 2 * n,
+                             element.exponents.begin() + 2 * n);
+            std::swap(element.coefficients[1], element.coefficients[2]);
+            const auto report = modular::certify(input, candidate, leading, 1);
+            EXPECT_FALSE(report.proven);
+            EXPECT_EQ(report.refusal, "the candidate's terms are not in descending order");
+            break;
+        }
     // A wrong leading monomial: (c) against the primes' leading monomials.
     auto otherLeading = leading;
     std::swap(otherLeading[0], otherLeading[1]);
@@ -106,13 +140,35 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
 }
 
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrevlex) {
-    provesTheReducedBasisAndRefusesWrongCandidates<grevlexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<GrevlexLess>();
 }
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderLexHomogenized) {
-    provesTheReducedBasisAndRefusesWrongCandidates<lexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<LexLess>();
 }
 TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomogenized) {
-    provesTheReducedBasisAndRefusesWrongCandidates<grlexC>();
+    provesTheReducedBasisAndRefusesWrongCandidates<GrlexLess>();
+}
+
+// Coefficients beyond a machine word take GMP's arithmetic instead of
+// FLINT's: the same verdicts.
+TEST(Certificate, ProvesAndRefusesCandidatesOfWideCoefficients) {
+    const IntegerSystem input = modular::homogenize(system<GrevlexLess>(
+        3, {"x^2 + 123456789012345678901*y*z - 3*z", "y^2 - 98765432109876543210*x*z + 1",
+            "z^2 + x*y - 5*x"}));
+    const auto basis = referenceBasisOf(input);
+    const auto leading = leadingOf(basis, input.variables);
+    bool wide = false;
+    for (const auto& element : basis)
+        for (const auto& c : element.coefficients)
+            wide = wide || !mpz_fits_slong_p(c.get_mpz_t());
+    ASSERT_TRUE(wide);
+    EXPECT_TRUE(modular::certify(input, basis, leading, 1).proven);
+    for (std::size_t e = 0; e < basis.size(); ++e)
+        if (basis[e].termCount() > 1) {
+            auto candidate = basis;
+            candidate[e].coefficients.back() += 1;
+            EXPECT_FALSE(modular::certify(input, candidate, leading, 2).proven) << e;
+        }
 }
 
 // x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which would
@@ -121,7 +177,7 @@ TEST(Certificate, ProvesTheReducedBasisAndRefusesWrongCandidatesUnderGrlexHomoge
 // differ and the engine finds the basis over Q.
 TEST(Certificate, HomogenizationKeepsAPrimeFromProvingTheUnitIdeal) {
     const IntegerSystem input =
-        system<grevlexC>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
+        system<GrevlexLess>(3, {"x*y - 1", "y - z - 1", "z - 2147483646"});
     IntegerPolynomial one;
     one.exponents = {0, 0, 0};
     one.coefficients = {1};

@@ -113,7 +113,7 @@ TEST(ExactReducer, AgreesWithFlintsDivisionWithRemainder) {
 TEST(ExactReducer, ExponentsBeyondTheOperandsPackingUnderLex) {
     const unsigned variables = 3;
     const FlintRing ring(variables, MonomialOrder::lex);
-    const auto exact = system<lexC>(variables, {"x - y^100", "y^100 - z", "x^2 - z^2",
+    const auto exact = system<LexLess>(variables, {"x - y^100", "y^100 - z", "x^2 - z^2",
                                                 "x^2 - z^3"});
     std::vector<FlintPolynomial> operands;
     for (const auto& polynomial : exact.polynomials) {
@@ -129,7 +129,7 @@ TEST(ExactReducer, ExponentsBeyondTheOperandsPackingUnderLex) {
     EXPECT_TRUE(reducer.reducesToZero(member.get(), UINT64_MAX));
     EXPECT_FALSE(reducer.reducesToZero(other.get(), UINT64_MAX));
     // x^2 - z^3 ≡ z^2 - z^3
-    const auto expected = system<lexC>(variables, {"z^2 - z^3"});
+    const auto expected = system<LexLess>(variables, {"z^2 - z^3"});
     const FlintPolynomial remainder(ring, expected.polynomials[0]);
     FlintPolynomial scaled(ring);
     fmpz_mpoly_scalar_mul_fmpz(scaled.get(), remainder.get(), reducer.scale(), ring.context());

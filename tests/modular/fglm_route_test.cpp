@@ -76,8 +76,8 @@ class ChangeOfOrderRoute : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ChangeOfOrderRoute, AgreesWithTheDirectRouteAndTheReference) {
     const Case& c = GetParam();
-    expectAllRoutesAgree(system<lexC>(c.variables, c.polynomials), 1);
-    expectAllRoutesAgree(system<grlexC>(c.variables, c.polynomials), 2);
+    expectAllRoutesAgree(system<LexLess>(c.variables, c.polynomials), 1);
+    expectAllRoutesAgree(system<GrlexLess>(c.variables, c.polynomials), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fglm, ChangeOfOrderRoute, ::testing::ValuesIn(zeroDimensional),
@@ -121,14 +121,14 @@ TEST(ChangeOfOrderRoute, LeavesOtherIdealsAndOrdersToTheDirectRoute) {
         modular::ModularRun run;
         Statistics statistics;
         run.statistics = &statistics;
-        EXPECT_FALSE(modular::changeOfOrderBasis(system<lexC>(c.variables, c.polynomials),
+        EXPECT_FALSE(modular::changeOfOrderBasis(system<LexLess>(c.variables, c.polynomials),
                                                  standIn(), run))
             << c.name;
         EXPECT_EQ(routeOf(statistics), "direct (the ideal is not zero-dimensional)") << c.name;
     }
     modular::ModularRun run;
     EXPECT_FALSE(modular::changeOfOrderBasis(
-        system<grevlexC>(2, {"x^2 + y^2 - 5", "x*y - 2"}), standIn(), run));
+        system<GrevlexLess>(2, {"x^2 + y^2 - 5", "x*y - 2"}), standIn(), run));
 }
 
 // A lex basis in shape position is lifted as its rational parametrization
@@ -144,7 +144,7 @@ TEST(ChangeOfOrderRoute, LiftsASquarefreeShapeBasisAsItsParametrization) {
         modular::ModularRun run;
         Statistics statistics;
         run.statistics = &statistics;
-        ASSERT_TRUE(modular::changeOfOrderBasis(system<lexC>(c.variables, c.polynomials),
+        ASSERT_TRUE(modular::changeOfOrderBasis(system<LexLess>(c.variables, c.polynomials),
                                                 standIn(), run))
             << c.name;
         EXPECT_EQ(textOf(statistics, "changed basis lifted as"), form) << c.name;
@@ -157,7 +157,7 @@ TEST(ChangeOfOrderRoute, LiftsASquarefreeShapeBasisAsItsParametrization) {
 // shape position, where the inputs are checked by univariate arithmetic.
 TEST(ChangeOfOrderCertificate, RefusesWrongCandidates) {
     const auto lex = [](const std::vector<std::string>& texts) {
-        return system<lexC>(2, texts).polynomials;
+        return system<LexLess>(2, texts).polynomials;
     };
     struct Candidate {
         const char* name;
@@ -199,7 +199,7 @@ TEST(ChangeOfOrderCertificate, RefusesWrongCandidates) {
          }},
     };
     for (const Ideal& ideal : ideals) {
-        const auto grevlex = referenceBasisOf(system<grevlexC>(2, ideal.generators));
+        const auto grevlex = referenceBasisOf(system<GrevlexLess>(2, ideal.generators));
         const auto inputs = lex(ideal.generators);
         for (const Candidate& c : ideal.candidates) {
             const auto report = modular::certifyChangeOfOrder(grevlex, inputs, ideal.dimension,

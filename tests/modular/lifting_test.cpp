@@ -215,7 +215,7 @@ TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
     constexpr std::uint64_t seed = 3;
     modular::PrimeSequence sequence(seed);
     const std::uint32_t first = sequence.next(), second = sequence.next(), third = sequence.next();
-    const IntegerSystem input = system<grevlexC>(
+    const IntegerSystem input = system<GrevlexLess>(
         2, {std::to_string(first) + "*x^2 - y^2", "x*y - 2*y^2"});
     EXPECT_FALSE(modular::reduceModulo(input, first));
     for (unsigned threads : {1u, 3u}) {
@@ -238,7 +238,7 @@ TEST(PrimeRunner, SkipsAPrimeThatDividesALeadingCoefficient) {
 // none beyond the window while the consumer takes no more. Whatever the
 // threads, the same primes in the same order.
 TEST(PrimeRunner, RampsUpThePrimesInFlightWithTheDemand) {
-    const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
+    const IntegerSystem input = system<GrevlexLess>(2, {"x^2 - y^2", "x*y - 2*y^2"});
     std::vector<std::uint32_t> alone;
     for (unsigned threads : {1u, 8u}) {
         std::mutex lock;
@@ -285,7 +285,7 @@ TEST(PrimeRunner, RampsUpThePrimesInFlightWithTheDemand) {
 // them: each computation after the first two primes runs until cancelled
 // (or gives up after half a minute, which the test counts as a failure).
 TEST(PrimeRunner, StopCancelsThePrimesUnderWay) {
-    const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
+    const IntegerSystem input = system<GrevlexLess>(2, {"x^2 - y^2", "x*y - 2*y^2"});
     modular::PrimeSequence sequence(5);
     const std::uint32_t first = sequence.next(), second = sequence.next();
     std::mutex lock;
@@ -330,7 +330,7 @@ TEST(PrimeRunner, StopCancelsThePrimesUnderWay) {
 // primes handed out afterwards are the sequence that one thread gives,
 // through several pauses.
 TEST(PrimeRunner, APauseTakesBackThePrimesUnderWayInTheirOrder) {
-    const IntegerSystem input = system<grevlexC>(2, {"x^2 - y^2", "x*y - 2*y^2"});
+    const IntegerSystem input = system<GrevlexLess>(2, {"x^2 - y^2", "x*y - 2*y^2"});
     std::vector<std::uint32_t> alone;
     for (unsigned threads : {1u, 8u}) {
         modular::PrimeRunner runner(input, [](const f4::ModularSystem& image) {
@@ -370,7 +370,7 @@ modular::PrimeBasis unluckyAt(std::vector<std::size_t> positions) {
 }
 
 TEST(LeadingMonomialVote, UnluckyPrimesAreOutvotedAndNeverMixed) {
-    const IntegerSystem input = system<grevlexC>(
+    const IntegerSystem input = system<GrevlexLess>(
         3, {"x^2 + 2*y*z - 3*z^2", "x*y - 5*y^2 + 7*x*z", "y*z^2 - 11*x^3 + x^2*z"});
     const auto expected = referenceBasisOf(input);
     for (const auto& positions : std::vector<std::vector<std::size_t>>{{0}, {1}, {0, 2}}) {
@@ -394,7 +394,7 @@ TEST(LeadingMonomialVote, UnluckyPrimesAreOutvotedAndNeverMixed) {
 // A homogeneous system: the basis with the larger leading ideal leads at
 // once, however many primes agree on a smaller one; otherwise the count rules.
 TEST(LeadingMonomialVote, TheLargerLeadingIdealLeadsForAHomogeneousSystem) {
-    const IntegerSystem input = system<grevlexC>(
+    const IntegerSystem input = system<GrevlexLess>(
         3, {"x^2 + 2*y*z - 3*z^2", "x*y - 5*y^2 + 7*x*z", "y^3 - x*z^2 + 2*z^3"});
     ASSERT_TRUE(modular::isHomogeneous(input));
     modular::PrimeSequence primes(5);
@@ -423,7 +423,7 @@ TEST(LeadingMonomialVote, TheLargerLeadingIdealLeadsForAHomogeneousSystem) {
 TEST(AgreesModulo, ComparesTermByTermUpToTheLeadingCoefficient) {
     constexpr std::uint32_t prime = 1000003;
     const auto basis = [](const std::vector<std::string>& texts) {
-        return system<grevlexC>(2, texts).polynomials;
+        return system<GrevlexLess>(2, texts).polynomials;
     };
     const auto image = imageModulo(basis({"x*y - 2*y^2", "3*x^2 + 5*y^2"}), prime);
     struct Case {
@@ -448,10 +448,10 @@ TEST(AgreesModulo, ComparesTermByTermUpToTheLeadingCoefficient) {
 // Polynomials equal up to a constant factor, of either sign, count once; the
 // first of them stays, primitive, and the others keep their order.
 TEST(RemoveScaledCopies, KeepsTheFirstOfEachClassPrimitive) {
-    IntegerSystem input = system<grevlexC>(
+    IntegerSystem input = system<GrevlexLess>(
         2, {"6*x^2 - 4*y", "x*y + 1", "-3*x^2 + 2*y", "2*x*y + 2", "x^2 - y", "9*x^2 - 6*y"});
     modular::removeScaledCopies(input);
-    EXPECT_EQ(show(input.polynomials, 2), show(system<grevlexC>(2, {"3*x^2 - 2*y", "x*y + 1",
+    EXPECT_EQ(show(input.polynomials, 2), show(system<GrevlexLess>(2, {"3*x^2 - 2*y", "x*y + 1",
                                                                     "x^2 - y"})
                                                      .polynomials,
                                                  2));

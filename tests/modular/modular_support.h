@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/engine.h"
+#include "groebner/reference_basis.h"
 #include "solver/exact_form.h"
 #include "modular/integer_polynomial.h"
 #include "modular/prime_runner.h"
@@ -34,33 +34,23 @@ inline std::vector<std::uint32_t> allVariables(unsigned variables) {
 // `variables` of the system, used or not.
 template <class Order>
 IntegerSystem system(unsigned variables, const std::vector<std::string>& texts) {
-    std::vector<Polynom<GMPint, Order>> polynomials;
+    const Order order;
+    std::vector<Polynom<GMPint>> polynomials;
     for (const auto& text : texts)
-        polynomials.push_back(algebra_test::P<Order>(text));
-    return toExactForm(polynomials, allVariables(variables)).system;
-}
-
-template <class Order>
-std::vector<IntegerPolynomial> referenceOf(const IntegerSystem& system) {
-    std::vector<Polynom<GMPint, Order>> polynomials =
-        fromExactForm<Order>(system.polynomials, allVariables(system.variables));
-    Statistics ignored;
-    auto basis = referenceBasis(polynomials, noProgress(), ignored);
-    for (auto& element : basis)
-        element.reduce();
-    return toExactForm(basis, allVariables(system.variables)).system.polynomials;
+        polynomials.push_back(algebra_test::P(text, order));
+    return toExactForm(polynomials, order.monomialOrder(), allVariables(variables)).system;
 }
 
 // The reduced basis over Q by the reference engine, in the system's order.
 inline std::vector<IntegerPolynomial> referenceBasisOf(const IntegerSystem& system) {
-    if (system.order == f4::MonomialOrder::lex)
-        return referenceOf<lexC>(system);
-    if (system.order == f4::MonomialOrder::grlex)
-        return referenceOf<grlexC>(system);
-    if (system.order == f4::MonomialOrder::grevlex)
-        return referenceOf<grevlexC>(system);
-    blockC::use(system.order);
-    return referenceOf<blockC>(system);
+    const MonomLess order(system.order);
+    std::vector<Polynom<GMPint>> polynomials =
+        fromExactForm(system.polynomials, order, allVariables(system.variables));
+    Statistics ignored;
+    auto basis = referenceBasis(polynomials, noProgress(), ignored);
+    for (auto& element : basis)
+        element.reduce();
+    return toExactForm(basis, system.order, allVariables(system.variables)).system.polynomials;
 }
 
 // A basis over Q modulo p, made monic; the prime must not divide a leading

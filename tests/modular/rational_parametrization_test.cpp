@@ -17,7 +17,7 @@ namespace {
 using f4::MonomialOrder;
 
 std::vector<IntegerPolynomial> lex(const std::vector<std::string>& texts) {
-    return system<lexC>(2, texts).polynomials;
+    return system<LexLess>(2, texts).polynomials;
 }
 
 // The points (y(y+1)/2, y) for y = 1, 2, 3: f = y^3 - 6y^2 + 11y - 6 and
@@ -65,7 +65,7 @@ TEST(RationalParametrization, TurnsBackIntoTheBasisOverQ) {
 // it proves the basis turned from the right one and refuses the basis turned
 // from a wrong coefficient.
 TEST(RationalParametrization, TheProofChecksTheInputsOnIt) {
-    const auto grevlex = referenceBasisOf(system<grevlexC>(2, basis));
+    const auto grevlex = referenceBasisOf(system<GrevlexLess>(2, basis));
     const auto inputs = lex(basis);
     struct Case {
         std::vector<std::string> parametrization;
@@ -90,6 +90,13 @@ TEST(RationalParametrization, TheProofChecksTheInputsOnIt) {
     EXPECT_FALSE(modular::certifyChangeOfOrder(grevlex, inputs, 3, lex(basis), 2,
                                                MonomialOrder::lex, 1, noProgress(), {}, &other)
                      .proven);
+    // Of the same f, a right parametrization proves only the basis it stands for.
+    const auto lifted = lex(parametrization);
+    const auto report = modular::certifyChangeOfOrder(
+        grevlex, inputs, 3, lex({"y^3 - 6*y^2 + 11*y - 6", "2*x - y^2 - y + 1"}), 2,
+        MonomialOrder::lex, 1, noProgress(), {}, &lifted);
+    EXPECT_FALSE(report.proven);
+    EXPECT_EQ(report.refusal, "the candidate does not come from the parametrization");
 }
 
 }  // namespace

@@ -20,10 +20,11 @@ TEST(Library, FractionsAreClearedAndTheBasisComesPrimitiveAndSorted) {
     // x^2 - y/3 and x*y - 1 under grevlex: the command line writes
     // "y^2 -3x", "x*y -1", "3x^2 -y".
     const System system = systemOf(2, OrderKind::grevlex,
-                                   {{{{2, 0}, "1"}, {{0, 1}, "-1/3"}}, {{{1, 1}, "1"}, {{0, 0}, "-1"}}});
-    const std::vector<Polynomial> expected{{{{0, 2}, "1"}, {{1, 0}, "-3"}},
-                                           {{{1, 1}, "1"}, {{0, 0}, "-1"}},
-                                           {{{2, 0}, "3"}, {{0, 1}, "-1"}}};
+                                   {dense({{{2, 0}, "1"}, {{0, 1}, "-1/3"}}),
+                                    dense({{{1, 1}, "1"}, {{0, 0}, "-1"}})});
+    const std::vector<Polynomial> expected{dense({{{0, 2}, "1"}, {{1, 0}, "-3"}}),
+                                           dense({{{1, 1}, "1"}, {{0, 0}, "-1"}}),
+                                           dense({{{2, 0}, "3"}, {{0, 1}, "-1"}})};
     for (const Engine engine : {Engine::modular, Engine::reference}) {
         Options options;
         options.engine = engine;
@@ -37,27 +38,30 @@ TEST(Library, FractionsAreClearedAndTheBasisComesPrimitiveAndSorted) {
     const Result modular = reducedBasis(system, modulo);
     modulo.engine = Engine::reference;
     EXPECT_EQ(modular.basis, reducedBasis(system, modulo).basis);
-    EXPECT_EQ(modular.basis.front(), (Polynomial{{{0, 2}, "1"}, {{1, 0}, "4"}}));
+    EXPECT_EQ(modular.basis.front(), dense({{{0, 2}, "1"}, {{1, 0}, "4"}}));
 }
 
 TEST(Library, InvalidInputIsRefusedWithItsPlace) {
-    const Polynomial good{{{1, 0}, "1"}};
+    const Polynomial good = dense({{{1, 0}, "1"}});
     const struct {
         System system;
         std::optional<std::uint32_t> modulus;
         const char* message;
     } cases[] = {
-        {systemOf(2, OrderKind::lex, {good, {{{1}, "1"}}}), {},
-         "polynomial 2, term 1: 1 exponents for 2 variables"},
-        {systemOf(2, OrderKind::lex, {{{{0, 1}, "1.5"}}}), {},
+        {systemOf(2, OrderKind::lex, {good, {Term{{{2, 1}}, "1"}}}), {},
+         "polynomial 2, term 1: variable 2 of 2 (they count from 0)"},
+        {systemOf(2, OrderKind::lex, {{Term{{{1, 1}, {0, 1}}, "1"}}}), {},
+         "polynomial 1, term 1: variable 0 after variable 1 (the powers go in ascending order of "
+         "variable)"},
+        {systemOf(2, OrderKind::lex, {dense({{{0, 1}, "1.5"}})}), {},
          "polynomial 1, term 1: the coefficient \"1.5\" is not a decimal integer or fraction"},
-        {systemOf(2, OrderKind::lex, {{{{0, 1}, "3/"}}}), {},
+        {systemOf(2, OrderKind::lex, {dense({{{0, 1}, "3/"}})}), {},
          "polynomial 1, term 1: the coefficient \"3/\" is not a decimal integer or fraction"},
-        {systemOf(2, OrderKind::lex, {good, {{{0, 1}, "1"}, {{0, 0}, "2/0"}}}), {},
+        {systemOf(2, OrderKind::lex, {good, dense({{{0, 1}, "1"}, {{0, 0}, "2/0"}})}), {},
          "polynomial 2, term 2: the denominator is 0"},
-        {systemOf(2, OrderKind::lex, {{{{0, 1}, "1/14"}}}), 7,
+        {systemOf(2, OrderKind::lex, {dense({{{0, 1}, "1/14"}})}), 7,
          "polynomial 1, term 1: the denominator 14 has no inverse modulo 7"},
-        {systemOf(2, OrderKind::lex, {{{{2147483647u, 1}, "1"}}}), {},
+        {systemOf(2, OrderKind::lex, {dense({{{2147483647u, 1}, "1"}})}), {},
          "polynomial 1, term 1: the total degree of the monomial is larger than 2147483647"},
         {systemOf(2, OrderKind::lex, {good}), 8, "the modulus 8 is not a prime from 2 to 2147483647"},
     };
@@ -78,6 +82,20 @@ TEST(Library, InvalidInputIsRefusedWithItsPlace) {
     EXPECT_THROW(reducedBasis(blocks, {}), InvalidInput);
     blocks.order = {{OrderKind::lex, 2}, {OrderKind::lex, 0}};
     EXPECT_THROW(reducedBasis(blocks, {}), InvalidInput);
+}
+
+// A term takes memory for the variables it holds: one polynomial in the
+// first and the last of a hundred million variables is its own basis, and a
+// dense exponent vector anywhere on the way would take 400 MB a term.
+TEST(Library, TermsHoldOnlyTheirVariables) {
+    constexpr std::uint32_t last = 99'999'999;
+    const Polynomial sum{Term{{{0, 1}}, "1"}, Term{{{last, 2}}, "-3"}};
+    for (const Engine engine : {Engine::modular, Engine::reference}) {
+        Options options;
+        options.engine = engine;
+        const Result result = reducedBasis(systemOf(last + 1, OrderKind::lex, {sum}), options);
+        EXPECT_EQ(result.basis, std::vector<Polynomial>{sum});
+    }
 }
 
 // Two computations at once in one process give what each gives alone.
@@ -125,7 +143,8 @@ TEST(Library, ACancelledComputationStops) {
 // to x*y and y^3/2 to y/2.
 TEST(Library, TheQuestionsInPlainData) {
     const System system =
-        systemOf(2, OrderKind::grevlex, {{{{2, 0}, "1"}, {{0, 1}, "-1"}}, {{{0, 2}, "1"}, {{0, 0}, "-1"}}});
+        systemOf(2, OrderKind::grevlex, {dense({{{2, 0}, "1"}, {{0, 1}, "-1"}}),
+                                         dense({{{0, 2}, "1"}, {{0, 0}, "-1"}})});
     const Invariants invariants = solver::invariants(system, {});
     EXPECT_FALSE(invariants.cancelled);
     EXPECT_EQ(invariants.dimension, 0);
@@ -136,8 +155,9 @@ TEST(Library, TheQuestionsInPlainData) {
     EXPECT_TRUE(invariants.proven);
 
     const NormalForms forms =
-        normalForms(system, {{{{3, 0}, "1"}}, {{{0, 3}, "1/2"}}, {}}, {});
-    EXPECT_EQ(forms.forms, (std::vector<Polynomial>{{{{1, 1}, "1"}}, {{{0, 1}, "1/2"}}, {}}));
+        normalForms(system, {dense({{{3, 0}, "1"}}), dense({{{0, 3}, "1/2"}}), {}}, {});
+    EXPECT_EQ(forms.forms,
+              (std::vector<Polynomial>{dense({{{1, 1}, "1"}}), dense({{{0, 1}, "1/2"}}), {}}));
 
     const std::vector<Polynomial> basis = reducedBasis(system, {}).basis;
     struct Case {
@@ -145,12 +165,14 @@ TEST(Library, TheQuestionsInPlainData) {
         Verdict verdict;
         std::size_t first;
     };
-    const Polynomial halfOfLast = {{{2, 0}, "1/2"}, {{0, 1}, "-1/2"}};
+    const Polynomial halfOfLast = dense({{{2, 0}, "1/2"}, {{0, 1}, "-1/2"}});
     const std::vector<Case> cases{
         {basis, Verdict::reducedBasis, 0},
-        {{basis[0], halfOfLast}, Verdict::basis, 0},
+        // The same up to a constant factor and the sequence.
+        {{halfOfLast, basis[0]}, Verdict::reducedBasis, 0},
+        {{basis[0], halfOfLast, halfOfLast}, Verdict::basis, 0},
         {{system.polynomials[0]}, Verdict::inputNotReduced, 1},
-        {{basis[0], {{{0, 1}, "1"}, {{0, 0}, "1"}}}, Verdict::notInIdeal, 1},
+        {{basis[0], dense({{{0, 1}, "1"}, {{0, 0}, "1"}})}, Verdict::notInIdeal, 1},
     };
     for (const Case& c : cases) {
         const Verification verification = verify(system, c.claimed, {});
@@ -163,13 +185,13 @@ TEST(Library, TheQuestionsInPlainData) {
 
     SolveOptions digits;
     digits.digits = 5;
-    const System two = systemOf(1, OrderKind::lex, {{{{2}, "1"}, {{0}, "-2"}}});
+    const System two = systemOf(1, OrderKind::lex, {dense({{{2}, "1"}, {{0}, "-2"}})});
     EXPECT_EQ(solve(two, digits, {}).points,
               (std::vector<std::vector<std::string>>{{"-1.4142"}, {"1.4142"}}));
     digits.complex = true;
-    const System minusOne = systemOf(1, OrderKind::lex, {{{{2}, "1"}, {{0}, "1"}}});
+    const System minusOne = systemOf(1, OrderKind::lex, {dense({{{2}, "1"}, {{0}, "1"}})});
     EXPECT_EQ(solve(minusOne, digits, {}).points.size(), 2u);
-    EXPECT_THROW(solve(systemOf(2, OrderKind::lex, {{{{1, 1}, "1"}}}), {}, {}),
+    EXPECT_THROW(solve(systemOf(2, OrderKind::lex, {dense({{{1, 1}, "1"}})}), {}, {}),
                  InfinitelyManySolutions);
     Options modulus;
     modulus.modulus = 7;

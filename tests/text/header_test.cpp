@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "text_test_support.h"
 
 namespace groebner {
@@ -30,8 +32,8 @@ Reading readFile(const std::string& afterOrderLine) {
         reading.diagnostics += formatWarning("input", warning);
     };
     try {
-        readVariableNames(input, vars);
-        for (const auto& polynomial : readPolynomials<lexC>(input, vars, warn))
+        readVariableNames(input, vars, warn);
+        for (const auto& polynomial : readPolynomials(input, vars, LexLess(), warn))
             reading.written += vars.Polynomtostr(polynomial) + '\n';
     } catch (const InputError& error) {
         reading.diagnostics += formatDiagnostic("input", error);
@@ -93,7 +95,43 @@ INSTANTIATE_TEST_SUITE_P(
                  {"x\n", "input:6:1: warning: this line after the last polynomial is not read\n" +
                              std::string(80, 'y') + "...\n^\n"}},
         FileCase{"blank lines at the end are no warning", "1\nx\n1\nx\n\n \t\n\r\n",
-                 {"x\n", ""}}));
+                 {"x\n", ""}},
+        FileCase{"a name made of declared names, a coefficient before it",
+                 "2\nx\ny\n1\n2xy -1\n",
+                 {"2xy -1\n", "input:6:2: warning: `xy` is not declared; it is added as the "
+                              "smallest variable (if it is meant as a product: write 2*x*y)\n"
+                              "2xy -1\n ^\n"}},
+        FileCase{"a name made of declared names after an exponent and after a fraction",
+                 "2\nx\ny\n1\nx^2xy -1/2yx\n",
+                 {"2x^2*xy -yx\n",
+                  "input:6:4: warning: `xy` is not declared; it is added as the smallest variable "
+                  "(if it is meant as a product: write x*y)\nx^2xy -1/2yx\n   ^\n"
+                  "input:6:11: warning: `yx` is not declared; it is added as the smallest "
+                  "variable (if it is meant as a product: write 1/2*y*x)\nx^2xy -1/2yx\n"
+                  "          ^\n"}},
+        FileCase{"a name holding a sign, though the header declares none",
+                 "0\n1\nx\u00d7y -1\n",
+                 {"x\u00d7y -1\n",
+                  "input:4:1: warning: `x\u00d7y` is not declared; it is added as the smallest "
+                  "variable (in a line of the canonical form, \u00b7, \u00d7 and \u2212 stand in "
+                  "names: write * for a product and - for a minus)\nx\u00d7y -1\n^\n"}},
+        FileCase{"blanks after a name are dropped", "2\nx \t\ny\n1\nx -y\n", {"x -y\n", ""}},
+        FileCase{"a name declared again is read once, its line counted",
+                 "3\nx\ny\nx\n1\nx -y\n",
+                 {"x -y\n", "input:5:1: warning: `x` is declared twice: first on line 3; it is one "
+                             "variable, and this line counts among the name lines\nx\n^\n"}}));
+
+TEST(OrderLine, TakesTheNamesOtherSystemsGiveThePlainOrders) {
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"lex", "lex"},         {"lex \t", "lex"},         {"Lex", "lex"},   {"lp", "lex"},
+        {"plex", "lex"},        {"grlex", "grlex"},        {"Dp", "grlex"},  {"GLex", "grlex"},
+        {"deglex", "grlex"},    {"dp", "grevlex"},         {"DegRevLex", "grevlex"},
+        {"GRevLex", "grevlex"}, {"tdeg", "grevlex"},       {"grevlex(2), lex(1) ", "grevlex(2), lex(1)"},
+        {"DP", "DP"},           {"revlex", "revlex"},
+    };
+    for (const auto& [line, read] : cases)
+        EXPECT_EQ(orderLineRead(line), read) << line;
+}
 
 TEST(ReadingAFile, WarnsOfTheFirstTenUndeclaredNamesAndCountsTheRest) {
     std::string line = "x";

@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <gmp.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "text/header.h"
 #include "text_test_support.h"
 
@@ -31,7 +35,7 @@ VarDump xyz() {
 
 std::string readBack(const std::string& line) {
     VarDump vars = xyz();
-    return vars.Polynomtostr(readPolynomialLine<GMPint, lexC>(line, vars, Syntax::ordinary));
+    return vars.Polynomtostr(readPolynomialLine<GMPint>(line, vars, LexLess(), Syntax::ordinary));
 }
 
 struct Pasted {
@@ -54,6 +58,7 @@ TEST(OrdinaryNotation, ReadsWhatPeoplePaste) {
         {"x \u2212 y", "x -y"},
         {"2\u00b7x \u00d7 y \u2212 3\u22c5z", "2x*y -3z"},
         {"x^2y", "x^2*y"},
+        {"x^(2) - y^( 10 )", "x^2 -y^10"},
         {"x^2 y", "x^2*y"},
         {"3 x", "3x"},
         {"x2*x", "x*x2"},  // x2 is a name, and the smallest variable
@@ -101,6 +106,16 @@ TEST(OrdinaryNotation, RefusesSlipsWithAHint) {
         {"x/y", 3, "a divisor is a number: a polynomial line holds no fraction of polynomials"},
         {"x/(2-2)", 3, "the denominator is 0"},
         {"1.5x + 1", 2, "a coefficient has no decimal point: write a fraction, as in 3/2 for 1.5"},
+        {"3.5x + 1", 2, "a coefficient has no decimal point: write a fraction, as in 7/2 for 3.5"},
+        {"x - 2.50", 6, "a coefficient has no decimal point: write a fraction, as in 5/2 for 2.50"},
+        {"x^2 + y,", 8,
+         "',' ends the line: a polynomial line holds one polynomial and nothing after it; "
+         "remove the ','"},
+        {"x^{2} + 1", 3, "an exponent is written without braces: write ^2"},
+        {"x^(2", 5, "expected ')' after the exponent, found the end of the line"},
+        {"[x^2 - y]", 1,
+         "`[x` is not declared, and its brackets do not pair: in a polynomial, parentheses "
+         "group and brackets are part of names"},
         {"x + .5y", 5,
          "a variable name cannot begin with '.' and a digit: after a coefficient it would read as "
          "a decimal number"},
@@ -111,7 +126,7 @@ TEST(OrdinaryNotation, RefusesSlipsWithAHint) {
     for (const Slip& slip : cases) {
         VarDump vars = xyz();
         try {
-            readPolynomialLine<GMPint, lexC>(slip.line, vars, Syntax::ordinary);
+            readPolynomialLine<GMPint>(slip.line, vars, LexLess(), Syntax::ordinary);
             ADD_FAILURE() << "accepted: " << slip.line;
         } catch (const TextError& error) {
             EXPECT_EQ(error.column(), slip.column) << slip.line;
@@ -125,7 +140,7 @@ TEST(OrdinaryNotation, RefusesExpansionsBeyondItsLimits) {
     for (const char* line : {"(x+y+z)^100000", "(2x)^2000000000"}) {
         VarDump vars = xyz();
         try {
-            readOrdinaryNotation<GMPint, lexC>(line, vars);
+            readOrdinaryNotation<GMPint>(line, vars, LexLess());
             ADD_FAILURE() << "accepted: " << line;
         } catch (const TextError& error) {
             EXPECT_EQ(std::string(error.what()).substr(0, tooLarge.size()), tooLarge) << line;
@@ -134,12 +149,68 @@ TEST(OrdinaryNotation, RefusesExpansionsBeyondItsLimits) {
     // Within the limits: the terms of (x+y+z)^30, the coefficient of (2x)^1000000.
     const auto read = [](const std::string& line) {
         VarDump vars = xyz();
-        return readOrdinaryNotation<GMPint, lexC>(line, vars);
+        return readOrdinaryNotation<GMPint>(line, vars, LexLess());
     };
     EXPECT_EQ(read("(x+y+z)^30").getTerms().size(), 496u);
     EXPECT_EQ(read("(2x)^1000000").leadingCoef().bits(), 1000001u);
     const std::string deep = std::string(1000, '(') + "x" + std::string(1000, ')');
     EXPECT_THROW(read(deep), TextError);
+    // The allowance of products is the input's: a line fits alone, not once
+    // the lines before it took the rest.
+    VarDump vars = xyz();
+    EXPECT_NO_THROW((readOrdinaryNotation<GMPint>("(x+y+z)^30", vars, LexLess())));
+    VarDump::ExpansionTally& tally = vars.expansionTally();
+    tally.products = ordinary::maxWork + ordinary::workPerByte * tally.bytes;
+    EXPECT_THROW((readOrdinaryNotation<GMPint>("(x+y+z)^30", vars, LexLess())), TextError);
+}
+
+// Long sums and products of constants against their canonical forms: the
+// same polynomial and the same line denominator, like terms combined.
+TEST(OrdinaryNotation, CombinesLikeTermsAndConstantsAsTheCanonicalReaderDoes) {
+    std::string harmonic, harmonicCanonical;
+    for (int k = 2; k <= 3000; ++k) {
+        harmonic += (k == 2 ? "x/" : " + x/") + std::to_string(k);
+        harmonicCanonical += (k == 2 ? "1/" : " +1/") + std::to_string(k) + "x";
+    }
+    std::string distinct, distinctCanonical;
+    for (int k = 1; k <= 300; ++k) {
+        const std::string monomial = "x^" + std::to_string(k) + "*y";
+        distinct += (k == 1 ? "" : " - ") + monomial + "/" + std::to_string(k % 7 + 1);
+        distinctCanonical += (k == 1 ? "1/" : " -1/") + std::to_string(k % 7 + 1) + monomial;
+    }
+    mpz_t power;
+    mpz_init(power);
+    mpz_ui_pow_ui(power, 3, 4000);
+    char* digits = mpz_get_str(nullptr, 10, power);
+    const std::string thirds = "x" + [] {
+        std::string divisions;
+        for (int k = 0; k < 4000; ++k)
+            divisions += "/3";
+        return divisions;
+    }();
+    const std::string thirdsCanonical = "1/" + std::string(digits) + "x";
+    std::free(digits);
+    mpz_clear(power);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {harmonic, harmonicCanonical},
+        {distinct, distinctCanonical},
+        {thirds, thirdsCanonical},
+        {"x/2 - x/2 + y/3 + y/3", "1/2x -1/2x +2/3y"},
+        {"2*3*x*5/7 - (x/2)*(y/3)", "30/7x -1/6x*y"},
+        {"x*(1/3)*(1/3) - x/(1/2)/9", "1/9x -2/9x"},
+    };
+    for (const auto& [ordinary, canonical] : cases) {
+        VarDump byOrdinary = xyz();
+        VarDump byCanonical = xyz();
+        GMPint ordinaryDenominator, canonicalDenominator;
+        const auto read = readOrdinaryNotation<GMPint>(ordinary, byOrdinary, LexLess(),
+                                                             &ordinaryDenominator);
+        const auto expected = readPolynomialLine<GMPint>(canonical, byCanonical, LexLess(),
+                                                               Syntax::canonical,
+                                                               &canonicalDenominator);
+        EXPECT_TRUE(read == expected) << canonical.substr(0, 80);
+        EXPECT_FALSE(ordinaryDenominator != canonicalDenominator) << canonical.substr(0, 80);
+    }
 }
 
 TEST(OrdinaryNotation, TellsTheNamesItWouldSplit) {
@@ -172,8 +243,7 @@ std::string contentOf(const fs::path& file) {
 }
 
 // Equal up to a positive constant factor, as clearing denominators leaves them.
-template <class Order>
-bool proportional(const Polynom<GMPint, Order>& a, const Polynom<GMPint, Order>& b) {
+bool proportional(const Polynom<GMPint>& a, const Polynom<GMPint>& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     const GMPint ca = a.leadingCoef();
@@ -187,9 +257,9 @@ TEST(OrdinaryNotation, ReadsEveryCanonicalLineOfTheShippedFilesAlike) {
         std::istringstream text(contentOf(file));
         for (std::string line; std::getline(text, line);) {
             VarDump canonical;
-            Polynom<GMPint, grevlexC> expected;
+            Polynom<GMPint> expected;
             try {
-                expected = canonical.strtoPolynom<GMPint, grevlexC>(line);
+                expected = canonical.strtoPolynom<GMPint>(line, GrevlexLess());
             } catch (const TextError&) {
                 continue;
             }
@@ -202,9 +272,9 @@ TEST(OrdinaryNotation, ReadsEveryCanonicalLineOfTheShippedFilesAlike) {
                 continue;
             ++lines;
             VarDump ordinary;
-            Polynom<GMPint, grevlexC> read;
+            Polynom<GMPint> read;
             try {
-                read = readOrdinaryNotation<GMPint, grevlexC>(line, ordinary);
+                read = readOrdinaryNotation<GMPint>(line, ordinary, GrevlexLess());
             } catch (const TextError& error) {
                 ADD_FAILURE() << file << ": `" << line << "`: " << error.what();
                 continue;
@@ -226,8 +296,8 @@ std::string readingOf(LineReader& input, Syntax syntax) {
     try {
         VarDump vars;
         readVariableNames(input, vars);
-        const auto polynomials = readPolynomials<Order>(
-            input, vars,
+        const auto polynomials = readPolynomials(
+            input, vars, Order(),
             [&](const InputWarning& warning) { outcome += formatWarning("input", warning); },
             syntax);
         for (const auto& polynomial : polynomials)
@@ -243,11 +313,11 @@ std::string readingOf(const std::string& text, Syntax syntax) {
     if (!input.next())
         return "empty";
     if (input.text() == "lex")
-        return readingOf<lexC>(input, syntax);
+        return readingOf<LexLess>(input, syntax);
     if (input.text() == "grlex")
-        return readingOf<grlexC>(input, syntax);
+        return readingOf<GrlexLess>(input, syntax);
     if (input.text() == "grevlex")
-        return readingOf<grevlexC>(input, syntax);
+        return readingOf<GrevlexLess>(input, syntax);
     return "no order";
 }
 

@@ -27,8 +27,8 @@ struct TermLiteral {
 };
 
 template <class Order>
-Polynom<GMPint, Order> polynomial(std::initializer_list<TermLiteral> terms) {
-    Polynom<GMPint, Order> p;
+Polynom<GMPint> polynomial(std::initializer_list<TermLiteral> terms) {
+    Polynom<GMPint> p{Order()};
     for (const auto& term : terms) {
         GMPint c;
         c = term.coefficient;

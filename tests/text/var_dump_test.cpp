@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "algebra/orders.h"
+#include "tests/algebra/plain_orders.h"
 #include "text/variable_name.h"
 #include "text_test_support.h"
 
@@ -33,7 +33,7 @@ std::vector<std::string> namesOf(const VarDump& vars) {
 
 template <class Order>
 std::string rewritten(VarDump& vars, const std::string& line) {
-    return vars.Polynomtostr(vars.strtoPolynom<GMPint, Order>(line));
+    return vars.Polynomtostr(vars.strtoPolynom<GMPint>(line, Order()));
 }
 
 TEST(VarDump, KeepsTheFirstIndexOfARepeatedNameAndHasAFallbackName) {
@@ -50,8 +50,8 @@ TEST(VarDump, KeepsTheFirstIndexOfARepeatedNameAndHasAFallbackName) {
 // -y^2 +3x^2*y -5 +x*z over x, y, z: the worked example of the text format.
 TEST(VarDump, ReadsTheWorkedExampleTermByTerm) {
     VarDump vars = tableOf({"x", "y", "z"});
-    EXPECT_EQ((vars.strtoPolynom<GMPint, lexC>("-y^2 +3x^2*y -5 +x*z")),
-              polynomial<lexC>({{-1, {{1, 2}}},
+    EXPECT_EQ((vars.strtoPolynom<GMPint>("-y^2 +3x^2*y -5 +x*z", LexLess())),
+              polynomial<LexLess>({{-1, {{1, 2}}},
                                 {3, {{0, 2}, {1, 1}}},
                                 {-5, {}},
                                 {1, {{0, 1}, {2, 1}}}}));
@@ -61,9 +61,9 @@ TEST(VarDump, ReadsTheWorkedExampleTermByTerm) {
 TEST(VarDump, WritesTheWorkedExampleInTheSequenceOfEachOrder) {
     VarDump vars = tableOf({"x", "y", "z"});
     const std::string line = "-y^2 +3x^2*y -5 +x*z";
-    EXPECT_EQ(rewritten<lexC>(vars, line), "3x^2*y +x*z -y^2 -5");
-    EXPECT_EQ(rewritten<grlexC>(vars, line), "3x^2*y +x*z -y^2 -5");
-    EXPECT_EQ(rewritten<grevlexC>(vars, line), "3x^2*y -y^2 +x*z -5");
+    EXPECT_EQ(rewritten<LexLess>(vars, line), "3x^2*y +x*z -y^2 -5");
+    EXPECT_EQ(rewritten<GrlexLess>(vars, line), "3x^2*y +x*z -y^2 -5");
+    EXPECT_EQ(rewritten<GrevlexLess>(vars, line), "3x^2*y -y^2 +x*z -5");
 }
 
 struct Rewrite {
@@ -78,7 +78,7 @@ class CanonicalForm : public ::testing::TestWithParam<Rewrite> {};
 
 TEST_P(CanonicalForm, UnderLex) {
     VarDump vars = tableOf({"x", "y"});
-    EXPECT_EQ(rewritten<lexC>(vars, GetParam().line), GetParam().written);
+    EXPECT_EQ(rewritten<LexLess>(vars, GetParam().line), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,20 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VarDump, EntersNewNamesInTheOrderTheyAreMet) {
     VarDump vars = tableOf({"x"});
-    EXPECT_EQ(rewritten<lexC>(vars, "b +a +x"), "x +b +a");
-    EXPECT_EQ(rewritten<lexC>(vars, "0c +d^0 +x"), "x +1");
+    EXPECT_EQ(rewritten<LexLess>(vars, "b +a +x"), "x +b +a");
+    EXPECT_EQ(rewritten<LexLess>(vars, "0c +d^0 +x"), "x +1");
     EXPECT_EQ(namesOf(vars), (std::vector<std::string>{"x", "b", "a", "c", "d"}));
 }
 
 TEST(VarDump, TellsWhichNamesTheLastLineAddedAndWhere) {
     VarDump vars = tableOf({"x"});
-    vars.strtoPolynom<GMPint, lexC>("b +x*a^2 +b -a");
+    vars.strtoPolynom<GMPint>("b +x*a^2 +b -a", LexLess());
     ASSERT_EQ(vars.newNames().size(), 2u);
     EXPECT_EQ(vars.newNames()[0].index, 1);
     EXPECT_EQ(vars.newNames()[0].column, 1u);
     EXPECT_EQ(vars.newNames()[1].index, 2);
     EXPECT_EQ(vars.newNames()[1].column, 6u);
-    vars.strtoPolynom<GMPint, lexC>("a*b*x");
+    vars.strtoPolynom<GMPint>("a*b*x", LexLess());
     EXPECT_TRUE(vars.newNames().empty());
 }
 
@@ -142,7 +142,7 @@ TEST(VarDump, WritesMonomials) {
 
 template <class Order>
 class RoundTrip : public ::testing::Test {};
-using Orders = ::testing::Types<lexC, grlexC, grevlexC>;
+using Orders = ::testing::Types<LexLess, GrlexLess, GrevlexLess>;
 TYPED_TEST_SUITE(RoundTrip, Orders);
 
 TYPED_TEST(RoundTrip, ReadingTheWrittenFormGivesThePolynomialBack) {
@@ -154,18 +154,18 @@ TYPED_TEST(RoundTrip, ReadingTheWrittenFormGivesThePolynomialBack) {
     };
     for (const std::string& line : lines) {
         VarDump vars = tableOf({"x", "y", "z"});
-        const auto original = vars.strtoPolynom<GMPint, TypeParam>(line);
+        const auto original = vars.strtoPolynom<GMPint>(line, TypeParam());
         const std::string written = vars.Polynomtostr(original);
-        EXPECT_EQ((vars.strtoPolynom<GMPint, TypeParam>(written)), original) << line;
-        EXPECT_EQ(vars.Polynomtostr(vars.strtoPolynom<GMPint, TypeParam>(written)), written);
+        EXPECT_EQ((vars.strtoPolynom<GMPint>(written, TypeParam())), original) << line;
+        EXPECT_EQ(vars.Polynomtostr(vars.strtoPolynom<GMPint>(written, TypeParam())), written);
     }
 }
 
 TEST(VarDump, WritesABasisOneLineEach) {
     VarDump vars = tableOf({"x", "y"});
-    std::vector<Polynom<GMPint, lexC>> basis;
+    std::vector<Polynom<GMPint>> basis;
     for (const char* line : {"y", "x +1", "-x*y +2"})
-        basis.push_back(vars.strtoPolynom<GMPint, lexC>(line));
+        basis.push_back(vars.strtoPolynom<GMPint>(line, LexLess()));
     std::FILE* file = std::tmpfile();
     vars.fprintBasis(file, basis);
     std::rewind(file);
@@ -179,18 +179,18 @@ TEST(VarDump, WritesABasisOneLineEach) {
 TEST(VarDump, ReadsPolynomialLinesAndPlacesTheirErrors) {
     VarDump vars;
     LineReader reader(testing::streamOver("x -y\nx +y\r\n3 x\n"));
-    EXPECT_EQ(rewritten<lexC>(vars, "x -y"),
-              vars.Polynomtostr(*vars.freadPolynom<GMPint, lexC>(reader)));
-    EXPECT_EQ(vars.Polynomtostr(*vars.freadPolynom<GMPint, lexC>(reader)), "x +y");
+    EXPECT_EQ(rewritten<LexLess>(vars, "x -y"),
+              vars.Polynomtostr(*vars.freadPolynom<GMPint>(reader, LexLess())));
+    EXPECT_EQ(vars.Polynomtostr(*vars.freadPolynom<GMPint>(reader, LexLess())), "x +y");
     try {
-        vars.freadPolynom<GMPint, lexC>(reader);
+        vars.freadPolynom<GMPint>(reader, LexLess());
         FAIL() << "no error for 3 x";
     } catch (const InputError& error) {
         EXPECT_EQ(error.line(), 3u);
         EXPECT_EQ(error.column(), 3u);
         EXPECT_EQ(error.excerpt().shown, "3 x");
     }
-    EXPECT_FALSE((vars.freadPolynom<GMPint, lexC>(reader)));
+    EXPECT_FALSE((vars.freadPolynom<GMPint>(reader, LexLess())));
 }
 
 struct Malformed {
@@ -206,7 +206,7 @@ class PolynomialSyntaxError : public ::testing::TestWithParam<Malformed> {};
 TEST_P(PolynomialSyntaxError, IsReportedAtItsColumn) {
     VarDump vars = tableOf({"x", "y"});
     try {
-        vars.strtoPolynom<GMPint, lexC>(GetParam().line);
+        vars.strtoPolynom<GMPint>(GetParam().line, LexLess());
         FAIL() << "accepted";
     } catch (const TextError& error) {
         EXPECT_EQ(error.column(), GetParam().column) << error.what();

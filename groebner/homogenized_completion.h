@@ -1,0 +1,125 @@
+#pragma once
+// The reference completion of an inhomogeneous input under an order that is
+// not graded (lex, block orders): on the system homogenized by a new smallest
+// variable t, under "total degree first, then the order", with t = 1 set in
+// the basis afterwards. Under such an order the leading monomial of a
+// homogeneous polynomial keeps its place when t is set to 1, so the
+// dehomogenized basis is a Gröbner basis of the original ideal, and its
+// interreduction the reduced one. Straight under lex the completion takes
+// pairs by an lcm order that knows nothing of the degrees the reductions
+// reach: on two polynomials in three variables its elements grew to
+// 500,000-bit coefficients where the basis has 70.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "algebra/monom.h"
+#include "algebra/monomial_order.h"
+#include "algebra/orders.h"
+#include "algebra/polynom.h"
+#include "algebra/progress.h"
+#include "algebra/statistics.h"
+#include "groebner/basis.h"
+#include "groebner/completion.h"
+#include "groebner/interreduction.h"
+
+namespace groebner {
+
+// The order of the polynomials: that of the first one that has terms.
+template <class Coef>
+MonomialOrder orderOfTerms(const std::vector<Polynom<Coef>>& polynomials) {
+    for (const auto& polynomial : polynomials)
+        if (!polynomial.isNull())
+            return polynomial.order().monomialOrder();
+    return MonomialOrder::grevlex;
+}
+
+// Whether the reference completion goes through the homogenized system: the
+// order is not graded and some polynomial is not homogeneous.
+template <class Coef>
+bool completesHomogenized(const std::vector<Polynom<Coef>>& polynomials) {
+    if (orderOfTerms(polynomials).isGraded())
+        return false;
+    for (const auto& polynomial : polynomials)
+        for (const auto& term : polynomial.getTerms())
+            if (term.first.degree() != polynomial.getTerms().begin()->first.degree())
+                return true;
+    return false;
+}
+
+// The reduced basis of the ideal of `polynomials` under their order, sorted,
+// by the completion of the homogenized system.
+template <class Coef>
+std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& polynomials,
+                                            Progress& progress, Statistics& statistics) {
+    // t follows every variable used and every variable the order's blocks
+    // cover; variables after the last block compare lexicographically, t
+    // last among them.
+    std::uint32_t t = 0;
+    for (const auto& polynomial : polynomials)
+        for (const auto& term : polynomial.getTerms())
+            if (!term.first.getExponents().empty())
+                t = std::max(t, term.first.getExponents().rbegin()->first + 1);
+    const MonomialOrder order = orderOfTerms(polynomials);
+    std::uint32_t covered = 0;
+    for (const MonomialOrder::Block& block : order.blocks(t))
+        covered += block.count;
+    t = std::max(t, covered);
+    const MonomLess homogenized(order.homogenized(t));
+    const MonomLess original(order);
+
+    Polynombasis<Coef> homogeneous;
+    for (const auto& polynomial : polynomials) {
+        std::int64_t degree = 0;
+        for (const auto& term : polynomial.getTerms())
+            degree = std::max(degree, term.first.degree());
+        Polynom<Coef> image(homogenized);
+        for (const auto& [monomial, coefficient] : polynomial.getTerms()) {
+            Monom lifted = monomial;
+            if (monomial.degree() < degree)
+                lifted.appendVariable(t, static_cast<std::uint32_t>(degree - monomial.degree()));
+            image.addNom(std::move(lifted), coefficient);
+        }
+        homogeneous.addPolynom(image);
+    }
+    statistics.text("reference completion", "on the homogenized system, then t = 1");
+    homogeneous = homogeneous.makeBasis(progress, &statistics);
+
+    // t = 1: the terms of a homogeneous polynomial stay distinct. An element
+    // whose leading monomial another's divides is left out; the others'
+    // tails are reduced.
+    std::vector<Polynom<Coef>> dehomogenized;
+    dehomogenized.reserve(homogeneous.getSize());
+    for (unsigned k = 0; k < homogeneous.getSize(); ++k) {
+        Polynom<Coef> element(original);
+        for (const auto& [monomial, coefficient] : homogeneous[k].getTerms()) {
+            Monom lowered;
+            for (const auto& [variable, exponent] : monomial.getExponents())
+                if (variable != t)
+                    lowered.appendVariable(variable, exponent);
+            element.addNom(std::move(lowered), coefficient);
+        }
+        dehomogenized.push_back(std::move(element));
+    }
+    Polynombasis<Coef> basis;
+    for (std::size_t k = 0; k < dehomogenized.size(); ++k) {
+        const Monom& lead = dehomogenized[k].leadingMonomial();
+        bool redundant = false;
+        for (std::size_t other = 0; other < dehomogenized.size() && !redundant; ++other)
+            redundant = other != k && lead.divisible(dehomogenized[other].leadingMonomial()) &&
+                        (!(lead == dehomogenized[other].leadingMonomial()) || other < k);
+        if (!redundant)
+            basis.addPolynom(dehomogenized[k]);
+    }
+    basis.reduce(progress);
+    basis.sort();
+    statistics.set("basis size after t = 1", basis.getSize());
+    std::vector<Polynom<Coef>> result;
+    result.reserve(basis.getSize());
+    for (unsigned position = 0; position < basis.getSize(); ++position)
+        result.push_back(basis[position]);
+    return result;
+}
+
+}  // namespace groebner
