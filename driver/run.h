@@ -176,10 +176,18 @@ inline void answerAbout(std::vector<Polynom<GMPint>> polynomials, const Monomial
     const Options& options = context.options;
     const auto variables = static_cast<unsigned>(vars.getSize());
     eliminated.resize(variables, false);  // names the polynomial lines added are kept
-    if (!options.eliminate.empty() || factor)
-        polynomials =
-            eliminatedIdealBasis(std::move(polynomials), order, eliminated, factor, variables,
-                                 context);
+    if (!options.eliminate.empty() || factor) {
+        // Its figures apart from those of the question's own computation.
+        Statistics figures;
+        RunContext computing{options, context.warn, context.progress, figures,
+                             context.readingStarted};
+        polynomials = eliminatedIdealBasis(std::move(polynomials), order, eliminated, factor,
+                                           variables, computing);
+        context.statistics.addUnderHeading(options.eliminate.empty()
+                                               ? "basis of the saturated ideal"
+                                               : "basis of the eliminated ideal",
+                                           figures);
+    }
     if (!options.solve) {
         context.exitStatus = answerQuestion(polynomials, order, vars, eliminated, options,
                                             context.progress, context.statistics,

@@ -1,5 +1,6 @@
 #include "solver/solver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <variant>
 
 #include "algebra/cancellation.h"
 #include "algebra/modint.h"
@@ -414,22 +416,31 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
                         order.monomialOrder(), all)
                 .system.polynomials;
         // The reduced basis under the order from the chosen engine, proven
-        // unless the run is probabilistic.
-        const auto basisUnder = [&](const ::groebner::MonomialOrder& under) {
-            return [&, under](const std::vector<modular::IntegerPolynomial>& basisInput,
-                              unsigned count) {
-                std::vector<std::uint32_t> indices(count);
+        // unless the run is probabilistic. Each basis computed has its figures
+        // under a heading of its own ("grevlex basis", "lex basis 2"), so that
+        // those of several neither add up nor read as one computation's.
+        std::size_t computed[2] = {0, 0};
+        const auto basisUnder = [&](const ::groebner::MonomialOrder& under, const char* name,
+                                    std::size_t& count) {
+            return [&, under, name](const std::vector<modular::IntegerPolynomial>& basisInput,
+                                    unsigned variableCount) {
+                std::vector<std::uint32_t> indices(variableCount);
                 std::iota(indices.begin(), indices.end(), 0U);
                 const MonomLess less(under);
+                Statistics figures;
                 const auto basis = computeBasis(fromExactForm(basisInput, less, indices), less,
-                                                count, options, reports.progress,
-                                                reports.statistics);
+                                                variableCount, options, reports.progress,
+                                                figures);
+                ++count;
+                reports.statistics.addUnderHeading(
+                    std::string(name) + " basis" + (count > 1 ? " " + std::to_string(count) : ""),
+                    figures);
                 return toExactForm(basis, under, std::move(indices)).system.polynomials;
             };
         };
         solve::Bases bases;
-        bases.lex = basisUnder(::groebner::MonomialOrder::lex);
-        bases.grevlex = basisUnder(::groebner::MonomialOrder::grevlex);
+        bases.lex = basisUnder(::groebner::MonomialOrder::lex, "lex", computed[0]);
+        bases.grevlex = basisUnder(::groebner::MonomialOrder::grevlex, "grevlex", computed[1]);
         solve::SolveRequest request;
         request.digits = solveOptions.digits;
         request.complex = solveOptions.complex;
