@@ -20,7 +20,9 @@
 #include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/plain_form.h"
+#include "solver/intersection.h"
 #include "solver/questions.h"
+#include "solver/radical.h"
 #include "solve/solve.h"
 
 namespace groebner::solver {
@@ -394,6 +396,68 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
     else
         result.reason = reasonOf(result);
     return result;
+}
+
+namespace {
+
+// The reduced basis that compute(polynomials, order, variables, options,
+// progress, statistics) makes of the system's polynomials, cancellable.
+template <class Compute>
+Result idealResult(const System& system, const Options& options, Compute&& compute) {
+    checkOptions(system, options);
+    Result result;
+    const bool finished = cancellable(options, [&](const Options& options) {
+        const MonomLess order = orderOf(system);
+        Reports reports(options);
+        result.basis = plainPolynomials(
+            compute(integerPolynomials(system.polynomials, order, system.variables,
+                                       options.modulus.value_or(0)),
+                    order, static_cast<unsigned>(system.variables), options, reports.progress,
+                    reports.statistics));
+        reports.progress.finish();
+    });
+    if (!finished) {
+        result.outcome = Outcome::cancelled;
+        result.basis.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+Result intersect(const System& system, const std::vector<Polynomial>& other,
+                 const Options& options) {
+    return idealResult(system, options,
+                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
+                           const Options& options, Progress& progress, Statistics& statistics) {
+                           return intersectionOf(
+                               polynomials,
+                               integerPolynomials(other, order, variables,
+                                                  options.modulus.value_or(0)),
+                               order.monomialOrder(), variables, options, progress, statistics);
+                       });
+}
+
+Result quotient(const System& system, const std::vector<Polynomial>& divisors,
+                const Options& options) {
+    return idealResult(system, options,
+                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
+                           const Options& options, Progress& progress, Statistics& statistics) {
+                           return quotientOf(
+                               polynomials,
+                               integerPolynomials(divisors, order, variables,
+                                                  options.modulus.value_or(0)),
+                               order.monomialOrder(), variables, options, progress, statistics);
+                       });
+}
+
+Result radical(const System& system, const Options& options) {
+    return idealResult(system, options,
+                       [](const auto& polynomials, const MonomLess& order, unsigned variables,
+                          const Options& options, Progress& progress, Statistics& statistics) {
+                           return radicalOf(polynomials, order.monomialOrder(), variables,
+                                            options, progress, statistics);
+                       });
 }
 
 Solutions solve(const System& system, const SolveOptions& solveOptions, const Options& options) {
