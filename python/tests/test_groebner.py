@@ -327,6 +327,8 @@ def test_a_computation_cancelled_from_another_thread_stops():
             groebner.groebner(F, *X, order="grevlex", engine=engine, cancel=token)
     # Every question hands the token down, and none leaves its worker running.
     questions = [lambda token: groebner.solve(F, *X, cancel=token),
+                 # a minute of root refinement, past the basis
+                 lambda token: groebner.solve(["x^300 -x -1"], "x", digits=20000, cancel=token),
                  lambda token: groebner.invariants(F, *X, cancel=token),
                  lambda token: groebner.reduce([X[0]**9], F, *X, cancel=token)]
     for question in questions:
