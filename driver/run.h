@@ -16,6 +16,7 @@
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "driver/elimination.h"
+#include "driver/ideal_operations.h"
 #include "driver/interrupt.h"
 #include "driver/option_error.h"
 #include "driver/library_system.h"
@@ -50,14 +51,17 @@ struct RunContext {
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
-// The library's reduced basis of a plain system, SIGINT watched.
-inline std::vector<solver::Polynomial> libraryReducedBasis(const solver::System& system,
-                                                           RunContext& context) {
+// The library's elimination of the variables from a plain system, SIGINT
+// watched.
+inline std::vector<solver::Polynomial> libraryElimination(const solver::System& system,
+                                                          const std::vector<std::size_t>& variables,
+                                                          RunContext& context) {
     solver::Result result;
     {
         const InterruptWatch watch;
-        result = solver::reducedBasis(
-            system, solverOptions(context.options, context.progress, context.statistics));
+        result = solver::eliminate(
+            system, variables,
+            solverOptions(context.options, context.progress, context.statistics));
     }
     if (result.outcome == solver::Outcome::cancelled)
         throw Interrupted{};
@@ -144,17 +148,14 @@ void keepUntilExit(T value) {
 // is one, then eliminated. In the run's numbering, free of the eliminated
 // variables.
 inline std::vector<Polynom<GMPint>> eliminatedIdealBasis(
-    std::vector<Polynom<GMPint>> polynomials, const MonomialOrder& order,
+    const std::vector<Polynom<GMPint>>& polynomials, const MonomialOrder& order,
     std::vector<bool> eliminated, const std::optional<Polynom<GMPint>>& factor,
     unsigned variables, RunContext& context) {
     eliminated.resize(variables, false);
-    if (factor) {
-        polynomials.push_back(saturatingPolynomial(*factor, variables));
-        eliminated.push_back(true);
-    }
-    return eliminationBasis(polynomials, order, eliminated, context.statistics,
-                            [&](const solver::System& system) {
-                                return libraryReducedBasis(system, context);
+    return eliminationBasis(polynomials, order, std::move(eliminated), factor,
+                            [&](const solver::System& system,
+                                const std::vector<std::size_t>& named) {
+                                return libraryElimination(system, named, context);
                             });
 }
 
@@ -176,10 +177,18 @@ inline void answerAbout(std::vector<Polynom<GMPint>> polynomials, const Monomial
     const Options& options = context.options;
     const auto variables = static_cast<unsigned>(vars.getSize());
     eliminated.resize(variables, false);  // names the polynomial lines added are kept
-    if (!options.eliminate.empty() || factor)
-        polynomials =
-            eliminatedIdealBasis(std::move(polynomials), order, eliminated, factor, variables,
-                                 context);
+    if (!options.eliminate.empty() || factor) {
+        // Its figures apart from those of the question's own computation.
+        Statistics figures;
+        RunContext computing{options, context.warn, context.progress, figures,
+                             context.readingStarted};
+        polynomials = eliminatedIdealBasis(polynomials, order, eliminated, factor, variables,
+                                           computing);
+        context.statistics.addUnderHeading(options.eliminate.empty()
+                                               ? "basis of the saturated ideal"
+                                               : "basis of the eliminated ideal",
+                                           figures);
+    }
     if (!options.solve) {
         context.exitStatus = answerQuestion(polynomials, order, vars, eliminated, options,
                                             context.progress, context.statistics,
@@ -211,6 +220,12 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
     const OrderNames orderNamed = orderNames(order, vars.getSize());
     requireWritableOrder(context.options.format, orderNamed);
     statistics.seconds("reading time", secondsSince(context.readingStarted));
+    // --intersect, --quotient and --radical put their ideal's reduced basis
+    // in place of the input; the rest of the run is about that ideal.
+    const bool operated = asksAnIdeal(options);
+    if (operated)
+        polynomials =
+            operatedIdealBasis(polynomials, order, vars, options, context.progress, statistics);
     if (asksAQuestion(options) || options.solve) {
         answerAbout(std::move(polynomials), order, std::move(eliminated), factor, vars, context);
         return;
@@ -219,9 +234,10 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
     const auto variables = static_cast<unsigned>(vars.getSize());
     std::vector<Polynom<GMPint>> basis;
     if (options.eliminate.empty() && !factor)
-        basis = libraryBasis(polynomials, order, variables, context);
+        basis = operated ? std::move(polynomials)
+                         : libraryBasis(polynomials, order, variables, context);
     else
-        basis = eliminatedIdealBasis(std::move(polynomials), order, std::move(eliminated), factor,
+        basis = eliminatedIdealBasis(polynomials, order, std::move(eliminated), factor,
                                      variables, context);
     context.progress.finish();
     std::int64_t terms = 0;

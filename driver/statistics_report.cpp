@@ -122,17 +122,52 @@ const std::vector<std::string_view>& statisticsOrder() {
 }
 
 std::string formatStatistics(const Statistics& statistics) {
-    std::vector<std::pair<std::string, Statistics::Value>> entries = statistics.entries();
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return placeOf(a.first) < placeOf(b.first);
-    });
+    // The figures of one of several computations are named "HEADING: NAME";
+    // they follow the run's own, a block under each heading, in the order the
+    // headings came.
+    using Entry = std::pair<std::string, Statistics::Value>;
+    std::vector<Entry> own;
+    std::vector<std::pair<std::string, std::vector<Entry>>> groups;
+    for (const auto& [name, value] : statistics.entries()) {
+        const std::size_t colon = name.find(": ");
+        if (colon == std::string::npos) {
+            own.emplace_back(name, value);
+            continue;
+        }
+        const std::string heading = name.substr(0, colon);
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& g) { return g.first == heading; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {heading, {}});
+        group->second.emplace_back(name.substr(colon + 2), value);
+    }
+    const auto inOrder = [](std::vector<Entry>& entries) {
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return placeOf(a.first) < placeOf(b.first);
+        });
+    };
     std::size_t width = 0;
-    for (const auto& [name, value] : entries)
+    inOrder(own);
+    for (const auto& [name, value] : own)
         width = std::max(width, name.size());
+    for (auto& [heading, entries] : groups) {
+        inOrder(entries);
+        for (const auto& [name, value] : entries)
+            width = std::max(width, name.size() + 2);
+    }
     std::string text = "groebner: statistics\n";
-    for (const auto& [name, value] : entries)
-        text += "  " + name + std::string(width - name.size() + 2, ' ') +
-                std::visit(ValueText(), value) + '\n';
+    const auto line = [&](const std::string& indent, const Entry& entry) {
+        text += indent + entry.first +
+                std::string(width + 2 - entry.first.size() - (indent.size() - 2), ' ') +
+                std::visit(ValueText(), entry.second) + '\n';
+    };
+    for (const Entry& entry : own)
+        line("  ", entry);
+    for (const auto& [heading, entries] : groups) {
+        text += "  " + heading + ":\n";
+        for (const Entry& entry : entries)
+            line("    ", entry);
+    }
     return text;
 }
 

@@ -16,7 +16,9 @@ namespace groebner {
 const std::vector<std::string_view>& statisticsOrder();
 
 // "groebner: statistics\n" then "  NAME  VALUE" lines; seconds as "0.012 s".
-// Names not in statisticsOrder() follow the others, as recorded.
+// Names not in statisticsOrder() follow the others, as recorded. Entries
+// named "HEADING: NAME", the figures of one of several computations of a
+// run, come last, under "  HEADING:", a block for each heading.
 std::string formatStatistics(const Statistics& statistics);
 
 }  // namespace groebner

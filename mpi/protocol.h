@@ -29,8 +29,9 @@ enum class Command : std::uint64_t { images = 1, record, stopImages, proof, fini
 enum class ImageStatus : std::uint64_t { image = 0, outOfMemory, failed };
 
 // GROEBNER_MPI_FAULT=R:prime:T (or R:proof:T) ends rank R, a worker, as a
-// crash would, when it is given its T-th prime (or range of the proof),
-// counted from 1.
+// crash would, at its T-th prime (or part of a proof), counted from 1: the
+// first prime of each system is the one every rank computes itself, the
+// first part of a proof the building of its tasks, the others its ranges.
 struct Fault {
     enum class Kind { prime, proof };
     int rank = -1;

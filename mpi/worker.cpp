@@ -265,6 +265,7 @@ private:
             throw std::logic_error("MPI: an unexpected message");
         switch (static_cast<Command>(in.word())) {
         case Command::images: {
+            tasks_.given(Fault::Kind::prime);
             images_.reset();
             images_ = std::make_unique<ImageJob>(in);
             Writer out;
@@ -308,6 +309,7 @@ private:
     // Asks for ranges of the proof's tasks until rank 0 has none left; a
     // control message meanwhile (the end of the run) is handled as always.
     std::optional<int> prove(Reader& in) {
+        tasks_.given(Fault::Kind::proof);
         if (images_)
             images_->drop();
         const unsigned threads = modular::threadCount(static_cast<unsigned>(in.word()));

@@ -1,5 +1,6 @@
 #include "solver/solver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <variant>
 
 #include "algebra/cancellation.h"
 #include "algebra/modint.h"
@@ -18,7 +20,9 @@
 #include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/plain_form.h"
+#include "solver/intersection.h"
 #include "solver/questions.h"
+#include "solver/radical.h"
 #include "solve/solve.h"
 
 namespace groebner::solver {
@@ -106,6 +110,29 @@ MonomialOrder libraryOrder(const ::groebner::MonomialOrder& order, std::size_t v
     return blocks;
 }
 
+void checkOptions(const System& system, const Options& options) {
+    if (system.order.empty())
+        throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
+    std::size_t covered = 0;
+    for (const OrderBlock& block : system.order) {
+        if (block.variables == 0 && system.variables > 0)
+            throw InvalidInput("a block of the order covers no variable");
+        covered += block.variables;
+    }
+    if (covered != system.variables)
+        throw InvalidInput("the order's blocks cover " + std::to_string(covered) +
+                           " variables, the system has " + std::to_string(system.variables));
+    if (system.variables > Monom::maxPower)
+        throw InvalidInput("too many variables: " + std::to_string(system.variables));
+    if (options.modulus && !PrimeField::isSupported(*options.modulus))
+        throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
+                           " is not a prime from 2 to 2147483647");
+    constexpr unsigned mostThreads = 4096;
+    if (options.threads > mostThreads)
+        throw InvalidInput("threads: " + std::to_string(options.threads) +
+                           " is more than " + std::to_string(mostThreads));
+}
+
 namespace {
 
 // Asks the caller's callback every 10 ms, on a thread of its own, whether to
@@ -148,29 +175,6 @@ private:
     bool done_ = false;
     WorkerThread watcher_;
 };
-
-void checkOptions(const System& system, const Options& options) {
-    if (system.order.empty())
-        throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
-    std::size_t covered = 0;
-    for (const OrderBlock& block : system.order) {
-        if (block.variables == 0 && system.variables > 0)
-            throw InvalidInput("a block of the order covers no variable");
-        covered += block.variables;
-    }
-    if (covered != system.variables)
-        throw InvalidInput("the order's blocks cover " + std::to_string(covered) +
-                           " variables, the system has " + std::to_string(system.variables));
-    if (system.variables > Monom::maxPower)
-        throw InvalidInput("too many variables: " + std::to_string(system.variables));
-    if (options.modulus && !PrimeField::isSupported(*options.modulus))
-        throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
-                           " is not a prime from 2 to 2147483647");
-    constexpr unsigned mostThreads = 4096;
-    if (options.threads > mostThreads)
-        throw InvalidInput("threads: " + std::to_string(options.threads) +
-                           " is more than " + std::to_string(mostThreads));
-}
 
 // The engines' order of the system's polynomials.
 MonomLess orderOf(const System& system) { return MonomLess(engineOrder(system.order)); }
@@ -394,6 +398,68 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
     return result;
 }
 
+namespace {
+
+// The reduced basis that compute(polynomials, order, variables, options,
+// progress, statistics) makes of the system's polynomials, cancellable.
+template <class Compute>
+Result idealResult(const System& system, const Options& options, Compute&& compute) {
+    checkOptions(system, options);
+    Result result;
+    const bool finished = cancellable(options, [&](const Options& options) {
+        const MonomLess order = orderOf(system);
+        Reports reports(options);
+        result.basis = plainPolynomials(
+            compute(integerPolynomials(system.polynomials, order, system.variables,
+                                       options.modulus.value_or(0)),
+                    order, static_cast<unsigned>(system.variables), options, reports.progress,
+                    reports.statistics));
+        reports.progress.finish();
+    });
+    if (!finished) {
+        result.outcome = Outcome::cancelled;
+        result.basis.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+Result intersect(const System& system, const std::vector<Polynomial>& other,
+                 const Options& options) {
+    return idealResult(system, options,
+                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
+                           const Options& options, Progress& progress, Statistics& statistics) {
+                           return intersectionOf(
+                               polynomials,
+                               integerPolynomials(other, order, variables,
+                                                  options.modulus.value_or(0)),
+                               order.monomialOrder(), variables, options, progress, statistics);
+                       });
+}
+
+Result quotient(const System& system, const std::vector<Polynomial>& divisors,
+                const Options& options) {
+    return idealResult(system, options,
+                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
+                           const Options& options, Progress& progress, Statistics& statistics) {
+                           return quotientOf(
+                               polynomials,
+                               integerPolynomials(divisors, order, variables,
+                                                  options.modulus.value_or(0)),
+                               order.monomialOrder(), variables, options, progress, statistics);
+                       });
+}
+
+Result radical(const System& system, const Options& options) {
+    return idealResult(system, options,
+                       [](const auto& polynomials, const MonomLess& order, unsigned variables,
+                          const Options& options, Progress& progress, Statistics& statistics) {
+                           return radicalOf(polynomials, order.monomialOrder(), variables,
+                                            options, progress, statistics);
+                       });
+}
+
 Solutions solve(const System& system, const SolveOptions& solveOptions, const Options& options) {
     checkOptions(system, options);
     if (options.modulus)
@@ -414,22 +480,31 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
                         order.monomialOrder(), all)
                 .system.polynomials;
         // The reduced basis under the order from the chosen engine, proven
-        // unless the run is probabilistic.
-        const auto basisUnder = [&](const ::groebner::MonomialOrder& under) {
-            return [&, under](const std::vector<modular::IntegerPolynomial>& basisInput,
-                              unsigned count) {
-                std::vector<std::uint32_t> indices(count);
+        // unless the run is probabilistic. Each basis computed has its figures
+        // under a heading of its own ("grevlex basis", "lex basis 2"), so that
+        // those of several neither add up nor read as one computation's.
+        std::size_t computed[2] = {0, 0};
+        const auto basisUnder = [&](const ::groebner::MonomialOrder& under, const char* name,
+                                    std::size_t& count) {
+            return [&, under, name](const std::vector<modular::IntegerPolynomial>& basisInput,
+                                    unsigned variableCount) {
+                std::vector<std::uint32_t> indices(variableCount);
                 std::iota(indices.begin(), indices.end(), 0U);
                 const MonomLess less(under);
+                Statistics figures;
                 const auto basis = computeBasis(fromExactForm(basisInput, less, indices), less,
-                                                count, options, reports.progress,
-                                                reports.statistics);
+                                                variableCount, options, reports.progress,
+                                                figures);
+                ++count;
+                reports.statistics.addUnderHeading(
+                    std::string(name) + " basis" + (count > 1 ? " " + std::to_string(count) : ""),
+                    figures);
                 return toExactForm(basis, under, std::move(indices)).system.polynomials;
             };
         };
         solve::Bases bases;
-        bases.lex = basisUnder(::groebner::MonomialOrder::lex);
-        bases.grevlex = basisUnder(::groebner::MonomialOrder::grevlex);
+        bases.lex = basisUnder(::groebner::MonomialOrder::lex, "lex", computed[0]);
+        bases.grevlex = basisUnder(::groebner::MonomialOrder::grevlex, "grevlex", computed[1]);
         solve::SolveRequest request;
         request.digits = solveOptions.digits;
         request.complex = solveOptions.complex;

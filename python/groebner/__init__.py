@@ -102,12 +102,16 @@ def _line_of_terms(terms, names, domain):
     return line
 
 
-def _expression(sympy, place, f, modulus):
-    """The SymPy expression of an element; a Poly over GF(p) only with modulus=p."""
+def _expression(sympy, place, f, modulus, modular):
+    """The SymPy expression of an element; a Poly over GF(p) only with modulus=p,
+    where the question takes a modulus (`modular`)."""
     if isinstance(f, sympy.Poly):
         domain = f.get_domain()
         if domain.is_FiniteField:
             p = int(domain.characteristic())
+            if not modular:
+                raise ValueError("%s is a Poly over GF(%d): the solutions are over Q"
+                                 % (place, p))
             if modulus is None:
                 raise ValueError("%s is a Poly over GF(%d): pass modulus=%d to compute over Z/%d"
                                  % (place, p, p, p))
@@ -149,14 +153,14 @@ def _why_not_rational(sympy, place, expression, generators):
     return None
 
 
-def _sympy_lines(symbolic, names, modulus):
+def _sympy_lines(symbolic, names, modulus, modular):
     """The lines of the SymPy elements, (place, element) pairs, and the
     generators' names: those given, else SymPy's choice."""
     sympy = _sympy()
     if sympy is None:
         raise ValueError("%s is not a string, and SymPy is not installed" % symbolic[0][0])
     from sympy.polys.rings import sring
-    expressions = [_expression(sympy, place, f, modulus) for place, f in symbolic]
+    expressions = [_expression(sympy, place, f, modulus, modular) for place, f in symbolic]
     symbols = [sympy.Symbol(n) for n in names]
     try:
         ring, polys = sring(expressions, *symbols) if symbols else sring(expressions)
@@ -178,9 +182,9 @@ def _sympy_lines(symbolic, names, modulus):
     return [_line_of_terms(poly.terms(), names, ring.domain) for poly in polys], names
 
 
-def _lines_and_names(lists, gens, modulus):
+def _lines_and_names(lists, gens, modulus, modular):
     """The input lines of each of `lists`, (list name, elements) pairs, and the
-    generators' names."""
+    generators' names; `modular` says whether the question takes a modulus."""
     if len(gens) == 1 and isinstance(gens[0], (list, tuple)):  # groebner(F, [x, y])
         gens = tuple(gens[0])
     names = [g if isinstance(g, str) else str(g) for g in gens]
@@ -192,13 +196,14 @@ def _lines_and_names(lists, gens, modulus):
     lines = {}
     symbolic = [(place, f) for place, f in places if not isinstance(f, str)]
     if symbolic:
-        symbolic_lines, names = _sympy_lines(symbolic, names, modulus)
+        symbolic_lines, names = _sympy_lines(symbolic, names, modulus, modular)
         lines.update(zip((place for place, _ in symbolic), symbolic_lines))
     for place, f in places:
         if isinstance(f, str):
             if "\n" in f or "\r" in f:
                 raise ValueError("%s holds a line break: one polynomial per string" % place)
-            # An empty line right after the count would be skipped as blank.
+            # A blank string is the zero polynomial, as a blank line of a
+            # question file is.
             lines[place] = f if f.strip() else "0"
     return [[lines["%s[%d]" % (list_name, k)] for k in range(len(elements))]
             for list_name, elements in lists], names
@@ -258,7 +263,7 @@ def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, canc
         raise TypeError("cancel: %r is not a groebner.CancelToken" % (cancel,))
     order = _order_name(order)
     (lines, extra), names = _lines_and_names([("F", list(F)), (extra_name, list(extra))], gens,
-                                             modulus)
+                                             modulus, question != "solve")
     stopped, names, basis, terms, notes, answer = _run(
         (order, names, lines, modulus, threads, bool(probabilistic), engine, question,
          extra, extra_name, digits, bool(complex), bool(terms)), cancel)

@@ -154,6 +154,7 @@ REFUSED = [
     (lambda: groebner.groebner([sympy.Poly(x**2 + 3, x, modulus=5)]), ["F[0]", "modulus=5"]),
     (lambda: groebner.reduce([x], [sympy.Poly(x + 3, x, modulus=5)], modulus=7),
      ["F[0] is a Poly over GF(5), but modulus=7"]),
+    (lambda: groebner.solve([sympy.Poly(x + 3, x, modulus=5)]), ["GF(5)", "over Q"]),
     (lambda: groebner.groebner([x**(2**40) - 1, y - 1], x, y),
      ["F[0], column 3: error", "exponent is larger than 2147483647"]),
     (lambda: groebner.groebner([x], x, order=sympy.polys.orderings.ProductOrder(

@@ -349,8 +349,9 @@ TEST(CommandLineOnATerminal, StatusLineOnTheTerminalUnlessQuiet) {
 
 // "groebner: 2 polynomials written to basis.out (0.05 s)" and the line end
 // of the terminal.
-bool isWrittenLine(const std::string& text, const std::string& name) {
-    const std::string start = "groebner: 2 polynomials written to " + name + " (";
+bool isWrittenLine(const std::string& text, const std::string& name,
+                   const std::string& what = "2 polynomials") {
+    const std::string start = "groebner: " + what + " written to " + name + " (";
     return text.starts_with(start) && text.ends_with(" s)\r\n") &&
            text.find_first_not_of("0123456789.", start.size()) == text.size() - 5;
 }
@@ -371,6 +372,33 @@ TEST(CommandLineOnATerminal, WhereTheBasisWentUnlessQuiet) {
     const TerminalRun quiet = runOnATerminal(scratch.work(), {"-q", "mine.in", "basis.out"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.terminal, "");
+}
+
+// The other answers, when they go to a file, say so the same way.
+TEST(CommandLineOnATerminal, WhereTheOtherAnswersWent) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string what;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"--reduce", "mine.in", "mine.in", "out"}, "2 normal forms", 0},
+        {{"--solve", "mine.in", "out"}, "1 solution", 0},
+        {{"--invariants", "mine.in", "out"}, "the invariants", 0},
+        {{"--verify", "mine.in", "mine.in", "out"}, "the verdict", 3},  // x -y, x +y: no basis
+    };
+    for (const auto& [arguments, what, status] : cases) {
+        SCOPED_TRACE(arguments[0]);
+        Scratch scratch;
+        writeFile(scratch.work() / "mine.in", system);
+        const TerminalRun shown = runOnATerminal(scratch.work(), arguments);
+        EXPECT_EQ(shown.status, status);
+        const std::size_t lineEnd = shown.terminal.rfind('\r', shown.terminal.size() - 3);
+        const std::string last =
+            lineEnd == std::string::npos ? shown.terminal : shown.terminal.substr(lineEnd + 1);
+        EXPECT_TRUE(isWrittenLine(last, "out", what)) << shown.terminal;
+        EXPECT_TRUE(fs::is_regular_file(scratch.work() / "out"));
+    }
 }
 
 }  // namespace

@@ -27,4 +27,25 @@ TEST(StatisticsReport, AlignsNamesAndShowsEachKindOfValue) {
     EXPECT_EQ(groebner::formatStatistics(groebner::Statistics()), "groebner: statistics\n");
 }
 
+// The figures of several computations of one run stay apart, each block
+// under its heading, in the order of the headings, and in the fixed order
+// within.
+TEST(StatisticsReport, GroupsTheFiguresOfEachComputation) {
+    groebner::Statistics statistics;
+    statistics.set("grevlex basis: primes used", 10);
+    statistics.set("threads", 2);
+    statistics.text("lex basis: exact route", "already a Groebner basis");
+    statistics.text("grevlex basis: route", "direct");
+    statistics.set("solutions written", 4);
+    EXPECT_EQ(groebner::formatStatistics(statistics),
+              "groebner: statistics\n"
+              "  threads            2\n"
+              "  solutions written  4\n"
+              "  grevlex basis:\n"
+              "    route            direct\n"
+              "    primes used      10\n"
+              "  lex basis:\n"
+              "    exact route      already a Groebner basis\n");
+}
+
 }  // namespace
