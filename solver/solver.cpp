@@ -20,9 +20,7 @@
 #include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/plain_form.h"
-#include "solver/intersection.h"
 #include "solver/questions.h"
-#include "solver/radical.h"
 #include "solve/solve.h"
 
 namespace groebner::solver {
@@ -233,16 +231,6 @@ bool cancellable(const Options& options, Compute&& compute) {
     return true;
 }
 
-std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& plain,
-                                                const MonomLess& order, std::size_t variables,
-                                                std::uint32_t modulus) {
-    std::vector<Polynom<GMPint>> polynomials;
-    polynomials.reserve(plain.size());
-    for (std::size_t k = 0; k < plain.size(); ++k)
-        polynomials.push_back(integerPolynomial(plain[k], order, k, variables, modulus));
-    return polynomials;
-}
-
 // The engines' progress and statistics: the caller's, or ones of the call's
 // own (a shared one would be written from two computations).
 struct Reports {
@@ -293,6 +281,16 @@ std::string reasonOf(const Verification& verification) {
 }
 
 }  // namespace
+
+std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& plain,
+                                                const MonomLess& order, std::size_t variables,
+                                                std::uint32_t modulus) {
+    std::vector<Polynom<GMPint>> polynomials;
+    polynomials.reserve(plain.size());
+    for (std::size_t k = 0; k < plain.size(); ++k)
+        polynomials.push_back(integerPolynomial(plain[k], order, k, variables, modulus));
+    return polynomials;
+}
 
 Result reducedBasis(const System& system, const Options& options) {
     checkOptions(system, options);
@@ -396,68 +394,6 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
     else
         result.reason = reasonOf(result);
     return result;
-}
-
-namespace {
-
-// The reduced basis that compute(polynomials, order, variables, options,
-// progress, statistics) makes of the system's polynomials, cancellable.
-template <class Compute>
-Result idealResult(const System& system, const Options& options, Compute&& compute) {
-    checkOptions(system, options);
-    Result result;
-    const bool finished = cancellable(options, [&](const Options& options) {
-        const MonomLess order = orderOf(system);
-        Reports reports(options);
-        result.basis = plainPolynomials(
-            compute(integerPolynomials(system.polynomials, order, system.variables,
-                                       options.modulus.value_or(0)),
-                    order, static_cast<unsigned>(system.variables), options, reports.progress,
-                    reports.statistics));
-        reports.progress.finish();
-    });
-    if (!finished) {
-        result.outcome = Outcome::cancelled;
-        result.basis.clear();
-    }
-    return result;
-}
-
-}  // namespace
-
-Result intersect(const System& system, const std::vector<Polynomial>& other,
-                 const Options& options) {
-    return idealResult(system, options,
-                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
-                           const Options& options, Progress& progress, Statistics& statistics) {
-                           return intersectionOf(
-                               polynomials,
-                               integerPolynomials(other, order, variables,
-                                                  options.modulus.value_or(0)),
-                               order.monomialOrder(), variables, options, progress, statistics);
-                       });
-}
-
-Result quotient(const System& system, const std::vector<Polynomial>& divisors,
-                const Options& options) {
-    return idealResult(system, options,
-                       [&](const auto& polynomials, const MonomLess& order, unsigned variables,
-                           const Options& options, Progress& progress, Statistics& statistics) {
-                           return quotientOf(
-                               polynomials,
-                               integerPolynomials(divisors, order, variables,
-                                                  options.modulus.value_or(0)),
-                               order.monomialOrder(), variables, options, progress, statistics);
-                       });
-}
-
-Result radical(const System& system, const Options& options) {
-    return idealResult(system, options,
-                       [](const auto& polynomials, const MonomLess& order, unsigned variables,
-                          const Options& options, Progress& progress, Statistics& statistics) {
-                           return radicalOf(polynomials, order.monomialOrder(), variables,
-                                            options, progress, statistics);
-                       });
 }
 
 Solutions solve(const System& system, const SolveOptions& solveOptions, const Options& options) {

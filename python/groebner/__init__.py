@@ -21,7 +21,8 @@ import warnings
 
 from . import _groebner
 
-__all__ = ["groebner", "invariants", "reduce", "verify", "solve", "CancelToken", "Cancelled"]
+__all__ = ["groebner", "invariants", "reduce", "verify", "solve", "eliminate", "saturate",
+           "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
 
@@ -35,25 +36,25 @@ _ENGINES = ("f4", "buchberger")
 
 
 def _order_name(order):
-    """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list."""
+    """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list;
+    blocks as the first line of an input file writes them, 'grevlex(2),lex(1)'."""
     if type(order).__name__ == "ProductOrder":
         raise ValueError("order: SymPy's ProductOrder is not supported yet: give one order, "
                          "'lex', 'grlex' or 'grevlex', over all the generators")
     if hasattr(order, "alias"):  # sympy.polys.orderings.lex and the like
         order = order.alias
     if isinstance(order, str):
-        if order in _ORDERS:
-            return order
-        raise ValueError("unknown monomial order %r: it is lex, grlex or grevlex "
-                         "(block orders are not supported yet)" % (order,))
+        if order in _ORDERS or "(" in order:
+            return order  # the module reads the blocks
+        raise ValueError("unknown monomial order %r: it is lex, grlex or grevlex, or blocks "
+                         "such as 'grevlex(2),lex(1)'" % (order,))
     if not isinstance(order, (list, tuple)):
         raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex' or 'grevlex'"
                         % (order,))
     if len(order) == 1:
         kind = order[0][0] if isinstance(order[0], (tuple, list)) else order[0]
         return _order_name(kind)
-    raise ValueError("block orders are not supported yet: give one order, "
-                     "lex, grlex or grevlex, over all the variables")
+    raise ValueError("order: give blocks as a string, such as 'grevlex(2),lex(1)'")
 
 
 def _integer_argument(name, value, low, high, what):
@@ -291,7 +292,9 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
              engine="f4", cancel=None, as_strings=False):
     """The reduced Groebner basis of the ideal that F generates.
 
-    order: 'lex' (SymPy's default), 'grlex' or 'grevlex'. modulus: a prime
+    order: 'lex' (SymPy's default), 'grlex' or 'grevlex', or blocks of
+    consecutive generators as an input file's first line writes them,
+    'grevlex(2),lex(1)', covering every generator. modulus: a prime
     below 2^31 to compute over Z/modulus. threads: of the modular engine, all
     cores when None. probabilistic: skip the proof of a modular result.
     engine: 'f4' (modular, proven) or 'buchberger' (the reference engine).
@@ -391,3 +394,41 @@ def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", ca
     answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G,
                   extra_name="G")[3]
     return {key: answer[key] for key in ("is_basis", "reduced", "verdict", "reason")}
+
+
+def eliminate(F, variables, *gens, order="lex", modulus=None, threads=None,
+              probabilistic=False, engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the elimination ideal: the ideal that F
+    generates intersected with the ring of the generators other than
+    `variables`, in those generators under the order that `order` induces on
+    them, as `groebner --eliminate` gives it. variables: generators, as
+    symbols or names; at least one generator is kept. order: as in
+    groebner(), blocks such as 'grevlex(2),lex(1)' included. The other
+    arguments are groebner()'s.
+    """
+    variables = list(variables)
+    sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask("eliminate", F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, extra=variables, extra_name="variables",
+                                  terms=sympy is not None)
+    if sympy is None:
+        return basis
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return _polys(sympy, terms, names, domain, lambda n, d: n)
+
+
+def saturate(F, f, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+             engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the saturation I : f^oo of the ideal I
+    that F generates by the polynomial f, the polynomials g with f^k*g in I
+    for some k, as `groebner --saturate` gives it. The other arguments are
+    groebner()'s.
+    """
+    sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask("saturate", F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, extra=[f], extra_name="f",
+                                  terms=sympy is not None)
+    if sympy is None:
+        return basis
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return _polys(sympy, terms, names, domain, lambda n, d: n)
