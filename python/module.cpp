@@ -57,11 +57,14 @@ struct Computed {
 
 // What a call asks besides the basis: "basis", "invariants", "solve" (with
 // the digits and whether complex solutions too), "reduce", "verify",
-// "eliminate" or "saturate".
+// "eliminate", "saturate", "intersect", "quotient" or "radical".
 struct Question {
-    std::string kind = "basis";  // or "reduce", "verify", "eliminate", "saturate" with `extra`
+    // Or "reduce", "verify", "eliminate", "saturate", "intersect", "quotient"
+    // with `extra`.
+    std::string kind = "basis";
     // The polynomials to reduce, the claimed basis, the variables to
-    // eliminate or the polynomial to saturate by.
+    // eliminate, the polynomial to saturate by, or the generators of the
+    // ideal to intersect with or to divide by.
     std::vector<std::string> extra;
     std::string extraName;           // the argument that holds them, for the diagnostics
     unsigned digits = 15;
@@ -426,10 +429,22 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
     if (question.kind == "eliminate")
         return eliminated(system, order, vars, variablesNamed(extraRead, question), options,
                           question.terms, std::move(computed));
-    const solver::Result result = withoutTheGil([&] {
-        return question.kind == "saturate" ? solver::saturate(system, extra.at(0), options)
-                                           : solver::reducedBasis(system, options);
-    });
+    solver::Result result;
+    try {
+        result = withoutTheGil([&] {
+            if (question.kind == "saturate")
+                return solver::saturate(system, extra.at(0), options);
+            if (question.kind == "intersect")
+                return solver::intersect(system, extra, options);
+            if (question.kind == "quotient")
+                return solver::quotient(system, extra, options);
+            if (question.kind == "radical")
+                return solver::radical(system, options);
+            return solver::reducedBasis(system, options);
+        });
+    } catch (const solver::InfinitelyManySolutions& error) {
+        throw py::value_error(error.what());
+    }
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
@@ -447,7 +462,8 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
                   CancelToken* token, CancelToken& interrupt) {
     const Question question{kind, extra, extraName, digits, complex, terms};
     if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
-        kind != "verify" && kind != "eliminate" && kind != "saturate")
+        kind != "verify" && kind != "eliminate" && kind != "saturate" && kind != "intersect" &&
+        kind != "quotient" && kind != "radical")
         throw py::value_error("unknown question '" + kind + "'");
     solver::Options options;
     options.modulus = modulus;

@@ -22,6 +22,7 @@ import warnings
 from . import _groebner
 
 __all__ = ["groebner", "invariants", "reduce", "verify", "solve", "eliminate", "saturate",
+           "intersect", "quotient", "radical",
            "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
@@ -39,8 +40,8 @@ def _order_name(order):
     """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list;
     blocks as the first line of an input file writes them, 'grevlex(2),lex(1)'."""
     if type(order).__name__ == "ProductOrder":
-        raise ValueError("order: SymPy's ProductOrder is not supported yet: give one order, "
-                         "'lex', 'grlex' or 'grevlex', over all the generators")
+        raise ValueError("order: SymPy's ProductOrder is not taken: write its blocks as a "
+                         "string, such as order='grevlex(2),lex(1)'")
     if hasattr(order, "alias"):  # sympy.polys.orderings.lex and the like
         order = order.alias
     if isinstance(order, str):
@@ -49,8 +50,8 @@ def _order_name(order):
         raise ValueError("unknown monomial order %r: it is lex, grlex or grevlex, or blocks "
                          "such as 'grevlex(2),lex(1)'" % (order,))
     if not isinstance(order, (list, tuple)):
-        raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex' or 'grevlex'"
-                        % (order,))
+        raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex', 'grevlex' "
+                        "or blocks such as 'grevlex(2),lex(1)'" % (order,))
     if len(order) == 1:
         kind = order[0][0] if isinstance(order[0], (tuple, list)) else order[0]
         return _order_name(kind)
@@ -432,3 +433,46 @@ def saturate(F, f, *gens, order="lex", modulus=None, threads=None, probabilistic
         return basis
     domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
     return _polys(sympy, terms, names, domain, lambda n, d: n)
+
+
+def _ideal(question, F, G, gens, order, modulus, threads, probabilistic, engine, cancel,
+           as_strings):
+    """The reduced basis of the ideal that a question makes of F's (and G's)."""
+    sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask(question, F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, extra=list(G), extra_name="G",
+                                  terms=sympy is not None)
+    if sympy is None:
+        return basis
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return _polys(sympy, terms, names, domain, lambda n, d: n)
+
+
+def intersect(F, G, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+              engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the intersection of the ideals that F and
+    G generate, as `groebner --intersect` gives it. The other arguments are
+    groebner()'s.
+    """
+    return _ideal("intersect", F, G, gens, order, modulus, threads, probabilistic, engine,
+                  cancel, as_strings)
+
+
+def quotient(F, G, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+             engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the ideal quotient I : J = {f : f*J in I},
+    I and J the ideals that F and G generate, as `groebner --quotient` gives
+    it. The other arguments are groebner()'s.
+    """
+    return _ideal("quotient", F, G, gens, order, modulus, threads, probabilistic, engine,
+                  cancel, as_strings)
+
+
+def radical(F, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+            engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the radical of the ideal that F generates,
+    which must have finitely many solutions (ValueError otherwise), as
+    `groebner --radical` gives it. The other arguments are groebner()'s.
+    """
+    return _ideal("radical", F, (), gens, order, modulus, threads, probabilistic, engine,
+                  cancel, as_strings)

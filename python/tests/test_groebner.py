@@ -142,6 +142,38 @@ def test_eliminate_saturate_and_block_orders_agree_with_the_command_line(order, 
     assert "".join(line + "\n" for line in call(lines, names, order)).encode() == ran.stdout
 
 
+# The ideals that --intersect, --quotient and --radical make, against the
+# command line: (the call's name, order, names, F, G or None).
+IDEAL_OPERATIONS = [
+    ("intersect", "grevlex", ["x", "y", "z"], ["x", "y"], ["y -1", "z"]),
+    ("quotient", "lex", ["x", "y", "z"], ["x^2", "x*y", "x*z"], ["y", "z"]),
+    ("radical", "grevlex", ["x", "y", "z"],
+     ["(x -1)^2*(y +2)", "y^3 -y^2", "z^2 -x*z", "x^3 -3x +2"], None),
+]
+
+
+@pytest.mark.parametrize("name, order, names, F, G", IDEAL_OPERATIONS)
+def test_intersect_quotient_and_radical_agree_with_the_command_line(name, order, names, F, G):
+    call = getattr(groebner, name)
+    if G is None:
+        ours = call(F, *names, order=order, as_strings=True)
+        ran = run_program(input_file(order, names, F), "--" + name)
+    else:
+        ours = call(F, G, *names, order=order, as_strings=True)
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "G")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write("".join(g + "\n" for g in G))
+            ran = run_program(input_file(order, names, F), "--" + name, path)
+    assert ran.returncode == 0, ran.stderr
+    assert "".join(line + "\n" for line in ours).encode() == ran.stdout
+
+
+def test_a_radical_of_infinitely_many_solutions_is_refused():
+    with pytest.raises(ValueError, match="infinitely many solutions"):
+        groebner.radical(["x^2"], "x", "y", as_strings=True)
+
+
 def test_block_orders_run_at_once_from_two_threads():
     # Each thread under its own block order; both bases as one thread alone gives them.
     F = ["x^2*y -x*y*z +w", "x*z^2 -y^3*x", "y*z*w -x +1"]
@@ -221,7 +253,8 @@ REFUSED = [
     (lambda: groebner.groebner([x**(2**40) - 1, y - 1], x, y),
      ["F[0], column 3: error", "exponent is larger than 2147483647"]),
     (lambda: groebner.groebner([x], x, order=sympy.polys.orderings.ProductOrder(
-        (sympy.grevlex, lambda m: m[:1]), (sympy.lex, lambda m: m[1:]))), ["ProductOrder"]),
+        (sympy.grevlex, lambda m: m[:1]), (sympy.lex, lambda m: m[1:]))),
+     ["ProductOrder", "grevlex(2),lex(1)"]),
 ]
 
 
@@ -295,6 +328,8 @@ def test_a_computation_cancelled_from_another_thread_stops():
             groebner.groebner(F, *X, order="grevlex", engine=engine, cancel=token)
     # Every question hands the token down, and none leaves its worker running.
     questions = [lambda token: groebner.solve(F, *X, cancel=token),
+                 # a minute of root refinement, past the basis
+                 lambda token: groebner.solve(["x^300 -x -1"], "x", digits=20000, cancel=token),
                  lambda token: groebner.invariants(F, *X, cancel=token),
                  lambda token: groebner.reduce([X[0]**9], F, *X, cancel=token)]
     for question in questions:
