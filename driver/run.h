@@ -50,14 +50,17 @@ struct RunContext {
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
 };
 
-// The library's reduced basis of a plain system, SIGINT watched.
-inline std::vector<solver::Polynomial> libraryReducedBasis(const solver::System& system,
-                                                           RunContext& context) {
+// The library's elimination of the variables from a plain system, SIGINT
+// watched.
+inline std::vector<solver::Polynomial> libraryElimination(const solver::System& system,
+                                                          const std::vector<std::size_t>& variables,
+                                                          RunContext& context) {
     solver::Result result;
     {
         const InterruptWatch watch;
-        result = solver::reducedBasis(
-            system, solverOptions(context.options, context.progress, context.statistics));
+        result = solver::eliminate(
+            system, variables,
+            solverOptions(context.options, context.progress, context.statistics));
     }
     if (result.outcome == solver::Outcome::cancelled)
         throw Interrupted{};
@@ -144,17 +147,14 @@ void keepUntilExit(T value) {
 // is one, then eliminated. In the run's numbering, free of the eliminated
 // variables.
 inline std::vector<Polynom<GMPint>> eliminatedIdealBasis(
-    std::vector<Polynom<GMPint>> polynomials, const MonomialOrder& order,
+    const std::vector<Polynom<GMPint>>& polynomials, const MonomialOrder& order,
     std::vector<bool> eliminated, const std::optional<Polynom<GMPint>>& factor,
     unsigned variables, RunContext& context) {
     eliminated.resize(variables, false);
-    if (factor) {
-        polynomials.push_back(saturatingPolynomial(*factor, variables));
-        eliminated.push_back(true);
-    }
-    return eliminationBasis(polynomials, order, eliminated, context.statistics,
-                            [&](const solver::System& system) {
-                                return libraryReducedBasis(system, context);
+    return eliminationBasis(polynomials, order, std::move(eliminated), factor,
+                            [&](const solver::System& system,
+                                const std::vector<std::size_t>& named) {
+                                return libraryElimination(system, named, context);
                             });
 }
 
@@ -181,8 +181,8 @@ inline void answerAbout(std::vector<Polynom<GMPint>> polynomials, const Monomial
         Statistics figures;
         RunContext computing{options, context.warn, context.progress, figures,
                              context.readingStarted};
-        polynomials = eliminatedIdealBasis(std::move(polynomials), order, eliminated, factor,
-                                           variables, computing);
+        polynomials = eliminatedIdealBasis(polynomials, order, eliminated, factor, variables,
+                                           computing);
         context.statistics.addUnderHeading(options.eliminate.empty()
                                                ? "basis of the saturated ideal"
                                                : "basis of the eliminated ideal",
@@ -229,7 +229,7 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
     if (options.eliminate.empty() && !factor)
         basis = libraryBasis(polynomials, order, variables, context);
     else
-        basis = eliminatedIdealBasis(std::move(polynomials), order, std::move(eliminated), factor,
+        basis = eliminatedIdealBasis(polynomials, order, std::move(eliminated), factor,
                                      variables, context);
     context.progress.finish();
     std::int64_t terms = 0;

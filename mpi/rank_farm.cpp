@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -26,7 +28,116 @@ void toWorkers(Communicator& world, const std::string& bytes) {
         world.send(rank, Tag::control, bytes);
 }
 
-// The images of one system, computed by the workers after the first.
+struct Slot {
+    PrimeResult result;
+    std::exception_ptr failure;
+};
+
+// Rank 0's own threads computing primes beside the workers, once the first
+// prime is done; only the thread that owns it calls it, and takes the
+// results from it.
+class LocalPrimes {
+public:
+    explicit LocalPrimes(const modular::PrimeBasis& primeBasis)
+        : primeBasis_(primeBasis), stop_(currentCancellation()) {
+        epochs_.push_back(std::make_unique<Cancellation>(&stop_));
+    }
+    ~LocalPrimes() { stop(); }
+
+    void start(unsigned threads) {
+        threads_ = startWorkers(threads, [this](unsigned) { work(); });
+    }
+    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+    unsigned inFlight() const { return inFlight_; }
+
+    void add(std::uint64_t index, f4::ModularSystem image) {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            waiting_.push_back({index, std::move(image), epochs_.size()});
+        }
+        ++inFlight_;
+        changed_.notify_one();
+    }
+
+    std::vector<std::pair<std::uint64_t, Slot>> collect() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        inFlight_ -= static_cast<unsigned>(done_.size());
+        return std::move(done_);
+    }
+
+    // What waits is dropped, what is under way cancelled and its result
+    // dropped.
+    void drop() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        waiting_.clear();
+        done_.clear();
+        inFlight_ = 0;
+        epochs_.back()->request();
+        epochs_.push_back(std::make_unique<Cancellation>(&stop_));
+    }
+
+    void stop() {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            stopping_ = true;
+        }
+        stop_.request();
+        changed_.notify_all();
+        for (auto& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+private:
+    struct Task {
+        std::uint64_t index;
+        f4::ModularSystem image;
+        std::size_t epoch;
+    };
+
+    void work() {
+        const CancellationScope cancellation(&stop_);
+        std::unique_lock<std::mutex> guard(lock_);
+        for (;;) {
+            changed_.wait(guard, [&] { return stopping_ || !waiting_.empty(); });
+            if (stopping_)
+                return;
+            Task task = std::move(waiting_.front());
+            waiting_.pop_front();
+            const CancellationScope dropped(epochs_[task.epoch - 1].get());
+            guard.unlock();
+            Slot slot;
+            try {
+                slot.result = {task.image.prime, primeBasis_(task.image)};
+            } catch (const Cancelled&) {
+                guard.lock();
+                if (stopping_)
+                    return;
+                continue;
+            } catch (...) {
+                slot.failure = std::current_exception();
+            }
+            guard.lock();
+            if (task.epoch == epochs_.size())
+                done_.emplace_back(task.index, std::move(slot));
+        }
+    }
+
+    const modular::PrimeBasis& primeBasis_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<Task> waiting_;
+    std::vector<std::pair<std::uint64_t, Slot>> done_;
+    unsigned inFlight_ = 0;
+    bool stopping_ = false;
+    Cancellation stop_;
+    // One for each drop, kept to the end (a few, one a proof).
+    std::vector<std::unique_ptr<Cancellation>> epochs_;
+    std::vector<WorkerThread> threads_;
+};
+
+// The images of one system: the first computed here, the others by the
+// workers and rank 0's own threads.
 class RankImages : public modular::ImageSource {
 public:
     RankImages(RankFarm& farm, Communicator& world, const modular::IntegerSystem& system,
@@ -39,7 +150,9 @@ public:
           traced_(job.kind == modular::ImageJob::Kind::f4),
           primes_(seed),
           figures_(figures),
-          workers_(static_cast<std::size_t>(world.size())) {
+          workers_(static_cast<std::size_t>(world.size())),
+          threads_(threads),
+          local_(primeBasis) {
         first_ = drawImage();
         Writer out;
         out.word(static_cast<std::uint64_t>(Command::images));
@@ -65,6 +178,7 @@ public:
             first_ = {};
             references_.push_back(result.basis);
             taken_ = issued_ = 1;
+            local_.start(threads_);
             return result;
         }
         paused_ = false;
@@ -117,6 +231,7 @@ public:
         ++generation_;
         for (Worker& worker : workers_)
             worker.inFlight = 0;  // what is under way is dropped on the workers
+        local_.drop();
         std::map<std::uint64_t, std::uint32_t> again;
         for (std::uint64_t index = taken_; index < issued_; ++index)
             again[index] = primeOf_.at(index);
@@ -151,10 +266,6 @@ public:
     std::size_t skipped() const override { return skipped_; }
 
 private:
-    struct Slot {
-        PrimeResult result;
-        std::exception_ptr failure;
-    };
     struct Worker {
         bool ready = false;
         unsigned threads = 0;
@@ -169,32 +280,50 @@ private:
         }
     }
 
-    // Keeps every ready worker's threads busy, unless the engine paused the
+    // The index to hand out next, its prime in primeOf_: one that a pause
+    // took back, else the sequence's next.
+    std::uint64_t nextIndex() {
+        std::uint64_t index = 0;
+        std::uint32_t prime = 0;
+        if (!redo_.empty()) {
+            std::tie(index, prime) = *redo_.begin();
+            redo_.erase(redo_.begin());
+        } else {
+            index = issued_++;
+            prime = drawImage().prime;
+        }
+        primeOf_[index] = prime;
+        return index;
+    }
+
+    f4::ModularSystem imageAt(std::uint32_t prime) const {
+        auto image = modular::reduceModulo(system_, prime);
+        if (!image)
+            throw std::logic_error("MPI: a prime that divides a leading coefficient");
+        return std::move(*image);
+    }
+
+    // Keeps rank 0's threads and every ready worker's busy, unless the engine paused the
     // source or the images done already wait for it.
     void handOut() {
-        std::size_t busy = 0;
+        std::size_t busy = local_.threads();
         for (const Worker& worker : workers_)
             busy += worker.threads;
         if (paused_ || stopped_ || done_.size() >= std::max<std::size_t>(2, busy))
             return;
+        while (local_.inFlight() < local_.threads()) {
+            const std::uint64_t index = nextIndex();
+            local_.add(index, imageAt(primeOf_.at(index)));
+        }
         for (int rank = 1; rank < world_.size(); ++rank) {
             Worker& worker = workers_[static_cast<std::size_t>(rank)];
             // One more than its threads, so that a thread that is done finds
             // its next prime waiting.
             while (worker.ready && worker.inFlight < worker.threads + 1) {
-                std::uint64_t index = 0;
-                std::uint32_t prime = 0;
-                if (!redo_.empty()) {
-                    std::tie(index, prime) = *redo_.begin();
-                    redo_.erase(redo_.begin());
-                } else {
-                    index = issued_++;
-                    prime = drawImage().prime;
-                }
-                primeOf_[index] = prime;
+                const std::uint64_t index = nextIndex();
                 Writer out;
                 out.word(index);
-                out.word(prime);
+                out.word(primeOf_.at(index));
                 out.word(generation_);
                 world_.send(rank, Tag::imageTask, out.take());
                 ++worker.inFlight;
@@ -203,9 +332,14 @@ private:
     }
 
     bool receive() {
+        bool received = false;
+        for (auto& [index, slot] : local_.collect()) {
+            done_[index] = std::move(slot);
+            received = true;
+        }
         auto message = world_.poll(-1);
         if (!message)
-            return false;
+            return received;
         Reader in(message->bytes);
         Worker& worker = workers_[static_cast<std::size_t>(message->source)];
         if (message->tag == Tag::ready) {
@@ -248,6 +382,8 @@ private:
     modular::PrimeSequence primes_;
     RankFarm::Figures& figures_;
     std::vector<Worker> workers_;  // by rank; rank 0's unused
+    unsigned threads_;             // rank 0's
+    LocalPrimes local_;
     f4::ModularSystem first_;
     // The images the workers' answers are on, by epoch: the first prime's,
     // then each recorded afresh.

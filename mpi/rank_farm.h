@@ -1,6 +1,6 @@
 #pragma once
 // Rank 0's farm: the modular engine's primes and proof handed out to the
-// other ranks. Primes go out as (index, prime), one in flight for each of a
+// other ranks and to rank 0's own threads. Primes go out as (index, prime), one in flight for each of a
 // worker's threads, and their images are fed to the engine strictly in the
 // sequence's order, so that it decides as the one-process run with the same
 // seed does. The proof's tasks go out in ranges from one queue, sized to

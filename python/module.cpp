@@ -50,7 +50,7 @@ struct Computed {
     std::vector<std::string> names;      // the variables, those met in the lines appended
     std::vector<std::string> lines;      // the basis as the command line writes it
     py::list terms;                      // of the basis, as pythonTerms gives them
-    std::vector<std::string> warnings;   // as the command line prints them
+    std::vector<std::string> warnings;   // the reader's, placed in the lists
     py::object answer = py::none();      // of a question other than the basis
 };
 
@@ -135,8 +135,9 @@ struct ReadElement {
 // in the ordinary syntax. Names the table does not hold yet are added as the
 // smallest variables, with the warnings the command line gives (with the
 // generators given as with names declared, otherwise as without), and the
-// hint for a name that reads as a formula ("x²") in either case. A line the reader refuses raises ValueError with the
-// reader's message, placed in the list. The polynomials are under `order`.
+// hint for a name that reads as a formula ("x²") in either case. A line the
+// reader refuses raises ValueError with the reader's message, placed in the
+// list. The polynomials are under `order`.
 std::vector<ReadElement> readElements(const std::vector<std::string>& elements,
                                       const std::string& list, VarDump& vars,
                                       const MonomLess& order, bool generatorsGiven,

@@ -110,7 +110,8 @@ Polynomial plainPolynomial(const Polynom<Coefficient>& polynomial) {
         const auto& exponents = term->first.getExponents();
         entry.powers.reserve(exponents.size());
         for (const auto& [variable, exponent] : exponents)
-            entry.powers.push_back({variable, exponent});
+            if (exponent != 0)  // a monomial may hold a variable at exponent 0
+                entry.powers.push_back({variable, exponent});
         if constexpr (std::is_same_v<Coefficient, mpq_class>)
             entry.coefficient = term->second.get_str();
         else
@@ -142,6 +143,15 @@ std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient>>
         plain.push_back(plainPolynomial(polynomial));
     return plain;
 }
+
+// Throws InvalidInput for a system or options that the library cannot take.
+void checkOptions(const System& system, const Options& options);
+
+// The system of the saturation by f: a new last variable u, a last block
+// lex(1) for it, and 1 - u·f among the polynomials; its part free of u is the
+// saturation. Throws InvalidInput for an f that names a variable outside the
+// system.
+System saturationSystem(const System& system, const Polynomial& f);
 
 // As reducedBasis, in the engines' own polynomials, for a client in this
 // program that writes the basis through the text form: without the passage

@@ -110,6 +110,48 @@ MonomialOrder libraryOrder(const ::groebner::MonomialOrder& order, std::size_t v
 
 namespace {
 
+void checkWeights(const System& system) {
+    if (system.weights.empty())
+        return;
+    if (system.weights.size() != system.variables)
+        throw InvalidInput("the order has " + std::to_string(system.weights.size()) +
+                           " weights, the system has " + std::to_string(system.variables) +
+                           " variables");
+    std::uint64_t sum = 0;
+    for (const std::uint32_t weight : system.weights)
+        sum += weight;
+    if (sum > ::groebner::MonomialOrder::maxWeightSum)
+        throw InvalidInput("the weights sum to more than 4294967295");
+}
+
+}  // namespace
+
+void checkOptions(const System& system, const Options& options) {
+    if (system.order.empty())
+        throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
+    std::size_t covered = 0;
+    for (const OrderBlock& block : system.order) {
+        if (block.variables == 0 && system.variables > 0)
+            throw InvalidInput("a block of the order covers no variable");
+        covered += block.variables;
+    }
+    if (covered != system.variables)
+        throw InvalidInput("the order's blocks cover " + std::to_string(covered) +
+                           " variables, the system has " + std::to_string(system.variables));
+    if (system.variables > Monom::maxPower)
+        throw InvalidInput("too many variables: " + std::to_string(system.variables));
+    checkWeights(system);
+    if (options.modulus && !PrimeField::isSupported(*options.modulus))
+        throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
+                           " is not a prime from 2 to 2147483647");
+    constexpr unsigned mostThreads = 4096;
+    if (options.threads > mostThreads)
+        throw InvalidInput("threads: " + std::to_string(options.threads) +
+                           " is more than " + std::to_string(mostThreads));
+}
+
+namespace {
+
 // Asks the caller's callback every 10 ms, on a thread of its own, whether to
 // stop, and raises the cancellation when it says so. Without a thread for it
 // (none to be had) the computation goes on without the callback, one thread
@@ -150,48 +192,6 @@ private:
     bool done_ = false;
     WorkerThread watcher_;
 };
-
-namespace {
-
-void checkWeights(const System& system) {
-    if (system.weights.empty())
-        return;
-    if (system.weights.size() != system.variables)
-        throw InvalidInput("the order has " + std::to_string(system.weights.size()) +
-                           " weights, the system has " + std::to_string(system.variables) +
-                           " variables");
-    std::uint64_t sum = 0;
-    for (const std::uint32_t weight : system.weights)
-        sum += weight;
-    if (sum > ::groebner::MonomialOrder::maxWeightSum)
-        throw InvalidInput("the weights sum to more than 4294967295");
-}
-
-}  // namespace
-
-void checkOptions(const System& system, const Options& options) {
-    if (system.order.empty())
-        throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
-    std::size_t covered = 0;
-    for (const OrderBlock& block : system.order) {
-        if (block.variables == 0 && system.variables > 0)
-            throw InvalidInput("a block of the order covers no variable");
-        covered += block.variables;
-    }
-    if (covered != system.variables)
-        throw InvalidInput("the order's blocks cover " + std::to_string(covered) +
-                           " variables, the system has " + std::to_string(system.variables));
-    if (system.variables > Monom::maxPower)
-        throw InvalidInput("too many variables: " + std::to_string(system.variables));
-    checkWeights(system);
-    if (options.modulus && !PrimeField::isSupported(*options.modulus))
-        throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
-                           " is not a prime from 2 to 2147483647");
-    constexpr unsigned mostThreads = 4096;
-    if (options.threads > mostThreads)
-        throw InvalidInput("threads: " + std::to_string(options.threads) +
-                           " is more than " + std::to_string(mostThreads));
-}
 
 // The engines' order of the system's polynomials.
 MonomLess orderOf(const System& system) {

@@ -119,6 +119,22 @@ public:
 // runs out.
 Result reducedBasis(const System& system, const Options& options);
 
+// The reduced Gröbner basis of the ideal's intersection with the ring of the
+// variables not in `variables` (indices of the system's; at least one
+// variable is kept), under the order that the system's order induces on the
+// kept ones, in their own numbering: kept variable k, in sequence, is
+// variable k of the result. With no variables named it is reducedBasis.
+// Throws InvalidInput as reducedBasis does, and for a variable outside the
+// system or none kept.
+Result eliminate(const System& system, const std::vector<std::size_t>& variables,
+                 const Options& options);
+
+// The reduced Gröbner basis of the saturation I : f^∞ of the system's ideal
+// I by f (terms as in System), the polynomials g with f^k·g in I for some k,
+// under the system's order. Throws InvalidInput as reducedBasis does, and for
+// an f that names a variable outside the system.
+Result saturate(const System& system, const Polynomial& f, const Options& options);
+
 // The invariants of Q[x]/I (over Z/p: of (Z/p)[x]/I) for the ideal I of the
 // system, from the leading monomials of its grevlex basis whatever order the
 // system names. Numbers in decimal, fractions as "n/d".

@@ -198,7 +198,8 @@ def _lines_and_names(lists, gens, modulus):
         if isinstance(f, str):
             if "\n" in f or "\r" in f:
                 raise ValueError("%s holds a line break: one polynomial per string" % place)
-            # An empty line right after the count would be skipped as blank.
+            # A blank string is the zero polynomial, as a blank line of a
+            # question file is.
             lines[place] = f if f.strip() else "0"
     return [[lines["%s[%d]" % (list_name, k)] for k in range(len(elements))]
             for list_name, elements in lists], names

@@ -63,18 +63,16 @@ TEST(Elimination, ResultsHaveTheDefiningProperties) {
         for (const char* name : c.eliminate)
             for (unsigned v = 0; v < n; ++v)
                 eliminated[v] = eliminated[v] || vars.getVar(v) == name;
-        std::vector<Polynomial> system = input;
         std::optional<Polynomial> factor;
-        if (c.saturate != nullptr) {
+        if (c.saturate != nullptr)
             factor = vars.strtoPolynom<GMPint>(c.saturate, less);
-            system.push_back(saturatingPolynomial(*factor, n));
-            eliminated.push_back(true);
-        }
         Options options;
         Statistics ignored;
-        const auto result =
-            eliminationBasis(system, order, eliminated, ignored, [&](const solver::System& plain) {
-                return solver::reducedBasis(plain, solverOptions(options, noProgress(), ignored))
+        const auto result = eliminationBasis(
+            input, order, eliminated, factor,
+            [&](const solver::System& plain, const std::vector<std::size_t>& named) {
+                return solver::eliminate(plain, named,
+                                         solverOptions(options, noProgress(), ignored))
                     .basis;
             });
         ASSERT_FALSE(result.empty());

@@ -110,6 +110,7 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
         for (const auto& terms : system.polynomials)
             input.push_back(engine_test::poly(terms, less));
         std::vector<bool> eliminated(n, false);
+        std::optional<Polynom<GMPint>> factor;
         const unsigned mode = index % 3;
         std::string label = "system " + std::to_string(index) + " under " + order.name();
         if (mode == 1) {
@@ -125,10 +126,8 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
                 ++exponents[random() % n];
                 terms.push_back({k == 0 ? 1L : -2L, exponents});
             }
-            const auto factor = engine_test::poly(terms, less);
-            input.push_back(saturatingPolynomial(factor, n));
-            eliminated.push_back(true);
-            label += ", saturating by " + vars.Polynomtostr(factor);
+            factor = engine_test::poly(terms, less);
+            label += ", saturating by " + vars.Polynomtostr(*factor);
         }
         Options reference;
         reference.engine = Engine::buchberger;
@@ -140,10 +139,11 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
             const solver::Options asked = solverOptions(options, noProgress(), statistics);
             if (mode == 0)
                 return computeBasis(input, less, n, asked, noProgress(), statistics);
-            return eliminationBasis(input, order, eliminated, statistics,
-                                    [&](const solver::System& system) {
-                                        return solver::reducedBasis(system, asked).basis;
-                                    });
+            return eliminationBasis(
+                input, order, eliminated, factor,
+                [&](const solver::System& system, const std::vector<std::size_t>& named) {
+                    return solver::eliminate(system, named, asked).basis;
+                });
         };
         Statistics ignored, statistics;
         EXPECT_EQ(written(vars, basis(modular, statistics)), written(vars, basis(reference, ignored)))
