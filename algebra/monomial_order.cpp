@@ -120,14 +120,20 @@ MonomialOrder MonomialOrder::restricted(const std::vector<bool>& kept) const {
     return order;
 }
 
+std::string MonomialOrder::weightList() const {
+    std::string text;
+    for (std::size_t v = 0; v < weights_.size(); ++v) {
+        if (v > 0)
+            text += ',';
+        text += std::to_string(weights_[v]);
+    }
+    return text;
+}
+
 std::string MonomialOrder::name() const {
     std::string text = degreeFirst_ ? "degree," : "";
-    if (!weights_.empty()) {
-        text += "weights(";
-        for (std::size_t v = 0; v < weights_.size(); ++v)
-            text += (v > 0 ? "," : "") + std::to_string(weights_[v]);
-        text += "),";
-    }
+    if (!weights_.empty())
+        text.append("weights(").append(weightList()).append("),");
     if (blocks_.empty())
         return text + kindName(kind_);
     for (std::size_t k = 0; k < blocks_.size(); ++k) {

@@ -49,6 +49,8 @@ public:
 
     // The weights compared first, or none.
     const std::vector<std::uint32_t>& weights() const { return weights_; }
+    // The weights as line 1 lists them, "1,2,1".
+    std::string weightList() const;
     // This order without its weights: the order that breaks their ties.
     MonomialOrder withoutWeights() const;
 
@@ -103,7 +105,15 @@ public:
     // "weights(1,2,1),grevlex".
     std::string name() const;
 
-    bool operator==(const MonomialOrder&) const = default;
+    bool operator==(const MonomialOrder& other) const {
+        // Element by element: GCC 12 warns falsely of the memcmp that the
+        // comparison of two vectors of integers becomes (-Wnonnull).
+        const auto same = [](std::uint32_t a, std::uint32_t b) { return a == b; };
+        return kind_ == other.kind_ && blocks_ == other.blocks_ &&
+               degreeFirst_ == other.degreeFirst_ &&
+               std::equal(weights_.begin(), weights_.end(), other.weights_.begin(),
+                          other.weights_.end(), same);
+    }
 
 private:
     template <class Exponent>
