@@ -6,7 +6,10 @@
       (redSB, redTail) over Q (MODULUS 0) or Z/MODULUS and prints one element a
       line; with --eliminate NAMES, Singular's eliminate and then the reduced
       basis in the ring of the other variables under the induced order; with
-      --saturate POLY, sat from elim.lib and then the reduced basis
+      --saturate POLY, sat from elim.lib and then the reduced basis; with
+      --intersect FILE or --quotient FILE (one of our polynomials a line),
+      intersect or quotient and then std; with --radical, radical from
+      primdec.lib and then std
   singular_peer.py invariants INPUT MODULUS   a Singular script that computes
       std of INPUT's ideal under dp, whatever INPUT's order, and prints the
       lines "dimension: D", "degree: M" and "solutions: V" from dim, mult and
@@ -137,8 +140,17 @@ def script(path, modulus, options=()):
     options = list(options)
     eliminated = []
     saturate = None
+    operation = None  # (Singular's function, the other ideal's lines or None)
     while options:
-        if options[0] == "--eliminate":
+        if options[0] == "--radical":
+            operation = ("radical", None)
+            options = options[1:]
+            continue
+        if options[0] in ("--intersect", "--quotient"):
+            with open(options[1]) as stream:
+                other = [parse_ours(line, names) for line in stream if line.strip()]
+            operation = (options[0][2:], other)
+        elif options[0] == "--eliminate":
             eliminated = [names.index(name) for name in options[1].split(",")]
         elif options[0] == "--saturate":
             saturate = parse_ours(options[1], names)
@@ -149,7 +161,14 @@ def script(path, modulus, options=()):
     generators = ",\n".join(singular_polynomial(p) for p in polynomials)
     text = (f"ring r = {modulus}, (x(1..{max(len(names), 1)})), {singular_ordering(blocks)};\n"
             f"short = 0;\noption(redSB);\noption(redTail);\nideal i = {generators};\n")
-    if saturate is not None:
+    if operation is not None:
+        function, other = operation
+        if other is None:
+            text = 'LIB "primdec.lib";\n' + text + "ideal g = std(radical(i));\n"
+        else:
+            text += (f"ideal j = {','.join(singular_polynomial(p) for p in other) or '0'};\n"
+                     f"ideal g = std({function}(i, j));\n")
+    elif saturate is not None:
         text = 'LIB "elim.lib";\n' + text + (
             f"ideal g = std(sat(i, {singular_polynomial(saturate)})[1]);\n")
     elif eliminated:

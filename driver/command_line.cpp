@@ -235,6 +235,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         app.add_option("--verify", options.verifyPath,
                        "Decide whether FILE is a Gröbner basis (exit 0 or 3)")
             ->type_name("FILE");
+    CLI::Option* const intersectOption =
+        app.add_option("--intersect", options.intersectPath,
+                       "The basis of the intersection with FILE's ideal")
+            ->type_name("FILE");
+    CLI::Option* const quotientOption =
+        app.add_option("--quotient", options.quotientPath,
+                       "The basis of the ideal quotient by FILE's ideal")
+            ->type_name("FILE");
+    app.add_flag("--radical", options.radical,
+                 "The basis of the radical of a zero-dimensional ideal");
     app.add_flag("--solve", options.solve,
                  "Write the certified real solutions of a zero-dimensional system");
     app.add_flag("--complex", options.complex, "With --solve: all complex solutions");
@@ -270,6 +280,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         if ((reduceOption->count() != 0 && options.reducePath.empty()) ||
             (verifyOption->count() != 0 && options.verifyPath.empty()))
             throw UsageError("the FILE of --reduce or --verify is an empty name");
+        if ((intersectOption->count() != 0 && options.intersectPath.empty()) ||
+            (quotientOption->count() != 0 && options.quotientPath.empty()))
+            throw UsageError("the FILE of --intersect or --quotient is an empty name");
+        if (intersectOption->count() + quotientOption->count() + (options.radical ? 1 : 0) > 1)
+            throw UsageError("--intersect, --quotient and --radical make one ideal at a time");
         options.solve = options.solve || options.complex;
         if ((options.invariants ? 1 : 0) + reduceOption->count() + verifyOption->count() +
                 (options.solve ? 1 : 0) >

@@ -16,6 +16,7 @@
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
 #include "driver/elimination.h"
+#include "driver/ideal_operations.h"
 #include "driver/interrupt.h"
 #include "driver/option_error.h"
 #include "driver/library_system.h"
@@ -219,6 +220,12 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
     const OrderNames orderNamed = orderNames(order, vars.getSize());
     requireWritableOrder(context.options.format, orderNamed);
     statistics.seconds("reading time", secondsSince(context.readingStarted));
+    // --intersect, --quotient and --radical put their ideal's reduced basis
+    // in place of the input; the rest of the run is about that ideal.
+    const bool operated = asksAnIdeal(options);
+    if (operated)
+        polynomials =
+            operatedIdealBasis(polynomials, order, vars, options, context.progress, statistics);
     if (asksAQuestion(options) || options.solve) {
         answerAbout(std::move(polynomials), order, std::move(eliminated), factor, vars, context);
         return;
@@ -227,7 +234,8 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
     const auto variables = static_cast<unsigned>(vars.getSize());
     std::vector<Polynom<GMPint>> basis;
     if (options.eliminate.empty() && !factor)
-        basis = libraryBasis(polynomials, order, variables, context);
+        basis = operated ? std::move(polynomials)
+                         : libraryBasis(polynomials, order, variables, context);
     else
         basis = eliminatedIdealBasis(polynomials, order, std::move(eliminated), factor,
                                      variables, context);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -219,27 +220,166 @@ IntegerUnivariate integerUnivariate(const std::vector<mpz_class>& coefficients) 
     return result;
 }
 
-// Powers p^0 .. p^k, grown on demand.
-class Powers {
+// Integer polynomials multiplied exactly: a sum is a multiple of the
+// primitive q exactly when it is over Q (Gauss's lemma), which one exact
+// division decides. Fast while the products' degrees stay moderate.
+class ExactProducts {
 public:
-    explicit Powers(const IntegerUnivariate& base) : base_(&base) {
-        powers_.emplace_back();
-        fmpz_poly_one(powers_.back().get());
+    using Poly = IntegerUnivariate;
+
+    explicit ExactProducts(const IntegerUnivariate& q) : q_(&q) {}
+    void convert(Poly& out, const IntegerUnivariate& p) const { fmpz_poly_set(out.get(), p.get()); }
+    void one(Poly& out) const { fmpz_poly_one(out.get()); }
+    void multiply(Poly& out, const Poly& a, const Poly& b) const {
+        fmpz_poly_mul(out.get(), a.get(), b.get());
     }
-    const IntegerUnivariate& operator[](std::size_t k) {
-        while (powers_.size() <= k) {
-            IntegerUnivariate next;
-            fmpz_poly_mul(next.get(), powers_.back().get(), base_->get());
-            powers_.push_back(std::move(next));
-            checkCancelled();
-        }
-        return powers_[k];
+    void addScaled(Poly& sum, const Poly& p, const fmpz* c) const {
+        fmpz_poly_scalar_addmul_fmpz(sum.get(), p.get(), c);
+    }
+    bool vanishes(const Poly& sum) {
+        return fmpz_poly_is_zero(sum.get()) ||
+               fmpz_poly_divides(quotient_.get(), sum.get(), q_->get());
     }
 
 private:
-    const IntegerUnivariate* base_;
-    std::vector<IntegerUnivariate> powers_;
+    const IntegerUnivariate* q_;
+    IntegerUnivariate quotient_;
 };
+
+// Rational polynomials reduced modulo the monic q after every product: for
+// inputs of high degree, whose exact products would be huge.
+class ReducedProducts {
+public:
+    using Poly = RationalPolynomial;
+
+    explicit ReducedProducts(const IntegerUnivariate& q) {
+        fmpq_poly_set_fmpz_poly(q_.get(), q.get());
+        fmpq_poly_make_monic(q_.get(), q_.get());
+    }
+    void convert(Poly& out, const IntegerUnivariate& p) const {
+        fmpq_poly_set_fmpz_poly(out.get(), p.get());
+        fmpq_poly_rem(out.get(), out.get(), q_.get());
+    }
+    void one(Poly& out) const { fmpq_poly_one(out.get()); }
+    void multiply(Poly& out, const Poly& a, const Poly& b) const {
+        fmpq_poly_mul(out.get(), a.get(), b.get());
+        fmpq_poly_rem(out.get(), out.get(), q_.get());
+    }
+    void addScaled(Poly& sum, const Poly& p, const fmpz* c) const {
+        RationalPolynomial term;
+        fmpq_poly_scalar_mul_fmpz(term.get(), p.get(), c);
+        fmpq_poly_add(sum.get(), sum.get(), term.get());
+    }
+    bool vanishes(const Poly& sum) const { return fmpq_poly_is_zero(sum.get()); }
+
+private:
+    RationalPolynomial q_;
+};
+
+// Powers of one polynomial, by squaring, each kept once made.
+template <class Arithmetic>
+class Powers {
+public:
+    using Poly = typename Arithmetic::Poly;
+
+    Powers(const Arithmetic& arithmetic, const IntegerUnivariate& base)
+        : arithmetic_(&arithmetic) {
+        arithmetic.convert(*slot(1), base);
+        arithmetic.one(*slot(0));
+    }
+    const Poly& operator[](std::uint32_t k) {
+        if (const auto known = powers_.find(k); known != powers_.end())
+            return *known->second;
+        const Poly& half = (*this)[k / 2];
+        auto result = std::make_unique<Poly>();
+        arithmetic_->multiply(*result, half, half);
+        if (k % 2 == 1) {
+            Poly odd;
+            arithmetic_->multiply(odd, *result, (*this)[1]);
+            std::swap(*result->get(), *odd.get());
+        }
+        checkCancelled();
+        return *(powers_[k] = std::move(result));
+    }
+
+private:
+    Poly* slot(std::uint32_t k) { return (powers_[k] = std::make_unique<Poly>()).get(); }
+
+    const Arithmetic* arithmetic_;
+    std::map<std::uint32_t, std::unique_ptr<Poly>> powers_;
+};
+
+// The substitution of the points into the inputs: x_v = m_v(t) / (l q'(t)),
+// except that the variable the form is, if any, is t itself.
+struct Substitution {
+    std::vector<IntegerUnivariate> numerators;  // m_v, or T for the form's variable
+    IntegerUnivariate denominator;              // l q'
+    int single = -1;                            // the form's variable, or -1
+
+    // The largest degree of a term in the variables m_v / (l q') replaces.
+    std::uint32_t degree(const IntegerPolynomial& input, unsigned variables) const {
+        std::uint32_t top = 0;
+        for (std::size_t i = 0; i < input.termCount(); ++i) {
+            std::uint32_t total = 0;
+            for (unsigned v = 0; v < variables; ++v)
+                total += static_cast<int>(v) == single ? 0 : input.exponents[i * variables + v];
+            top = std::max(top, total);
+        }
+        return top;
+    }
+};
+
+// Whether an input vanishes at the points: with e its degree in the
+// substituted variables, input (l q')^e = sum c m^a T^b (l q')^(e - |a|) is
+// a multiple of q. The powers are kept from input to input.
+template <class Arithmetic>
+class Evaluation {
+public:
+    Evaluation(const IntegerUnivariate& q, const Substitution& substitution, unsigned variables)
+        : arithmetic_(q), substitution_(&substitution), variables_(variables),
+          denominatorPowers_(arithmetic_, substitution.denominator) {
+        for (unsigned v = 0; v < variables; ++v)
+            powers_.emplace_back(arithmetic_, substitution.numerators[v]);
+    }
+
+    bool vanishes(const IntegerPolynomial& input) {
+        const std::uint32_t top = substitution_->degree(input, variables_);
+        typename Arithmetic::Poly sum, term, product;
+        Fmpz c;
+        for (std::size_t i = 0; i < input.termCount(); ++i) {
+            const std::uint32_t* e = input.exponents.data() + i * variables_;
+            std::uint32_t degree = 0;
+            arithmetic_.one(term);
+            for (unsigned v = 0; v < variables_; ++v) {
+                if (e[v] == 0)
+                    continue;
+                if (static_cast<int>(v) != substitution_->single)
+                    degree += e[v];
+                arithmetic_.multiply(product, term, powers_[v][e[v]]);
+                std::swap(*term.get(), *product.get());
+            }
+            if (degree < top) {
+                arithmetic_.multiply(product, term, denominatorPowers_[top - degree]);
+                std::swap(*term.get(), *product.get());
+            }
+            fmpz_set_mpz(c.get(), input.coefficients[i].get_mpz_t());
+            arithmetic_.addScaled(sum, term, c.get());
+            checkCancelled();
+        }
+        return arithmetic_.vanishes(sum);
+    }
+
+private:
+    Arithmetic arithmetic_;
+    const Substitution* substitution_;
+    unsigned variables_;
+    Powers<Arithmetic> denominatorPowers_;
+    std::vector<Powers<Arithmetic>> powers_;
+};
+
+// The products of the exact evaluation grow to (largest degree) x D terms;
+// past this the evaluation reduces modulo q after every product.
+constexpr std::size_t exactProductTerms = std::size_t{1} << 15;
 
 }  // namespace
 
@@ -353,13 +493,8 @@ std::optional<std::string> refusalOf(const RationalUnivariateRepresentation& rep
         fmpz_divexact(c.get(), l.get(), c.get());
         fmpz_poly_scalar_mul_fmpz(numerators[v].get(), numerators[v].get(), c.get());
     }
-    IntegerUnivariate scaledDerivative, sum, term, product, quotient;
+    IntegerUnivariate scaledDerivative, sum, term, quotient;
     fmpz_poly_scalar_mul_fmpz(scaledDerivative.get(), derivative.get(), l.get());
-    // Q is primitive, so it divides an integer polynomial over Z exactly when
-    // it does over Q (Gauss's lemma): one exact division decides each test.
-    const auto divides = [&](const IntegerUnivariate& f) {
-        return fmpz_poly_is_zero(f.get()) || fmpz_poly_divides(quotient.get(), f.get(), q.get());
-    };
     // t = sum c_v x_v at each root: sum c_v m_v = T l q' modulo q.
     for (unsigned v = 0; v < variables; ++v) {
         fmpz_poly_scalar_mul_si(term.get(), numerators[v].get(), representation.form[v]);
@@ -367,44 +502,36 @@ std::optional<std::string> refusalOf(const RationalUnivariateRepresentation& rep
     }
     fmpz_poly_shift_left(term.get(), scaledDerivative.get(), 1);
     fmpz_poly_sub(sum.get(), sum.get(), term.get());
-    if (!divides(sum))
+    if (!fmpz_poly_is_zero(sum.get()) && !fmpz_poly_divides(quotient.get(), sum.get(), q.get()))
         return "the form is not t at the points of the representation";
-    std::vector<Powers> powers;
+    Substitution substitution;
+    substitution.numerators = std::move(numerators);
+    substitution.denominator = std::move(scaledDerivative);
     for (unsigned v = 0; v < variables; ++v)
-        powers.emplace_back(numerators[v]);
-    Powers derivativePowers(scaledDerivative);
+        if (representation.form[v] != 0)
+            substitution.single = substitution.single == -1 && representation.form[v] == 1
+                                      ? static_cast<int>(v)
+                                      : -2;
+    if (substitution.single >= 0) {  // x_v = t at the points, as the form's test proved
+        IntegerUnivariate& t = substitution.numerators[substitution.single];
+        fmpz_poly_zero(t.get());
+        fmpz_poly_set_coeff_si(t.get(), 1, 1);
+    }
+    std::unique_ptr<Evaluation<ExactProducts>> exact;
+    std::unique_ptr<Evaluation<ReducedProducts>> reduced;
     for (std::size_t k = 0; k < inputs.size(); ++k) {
-        const IntegerPolynomial& input = inputs[k];
-        std::uint32_t top = 0;
-        for (std::size_t i = 0; i < input.termCount(); ++i) {
-            std::uint32_t total = 0;
-            for (unsigned v = 0; v < variables; ++v)
-                total += input.exponents[i * variables + v];
-            top = std::max(top, total);
+        bool zero;
+        if (std::size_t{substitution.degree(inputs[k], variables)} * dimension <=
+            exactProductTerms) {
+            if (!exact)
+                exact = std::make_unique<Evaluation<ExactProducts>>(q, substitution, variables);
+            zero = exact->vanishes(inputs[k]);
+        } else {
+            if (!reduced)
+                reduced = std::make_unique<Evaluation<ReducedProducts>>(q, substitution, variables);
+            zero = reduced->vanishes(inputs[k]);
         }
-        // input(m / (l q')) (l q')^top = sum c m^e (l q')^(top - |e|), a
-        // multiple of q exactly when the input vanishes at every point.
-        fmpz_poly_zero(sum.get());
-        for (std::size_t i = 0; i < input.termCount(); ++i) {
-            const std::uint32_t* e = input.exponents.data() + i * variables;
-            std::uint32_t total = 0;
-            fmpz_set_mpz(c.get(), input.coefficients[i].get_mpz_t());
-            fmpz_poly_set_fmpz(term.get(), c.get());
-            for (unsigned v = 0; v < variables; ++v) {
-                total += e[v];
-                if (e[v] > 0) {
-                    fmpz_poly_mul(product.get(), term.get(), powers[v][e[v]].get());
-                    fmpz_poly_swap(term.get(), product.get());
-                }
-            }
-            if (total < top) {
-                fmpz_poly_mul(product.get(), term.get(), derivativePowers[top - total].get());
-                fmpz_poly_swap(term.get(), product.get());
-            }
-            fmpz_poly_add(sum.get(), sum.get(), term.get());
-            checkCancelled();
-        }
-        if (!divides(sum))
+        if (!zero)
             return "input polynomial " + std::to_string(k + 1) +
                    " does not vanish at the points of the representation";
     }

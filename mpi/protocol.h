@@ -13,9 +13,12 @@
 //   reference image is that prime's).
 // stopImages: the worker drops its images and answers `stopped`.
 // proof: threads, then the input system and the candidate. The worker builds
-//   the proof's tasks, then asks on `proofRequest` (tasks run, passed,
-//   refuting task, seconds, threads) and is answered on `proofRange` with a
-//   range (begin, end), empty when the proof needs no more of it.
+//   the proof's tasks, then asks on `proofRequest` (tasks run since its last
+//   request, passed, refuting task, nanoseconds, threads, last) and is
+//   answered on `proofRange` with a range (begin, end), empty when the proof
+//   needs no more; it asks for the next range while its threads still have
+//   a task each, and once told none is left and its threads are done, it
+//   sends its last verdict (last = 1), which has no answer.
 // finish: the exit status; the worker completes its sends, answers
 //   `stopped` and ends with that status.
 
@@ -29,8 +32,9 @@ enum class Command : std::uint64_t { images = 1, record, stopImages, proof, fini
 enum class ImageStatus : std::uint64_t { image = 0, outOfMemory, failed };
 
 // GROEBNER_MPI_FAULT=R:prime:T (or R:proof:T) ends rank R, a worker, as a
-// crash would, when it is given its T-th prime (or range of the proof),
-// counted from 1.
+// crash would, at its T-th prime (or part of a proof), counted from 1: the
+// first prime of each system is the one every rank computes itself, the
+// first part of a proof the building of its tasks, the others its ranges.
 struct Fault {
     enum class Kind { prime, proof };
     int rank = -1;

@@ -463,11 +463,11 @@ private:
         stop_ = true;
     }
 
-    // Until every worker was told that no range is left and rank 0's
-    // threads are done.
+    // Until every worker has sent its last verdict and rank 0's threads are
+    // done.
     void serveWorkers(std::size_t localThreads) {
-        int asking = world_.size() - 1;
-        while (asking > 0 || localDone_ < localThreads) {
+        int working = world_.size() - 1;
+        while (working > 0 || localDone_ < localThreads) {
             checkCancelled();
             auto message = world_.poll(Tag::proofRequest);
             if (!message) {
@@ -475,12 +475,12 @@ private:
                 continue;
             }
             if (!answer(*message))
-                --asking;
+                --working;
         }
     }
 
-    // The verdict on a worker's last range, and its next range; false when
-    // it is told that none is left.
+    // The verdict on a worker's tasks since its last request, and its next
+    // range (none when the proof needs no more); false for its last word.
     bool answer(const Message& message) {
         Reader in(message.bytes);
         const std::uint64_t ran = in.word();
@@ -488,6 +488,7 @@ private:
         const std::uint64_t refutedBy = in.word();
         const double seconds = static_cast<double>(in.word()) * 1e-9;
         const auto threads = static_cast<std::size_t>(std::max<std::uint64_t>(1, in.word()));
+        const bool last = in.word() != 0;
         run_ += ran;
         figures_.tasksElsewhere += ran;
         if (passed)
@@ -497,6 +498,8 @@ private:
         const auto rank = static_cast<std::size_t>(message.source);
         if (ran > 0)
             pace_[rank] = seconds / static_cast<double>(ran);
+        if (last)
+            return false;
         std::uint64_t begin = total_, end = total_;
         if (!stop_) {
             const std::size_t size = rangeSize(pace_[rank], threads);
@@ -507,7 +510,7 @@ private:
         out.word(begin);
         out.word(end);
         world_.send(message.source, Tag::proofRange, out.take());
-        return begin < end;
+        return true;
     }
 
     // About 10 ms of the rank's work (a request's round trip, with the
@@ -577,8 +580,13 @@ void RankFarm::settleProof() {
         const Message message = world_.wait(-1);
         if (message.tag != Tag::proofRequest)
             continue;  // an image of a paused source: dropped
-        world_.send(message.source, Tag::proofRange, none.bytes());
-        --left;
+        Reader in(message.bytes);
+        for (int word = 0; word < 5; ++word)
+            in.word();
+        if (in.word() != 0)
+            --left;  // its last word
+        else
+            world_.send(message.source, Tag::proofRange, none.bytes());
     }
 }
 

@@ -31,7 +31,7 @@ public:
     // Ends every worker with `status`, once each has sent what it had.
     void finish(int status);
     // A proof announced and then not run: each worker is told, at its first
-    // request, that no range is left.
+    // request, that no range is left, and answers with its last word.
     void settleProof();
 
     struct Figures {

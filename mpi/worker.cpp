@@ -231,6 +231,113 @@ private:
     std::vector<WorkerThread> workers_;
 };
 
+// The proof's tasks on this rank's threads, fed range after range without
+// a pause between them: a thread that ends a task takes the next one queued,
+// whichever range it is of.
+class ProofPool {
+public:
+    ProofPool(modular::TaskSet& tasks, unsigned threads) : tasks_(tasks) {
+        threads_ = startWorkers(threads, [this](unsigned worker) { work(worker); });
+        if (threads_.empty())
+            throw std::runtime_error("no thread for the proof could be started");
+    }
+    ~ProofPool() {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (auto& thread : threads_)
+            thread.join();
+    }
+
+    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+
+    void add(std::uint64_t begin, std::uint64_t end) {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            if (!refuted_)
+                ranges_.push_back({begin, end});
+            queued_ += refuted_ ? 0 : end - begin;
+        }
+        changed_.notify_all();
+    }
+
+    std::uint64_t queued() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return queued_;
+    }
+    bool idle() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (failure_)
+            std::rethrow_exception(failure_);
+        return queued_ == 0 && running_ == 0;
+    }
+
+    // The verdict on the tasks done since the last one.
+    modular::TaskVerdict verdict() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        modular::TaskVerdict verdict;
+        verdict.tasksRun = done_;
+        verdict.passed = !refuted_ || reported_;
+        verdict.refutedBy = refutedBy_;
+        reported_ = refuted_;
+        done_ = 0;
+        return verdict;
+    }
+
+private:
+    void work(unsigned worker) {
+        std::unique_lock<std::mutex> guard(lock_);
+        for (;;) {
+            changed_.wait(guard, [&] { return stopping_ || !ranges_.empty(); });
+            if (stopping_)
+                return;
+            auto& [begin, end] = ranges_.front();
+            const std::uint64_t task = begin++;
+            if (begin == end)
+                ranges_.pop_front();
+            --queued_;
+            ++running_;
+            guard.unlock();
+            bool passed = true;
+            std::exception_ptr failure;
+            try {
+                passed = tasks_.run(task, worker);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            guard.lock();
+            --running_;
+            ++done_;
+            if (failure && !failure_)
+                failure_ = failure;
+            if (!passed && !refuted_) {
+                refuted_ = true;
+                refutedBy_ = task;
+            }
+            if (!passed || failure) {
+                ranges_.clear();
+                queued_ = 0;
+            }
+        }
+    }
+
+    modular::TaskSet& tasks_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<std::pair<std::uint64_t, std::uint64_t>> ranges_;
+    std::uint64_t queued_ = 0;   // tasks in ranges_
+    unsigned running_ = 0;
+    std::uint64_t done_ = 0;     // since the last verdict
+    bool refuted_ = false;
+    bool reported_ = false;      // the refutation went out with a verdict
+    std::uint64_t refutedBy_ = 0;
+    std::exception_ptr failure_;
+    bool stopping_ = false;
+    std::vector<WorkerThread> threads_;
+};
+
 class Worker {
 public:
     explicit Worker(Communicator& world) : world_(world), tasks_(world.rank()) {}
@@ -265,6 +372,7 @@ private:
             throw std::logic_error("MPI: an unexpected message");
         switch (static_cast<Command>(in.word())) {
         case Command::images: {
+            tasks_.given(Fault::Kind::prime);
             images_.reset();
             images_ = std::make_unique<ImageJob>(in);
             Writer out;
@@ -305,19 +413,41 @@ private:
             world_.send(0, Tag::imageResult, std::move(answer));
     }
 
-    // Asks for ranges of the proof's tasks until rank 0 has none left; a
+    // Asks for ranges of the proof's tasks until rank 0 has none left, the
+    // next one while the threads still have a task each of the last; a
     // control message meanwhile (the end of the run) is handled as always.
     std::optional<int> prove(Reader& in) {
+        tasks_.given(Fault::Kind::proof);
         if (images_)
             images_->drop();
         const unsigned threads = modular::threadCount(static_cast<unsigned>(in.word()));
         const modular::IntegerSystem input = in.system();
         const auto candidate = in.polynomials();
         const auto tasks = modular::proofTasks(input, candidate, threads);
-        // The first request: nothing run, passed.
-        world_.send(0, Tag::proofRequest, request(modular::TaskVerdict{}, 0, threads));
+        ProofPool pool(*tasks, threads);
+        auto since = std::chrono::steady_clock::now();
+        const auto report = [&](bool last) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto nanoseconds =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(now - since).count();
+            since = now;
+            world_.send(0, Tag::proofRequest,
+                        request(pool.verdict(), static_cast<std::uint64_t>(nanoseconds),
+                                pool.threads(), last));
+        };
+        report(false);
+        bool asked = true;
+        bool noneLeft = false;
         for (;;) {
             sendAnswers();
+            if (noneLeft && pool.idle()) {
+                report(true);
+                return std::nullopt;
+            }
+            if (!asked && !noneLeft && pool.queued() <= pool.threads()) {
+                report(false);
+                asked = true;
+            }
             auto message = world_.poll(-1, 0);
             if (!message) {
                 world_.idle();
@@ -328,36 +458,31 @@ private:
                     return status;
                 continue;
             }
+            asked = false;
             Reader range(message->bytes);
             const std::uint64_t begin = range.word();
             const std::uint64_t end = range.word();
-            if (begin >= end)
-                return std::nullopt;
+            if (begin >= end) {
+                noneLeft = true;
+                continue;
+            }
             tasks_.given(Fault::Kind::proof);
-            world_.send(0, Tag::proofRequest, runRange(*tasks, begin, end, threads));
+            pool.add(begin, end);
         }
     }
 
-    // The verdict on tasks begin .. end-1, and a request for more.
-    static std::string runRange(modular::TaskSet& tasks, std::uint64_t begin, std::uint64_t end,
-                                unsigned threads) {
-        const auto start = std::chrono::steady_clock::now();
-        const modular::TaskVerdict verdict = modular::runOnThreads(tasks, threads, begin, end);
-        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now() - start);
-        return request(verdict, static_cast<std::uint64_t>(nanoseconds.count()), threads);
-    }
-
-    // A request for a range: the tasks run, passed, the refuting task, the
-    // nanoseconds they took, the threads.
+    // A request for a range, or the last word on the proof: the tasks run
+    // since the last request, passed, the refuting task, the nanoseconds
+    // since the last request, the threads, whether it is the last.
     static std::string request(const modular::TaskVerdict& verdict, std::uint64_t nanoseconds,
-                               unsigned threads) {
+                               unsigned threads, bool last) {
         Writer out;
         out.word(verdict.tasksRun);
         out.word(verdict.passed);
         out.word(verdict.refutedBy);
         out.word(nanoseconds);
         out.word(threads);
+        out.word(last);
         return out.take();
     }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -55,10 +56,16 @@ struct Computed {
 };
 
 // What a call asks besides the basis: "basis", "invariants", "solve" (with
-// the digits and whether complex solutions too), "reduce" or "verify".
+// the digits and whether complex solutions too), "reduce", "verify",
+// "eliminate", "saturate", "intersect", "quotient" or "radical".
 struct Question {
-    std::string kind = "basis";  // or "reduce", "verify" with `extra`
-    std::vector<std::string> extra;  // the polynomials to reduce, or the claimed basis
+    // Or "reduce", "verify", "eliminate", "saturate", "intersect", "quotient"
+    // with `extra`.
+    std::string kind = "basis";
+    // The polynomials to reduce, the claimed basis, the variables to
+    // eliminate, the polynomial to saturate by, or the generators of the
+    // ideal to intersect with or to divide by.
+    std::vector<std::string> extra;
     std::string extraName;           // the argument that holds them, for the diagnostics
     unsigned digits = 15;
     bool complex = false;
@@ -231,9 +238,96 @@ auto withoutTheGil(Ask&& ask) {
     }
 }
 
-Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>& names,
+// The order that the argument names: lex, grlex, grevlex, or blocks in the
+// syntax of an input file's first line, "grevlex(2),lex(1)", with the number
+// of variables they cover (0: any number).
+struct NamedOrder {
+    MonomialOrder order = MonomialOrder::grevlex;
+    std::size_t covered = 0;
+};
+
+NamedOrder orderNamed(const std::string& name) {
+    for (const MonomialOrder* plain :
+         {&MonomialOrder::lex, &MonomialOrder::grlex, &MonomialOrder::grevlex})
+        if (name == plain->name())
+            return {*plain, 0};
+    if (name.find('(') == std::string::npos)
+        throw py::value_error("unknown monomial order '" + name +
+                              "': it is lex, grlex or grevlex, or blocks such as "
+                              "'grevlex(2),lex(1)'");
+    std::vector<MonomialOrder::Block> blocks;
+    try {
+        blocks = parseBlockOrder(name);
+    } catch (const TextError& error) {
+        throw py::value_error("order, column " + std::to_string(error.column()) + ": " +
+                              error.what());
+    }
+    std::size_t covered = 0;
+    for (const auto& block : blocks)
+        covered += block.count;
+    return {MonomialOrder::ofBlocks(std::move(blocks)), covered};
+}
+
+// The blocks of a block order cover every variable, those that the elements
+// added after the generators included.
+void requireCovered(const NamedOrder& named, std::size_t variables) {
+    const std::size_t covered = named.covered;
+    if (covered != 0 && covered != variables)
+        throw py::value_error("order: the blocks cover " + std::to_string(covered) +
+                              (covered == 1 ? " variable" : " variables") + ", but there are " +
+                              std::to_string(variables) + " generators");
+}
+
+// The indices of the variables that the elements name, each a generator alone.
+std::vector<std::size_t> variablesNamed(const std::vector<ReadElement>& elements,
+                                        const Question& question) {
+    std::vector<std::size_t> indices;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const auto& terms = elements[k].polynomial.getTerms();
+        const bool variable = terms.size() == 1 && elements[k].denominator == 1L &&
+                              terms.begin()->second == 1L &&
+                              terms.begin()->first.getPower() == 1;
+        if (!variable)
+            throw py::value_error(question.extraName + "[" + std::to_string(k) + "]: '" +
+                                  question.extra[k] + "' is not a generator");
+        for (const auto& [index, exponent] : terms.begin()->first.getExponents())
+            if (exponent != 0)
+                indices.push_back(index);
+    }
+    return indices;
+}
+
+// The reduced basis of the elimination ideal, in the generators kept under
+// the order induced on them.
+Computed eliminated(const solver::System& system, const MonomialOrder& order, const VarDump& vars,
+                    const std::vector<std::size_t>& named, const solver::Options& options,
+                    bool terms, Computed computed) {
+    const solver::Result result =
+        withoutTheGil([&] { return solver::eliminate(system, named, options); });
+    computed.cancelled = result.outcome == solver::Outcome::cancelled;
+    std::vector<bool> kept(vars.getSize(), true);
+    for (const std::size_t v : named)
+        kept[v] = false;
+    VarDump keptVars;
+    computed.names.clear();
+    for (unsigned v = 0; v < vars.getSize(); ++v)
+        if (kept[v]) {
+            keptVars.addVar(vars.getVar(v));
+            computed.names.push_back(vars.getVar(v));
+        }
+    const MonomLess less(order.restricted(kept));
+    for (std::size_t k = 0; k < result.basis.size(); ++k)
+        computed.lines.push_back(keptVars.Polynomtostr(
+            solver::integerPolynomial(result.basis[k], less, k, keptVars.getSize(), 0)));
+    if (terms)
+        computed.terms = pythonTerms(result.basis, keptVars.getSize());
+    return computed;
+}
+
+Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& names,
                       const std::vector<std::string>& lines, solver::Options options,
                       const Question& question) {
+    const MonomialOrder& order = named.order;
     const MonomLess less(order);
     Computed computed;
     VarDump vars;
@@ -247,6 +341,7 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
     const auto extraRead = readElements(question.extra, question.extraName, vars, less,
                                         generatorsGiven, computed.warnings);
     const std::size_t variables = vars.getSize();
+    requireCovered(named, variables);
     solver::System system;
     system.variables = variables;
     system.order = solver::libraryOrder(order, variables);
@@ -331,8 +426,25 @@ Computed computeUnder(const MonomialOrder& order, const std::vector<std::string>
         computed.answer = py::cast(answer.points);
         return computed;
     }
-    const solver::Result result =
-        withoutTheGil([&] { return solver::reducedBasis(system, options); });
+    if (question.kind == "eliminate")
+        return eliminated(system, order, vars, variablesNamed(extraRead, question), options,
+                          question.terms, std::move(computed));
+    solver::Result result;
+    try {
+        result = withoutTheGil([&] {
+            if (question.kind == "saturate")
+                return solver::saturate(system, extra.at(0), options);
+            if (question.kind == "intersect")
+                return solver::intersect(system, extra, options);
+            if (question.kind == "quotient")
+                return solver::quotient(system, extra, options);
+            if (question.kind == "radical")
+                return solver::radical(system, options);
+            return solver::reducedBasis(system, options);
+        });
+    } catch (const solver::InfinitelyManySolutions& error) {
+        throw py::value_error(error.what());
+    }
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
     for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
@@ -350,7 +462,8 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
                   CancelToken* token, CancelToken& interrupt) {
     const Question question{kind, extra, extraName, digits, complex, terms};
     if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
-        kind != "verify")
+        kind != "verify" && kind != "eliminate" && kind != "saturate" && kind != "intersect" &&
+        kind != "quotient" && kind != "radical")
         throw py::value_error("unknown question '" + kind + "'");
     solver::Options options;
     options.modulus = modulus;
@@ -366,14 +479,7 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
     options.cancel = [token, &interrupt] {
         return interrupt.cancelled() || (token != nullptr && token->cancelled());
     };
-    const MonomialOrder* plain = order == "lex"       ? &MonomialOrder::lex
-                                 : order == "grlex"   ? &MonomialOrder::grlex
-                                 : order == "grevlex" ? &MonomialOrder::grevlex
-                                                      : nullptr;
-    if (plain == nullptr)
-        throw py::value_error("unknown monomial order '" + order +
-                              "': it is lex, grlex or grevlex (block orders are not supported yet)");
-    const Computed computed = computeUnder(*plain, names, lines, options, question);
+    const Computed computed = computeUnder(orderNamed(order), names, lines, options, question);
     return py::make_tuple(computed.cancelled, computed.names, computed.lines, computed.terms,
                           computed.warnings, computed.answer);
 }

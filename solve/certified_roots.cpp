@@ -1,6 +1,7 @@
 #include "solve/certified_roots.h"
 
 #include <acb.h>
+#include <acb_poly.h>
 #include <arb.h>
 #include <arb_fmpz_poly.h>
 #include <flint/fmpq.h>
@@ -9,13 +10,16 @@
 #include <flint/fmpz_poly.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "algebra/cancellation.h"
 #include "modular/flint_number.h"
+#include "solve/approximate_roots.h"
 #include "solve/decimal.h"
 
 namespace groebner::solve {
@@ -174,19 +178,175 @@ std::optional<Decimal> certifiedDecimal(const arb_t x, unsigned digits,
     return std::nullopt;
 }
 
-// The roots of a squarefree integer polynomial, real ones first (with an
-// imaginary part of exactly 0, ascending), as Arb isolates them.
-std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precision) {
+// A vector of complex balls, owned.
+class ComplexBalls {
+public:
+    explicit ComplexBalls(slong size) : size_(size), value_(_acb_vec_init(size)) {}
+    ~ComplexBalls() { _acb_vec_clear(value_, size_); }
+    ComplexBalls(const ComplexBalls&) = delete;
+    ComplexBalls& operator=(const ComplexBalls&) = delete;
+    acb_ptr get() { return value_; }
+
+private:
+    slong size_;
+    acb_ptr value_;
+};
+
+class ComplexPolynomial {
+public:
+    ComplexPolynomial() { acb_poly_init(value_); }
+    ~ComplexPolynomial() { acb_poly_clear(value_); }
+    ComplexPolynomial(const ComplexPolynomial&) = delete;
+    ComplexPolynomial& operator=(const ComplexPolynomial&) = delete;
+    acb_poly_struct* get() { return value_; }
+
+private:
+    acb_poly_t value_;
+};
+
+// Marks the real roots among isolating balls of the roots of a real
+// polynomial (imaginary part set to exactly 0): the conjugate of the root in
+// a ball is a root, in the conjugate ball; when that meets no other ball, it
+// is the root itself. False while a ball meets the real line and its
+// conjugate meets another ball: more precision must tell.
+bool markRealRoots(acb_ptr roots, slong degree) {
+    ComplexBall conjugate;
+    for (slong i = 0; i < degree; ++i) {
+        acb_conj(conjugate.get(), roots + i);
+        if (!acb_overlaps(conjugate.get(), roots + i))
+            continue;
+        for (slong j = 0; j < degree; ++j)
+            if (j != i && acb_overlaps(conjugate.get(), roots + j))
+                return false;
+        arb_zero(acb_imagref(roots + i));
+    }
+    return true;
+}
+
+// log2 of the largest move from `before` to `after` relative to the root's
+// size, midpoints only.
+slong largestRelativeStep(acb_srcptr before, acb_srcptr after, slong degree) {
+    slong largest = -ARF_PREC_EXACT;
+    ComplexBall step;
+    const auto size = [](const acb_t z) {
+        return std::max(arf_abs_bound_lt_2exp_si(arb_midref(acb_realref(z))),
+                        arf_abs_bound_lt_2exp_si(arb_midref(acb_imagref(z))));
+    };
+    for (slong k = 0; k < degree; ++k) {
+        arf_sub(arb_midref(acb_realref(step.get())), arb_midref(acb_realref(after + k)),
+                arb_midref(acb_realref(before + k)), 32, ARF_RND_UP);
+        arf_sub(arb_midref(acb_imagref(step.get())), arb_midref(acb_imagref(after + k)),
+                arb_midref(acb_imagref(before + k)), 32, ARF_RND_UP);
+        if (arf_is_zero(arb_midref(acb_realref(step.get()))) &&
+            arf_is_zero(arb_midref(acb_imagref(step.get()))))
+            continue;
+        largest = std::max(largest, size(step.get()) - size(after + k));
+    }
+    return largest;
+}
+
+// The roots of a squarefree integer polynomial in isolating balls, real ones
+// first (with an imaginary part of exactly 0, ascending), at `precision` bits
+// or more: Durand–Kerner iterations in ball arithmetic (Arb), a few at a time
+// so that a cancellation is heard, then validated as isolating; the precision
+// doubles when they cannot be, or when the count of isolated roots stops
+// growing. `start`, when it holds as many roots, gives the initial values
+// and the precision they were isolated at (a lower one would only fail
+// again), and takes the new ones.
+struct RootApproximations {
+    std::vector<ComplexBall> roots;
+    slong bits = 0;
+};
+
+std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precision,
+                                       RootApproximations* start = nullptr) {
     const slong degree = polynomial.degree();
     std::vector<ComplexBall> result;
     if (degree <= 0)
         return result;
-    acb_ptr roots = _acb_vec_init(degree);
-    arb_fmpz_poly_complex_roots(roots, polynomial.get(), 0, precision);
+    ComplexBalls roots(degree), initial(degree);
+    // At a high precision the roots are isolated at half of it first, then
+    // refined: Durand–Kerner steps are dear there, and near the roots a step
+    // or two does.
+    RootApproximations* const output = start;
+    RootApproximations half;
+    if (precision > 1024 && !(start && start->roots.size() == static_cast<std::size_t>(degree))) {
+        isolatedRoots(polynomial, precision / 2, &half);
+        start = &half;
+    }
+    if (start && start->roots.size() == static_cast<std::size_t>(degree)) {
+        for (slong k = 0; k < degree; ++k)
+            acb_set(initial.get() + k, start->roots[static_cast<std::size_t>(k)].get());
+        precision = std::max(precision, start->bits);
+    } else {
+        std::vector<ScaledNumber> coefficients(static_cast<std::size_t>(degree + 1));
+        for (slong k = 0; k <= degree; ++k)
+            coefficients[static_cast<std::size_t>(k)].mantissa = fmpz_get_d_2exp(
+                &coefficients[static_cast<std::size_t>(k)].exponent, polynomial.get()->coeffs + k);
+        // Turned a little, each its own way, so that no two start alike
+        // (roots closer than a double tells apart) and none on the real line.
+        const auto approximations = approximateRoots(coefficients);
+        for (slong k = 0; k < degree; ++k) {
+            const std::complex<double> z =
+                approximations[static_cast<std::size_t>(k)] *
+                    (1.0 + 1e-12 * std::polar(1.0, 0.5 + static_cast<double>(k))) +
+                1e-300 * std::polar(1.0, 0.5 + static_cast<double>(k));
+            if (std::isfinite(z.real()) && std::isfinite(z.imag()))
+                acb_set_d_d(initial.get() + k, z.real(), z.imag());
+            else
+                acb_set_d_d(initial.get() + k, 0.4, 0.9 + static_cast<double>(k));
+        }
+    }
+    // Durand–Kerner from good starting values converges fast: a few steps
+    // at a time, then the test whether the balls isolate the roots.
+    const slong iterationsAtOnce = precision > 4096 ? 1 : 4;
+    ComplexPolynomial complexPolynomial;
+    slong bits = precision;
+    for (;; bits *= 2) {
+        if (bits > maxPrecisionBits)
+            throw std::runtime_error("the solutions could not be certified");
+        acb_poly_set_fmpz_poly(complexPolynomial.get(), polynomial.get(), bits);
+        const slong iterations = std::min(4 * degree + 64, bits);
+        bool isolated = false;
+        slong best = -1;
+        bool settled = false;
+        for (slong done = 0; done < iterations && !isolated && !settled;
+             done += iterationsAtOnce) {
+            checkCancelled();
+            const slong count = acb_poly_find_roots(roots.get(), complexPolynomial.get(),
+                                                    initial.get(), iterationsAtOnce, bits);
+            isolated = count == degree && markRealRoots(roots.get(), degree);
+            // Roots that no longer move are as good as this precision makes
+            // them, and roots that jump by more than their size are lost in
+            // rounding: only more precision isolates more.
+            if (!isolated && count <= best) {
+                const slong step = largestRelativeStep(initial.get(), roots.get(), degree);
+                settled = step < -bits / 4 || step > 0;
+            }
+            best = std::max(best, count);
+            _acb_vec_set(initial.get(), roots.get(), degree);
+        }
+        if (isolated)
+            break;
+    }
     result.resize(static_cast<std::size_t>(degree));
     for (slong k = 0; k < degree; ++k)
-        acb_set(result[static_cast<std::size_t>(k)].get(), roots + k);
-    _acb_vec_clear(roots, degree);
+        acb_set(result[static_cast<std::size_t>(k)].get(), roots.get() + k);
+    if (output) {
+        output->roots.resize(static_cast<std::size_t>(degree));
+        for (slong k = 0; k < degree; ++k)
+            acb_set(output->roots[static_cast<std::size_t>(k)].get(), initial.get() + k);
+        output->bits = bits;
+    }
+    std::stable_partition(result.begin(), result.end(), [](const ComplexBall& root) {
+        return arb_is_zero(acb_imagref(root.get()));
+    });
+    const auto realEnd = std::find_if(result.begin(), result.end(), [](const ComplexBall& root) {
+        return !arb_is_zero(acb_imagref(root.get()));
+    });
+    std::sort(result.begin(), realEnd, [](const ComplexBall& a, const ComplexBall& b) {
+        return arf_cmp(arb_midref(acb_realref(a.get())), arb_midref(acb_realref(b.get()))) < 0;
+    });
     return result;
 }
 
@@ -376,11 +536,12 @@ public:
 private:
     // All points at this precision, or false when some coordinate needs more.
     bool attempt(slong precision, std::vector<Point>& points) {
-        const std::vector<ComplexBall> roots = isolatedRoots(eliminant_, precision);
+        const std::vector<ComplexBall> roots = isolatedRoots(eliminant_, precision, &approximations_);
         const slong working = precision + 32;
         for (const ComplexBall& root : roots) {
             if (!isReal(root) && !complex_)
                 break;
+            checkCancelled();
             Point point;
             for (std::size_t i = 0; i < numerators_.size(); ++i) {
                 const bool done = isReal(root) ? realCoordinate(i, acb_realref(root.get()),
@@ -448,6 +609,7 @@ private:
     unsigned digits_;
     bool complex_;
     IntPoly eliminant_;
+    RootApproximations approximations_;  // of the eliminant's roots, the last ones
     std::vector<IntPoly> numerators_;
     std::vector<IntPoly> denominators_;  // constant, or a multiple of q'
 

@@ -153,6 +153,13 @@ void checkOptions(const System& system, const Options& options);
 // system.
 System saturationSystem(const System& system, const Polynomial& f);
 
+// The integer polynomials of plain ones (as integerPolynomial), and the
+// plain ones of a system's integer basis, for the computations that take
+// the engines' polynomials between calls of the library.
+std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& plain,
+                                                const MonomLess& order, std::size_t variables,
+                                                std::uint32_t modulus);
+
 // As reducedBasis, in the engines' own polynomials, for a client in this
 // program that writes the basis through the text form: without the passage
 // through decimal text and back. Nothing when cancelled.

@@ -255,16 +255,6 @@ bool cancellable(const Options& options, Compute&& compute) {
     return true;
 }
 
-std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& plain,
-                                                const MonomLess& order, std::size_t variables,
-                                                std::uint32_t modulus) {
-    std::vector<Polynom<GMPint>> polynomials;
-    polynomials.reserve(plain.size());
-    for (std::size_t k = 0; k < plain.size(); ++k)
-        polynomials.push_back(integerPolynomial(plain[k], order, k, variables, modulus));
-    return polynomials;
-}
-
 // The engines' progress and statistics: the caller's, or ones of the call's
 // own (a shared one would be written from two computations).
 struct Reports {
@@ -315,6 +305,16 @@ std::string reasonOf(const Verification& verification) {
 }
 
 }  // namespace
+
+std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& plain,
+                                                const MonomLess& order, std::size_t variables,
+                                                std::uint32_t modulus) {
+    std::vector<Polynom<GMPint>> polynomials;
+    polynomials.reserve(plain.size());
+    for (std::size_t k = 0; k < plain.size(); ++k)
+        polynomials.push_back(integerPolynomial(plain[k], order, k, variables, modulus));
+    return polynomials;
+}
 
 Result reducedBasis(const System& system, const Options& options) {
     checkOptions(system, options);

@@ -211,6 +211,23 @@ struct Verification {
 Verification verify(const System& system, const std::vector<Polynomial>& claimed,
                     const Options& options);
 
+// The reduced basis, as reducedBasis gives it, of I ∩ J, where J is the ideal
+// of `other` (terms as in System, coefficients integers or fractions), by
+// eliminating a new variable t from t·I + (1 - t)·J.
+Result intersect(const System& system, const std::vector<Polynomial>& other,
+                 const Options& options);
+
+// The reduced basis of the ideal quotient I : J = {f : f·J ⊆ I}, J the ideal
+// of `divisors`: the intersection of the I : g over its polynomials g, each
+// (I ∩ <g>)/g. I : 0 is the whole ring.
+Result quotient(const System& system, const std::vector<Polynomial>& divisors,
+                const Options& options);
+
+// The reduced basis of the radical of I, for an ideal with finitely many
+// solutions (over the algebraic closure); throws InfinitelyManySolutions
+// for any other (the zero ideal of a ring with variables among them).
+Result radical(const System& system, const Options& options);
+
 // The certified solutions over Q of a system with finitely many: every
 // printed digit is certain.
 struct SolveOptions {

@@ -21,7 +21,9 @@ import warnings
 
 from . import _groebner
 
-__all__ = ["groebner", "invariants", "reduce", "verify", "solve", "CancelToken", "Cancelled"]
+__all__ = ["groebner", "invariants", "reduce", "verify", "solve", "eliminate", "saturate",
+           "intersect", "quotient", "radical",
+           "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
 
@@ -35,25 +37,25 @@ _ENGINES = ("f4", "buchberger")
 
 
 def _order_name(order):
-    """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list."""
+    """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list;
+    blocks as the first line of an input file writes them, 'grevlex(2),lex(1)'."""
     if type(order).__name__ == "ProductOrder":
-        raise ValueError("order: SymPy's ProductOrder is not supported yet: give one order, "
-                         "'lex', 'grlex' or 'grevlex', over all the generators")
+        raise ValueError("order: SymPy's ProductOrder is not taken: write its blocks as a "
+                         "string, such as order='grevlex(2),lex(1)'")
     if hasattr(order, "alias"):  # sympy.polys.orderings.lex and the like
         order = order.alias
     if isinstance(order, str):
-        if order in _ORDERS:
-            return order
-        raise ValueError("unknown monomial order %r: it is lex, grlex or grevlex "
-                         "(block orders are not supported yet)" % (order,))
+        if order in _ORDERS or "(" in order:
+            return order  # the module reads the blocks
+        raise ValueError("unknown monomial order %r: it is lex, grlex or grevlex, or blocks "
+                         "such as 'grevlex(2),lex(1)'" % (order,))
     if not isinstance(order, (list, tuple)):
-        raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex' or 'grevlex'"
-                        % (order,))
+        raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex', 'grevlex' "
+                        "or blocks such as 'grevlex(2),lex(1)'" % (order,))
     if len(order) == 1:
         kind = order[0][0] if isinstance(order[0], (tuple, list)) else order[0]
         return _order_name(kind)
-    raise ValueError("block orders are not supported yet: give one order, "
-                     "lex, grlex or grevlex, over all the variables")
+    raise ValueError("order: give blocks as a string, such as 'grevlex(2),lex(1)'")
 
 
 def _integer_argument(name, value, low, high, what):
@@ -102,12 +104,16 @@ def _line_of_terms(terms, names, domain):
     return line
 
 
-def _expression(sympy, place, f, modulus):
-    """The SymPy expression of an element; a Poly over GF(p) only with modulus=p."""
+def _expression(sympy, place, f, modulus, modular):
+    """The SymPy expression of an element; a Poly over GF(p) only with modulus=p,
+    where the question takes a modulus (`modular`)."""
     if isinstance(f, sympy.Poly):
         domain = f.get_domain()
         if domain.is_FiniteField:
             p = int(domain.characteristic())
+            if not modular:
+                raise ValueError("%s is a Poly over GF(%d): the solutions are over Q"
+                                 % (place, p))
             if modulus is None:
                 raise ValueError("%s is a Poly over GF(%d): pass modulus=%d to compute over Z/%d"
                                  % (place, p, p, p))
@@ -149,14 +155,14 @@ def _why_not_rational(sympy, place, expression, generators):
     return None
 
 
-def _sympy_lines(symbolic, names, modulus):
+def _sympy_lines(symbolic, names, modulus, modular):
     """The lines of the SymPy elements, (place, element) pairs, and the
     generators' names: those given, else SymPy's choice."""
     sympy = _sympy()
     if sympy is None:
         raise ValueError("%s is not a string, and SymPy is not installed" % symbolic[0][0])
     from sympy.polys.rings import sring
-    expressions = [_expression(sympy, place, f, modulus) for place, f in symbolic]
+    expressions = [_expression(sympy, place, f, modulus, modular) for place, f in symbolic]
     symbols = [sympy.Symbol(n) for n in names]
     try:
         ring, polys = sring(expressions, *symbols) if symbols else sring(expressions)
@@ -178,9 +184,9 @@ def _sympy_lines(symbolic, names, modulus):
     return [_line_of_terms(poly.terms(), names, ring.domain) for poly in polys], names
 
 
-def _lines_and_names(lists, gens, modulus):
+def _lines_and_names(lists, gens, modulus, modular):
     """The input lines of each of `lists`, (list name, elements) pairs, and the
-    generators' names."""
+    generators' names; `modular` says whether the question takes a modulus."""
     if len(gens) == 1 and isinstance(gens[0], (list, tuple)):  # groebner(F, [x, y])
         gens = tuple(gens[0])
     names = [g if isinstance(g, str) else str(g) for g in gens]
@@ -192,7 +198,7 @@ def _lines_and_names(lists, gens, modulus):
     lines = {}
     symbolic = [(place, f) for place, f in places if not isinstance(f, str)]
     if symbolic:
-        symbolic_lines, names = _sympy_lines(symbolic, names, modulus)
+        symbolic_lines, names = _sympy_lines(symbolic, names, modulus, modular)
         lines.update(zip((place for place, _ in symbolic), symbolic_lines))
     for place, f in places:
         if isinstance(f, str):
@@ -259,7 +265,7 @@ def _ask(question, F, gens, order, modulus, threads, probabilistic, engine, canc
         raise TypeError("cancel: %r is not a groebner.CancelToken" % (cancel,))
     order = _order_name(order)
     (lines, extra), names = _lines_and_names([("F", list(F)), (extra_name, list(extra))], gens,
-                                             modulus)
+                                             modulus, question != "solve")
     stopped, names, basis, terms, notes, answer = _run(
         (order, names, lines, modulus, threads, bool(probabilistic), engine, question,
          extra, extra_name, digits, bool(complex), bool(terms)), cancel)
@@ -287,7 +293,9 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
              engine="f4", cancel=None, as_strings=False):
     """The reduced Groebner basis of the ideal that F generates.
 
-    order: 'lex' (SymPy's default), 'grlex' or 'grevlex'. modulus: a prime
+    order: 'lex' (SymPy's default), 'grlex' or 'grevlex', or blocks of
+    consecutive generators as an input file's first line writes them,
+    'grevlex(2),lex(1)', covering every generator. modulus: a prime
     below 2^31 to compute over Z/modulus. threads: of the modular engine, all
     cores when None. probabilistic: skip the proof of a modular result.
     engine: 'f4' (modular, proven) or 'buchberger' (the reference engine).
@@ -387,3 +395,84 @@ def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", ca
     answer = _ask("verify", F, gens, order, modulus, threads, False, engine, cancel, extra=G,
                   extra_name="G")[3]
     return {key: answer[key] for key in ("is_basis", "reduced", "verdict", "reason")}
+
+
+def eliminate(F, variables, *gens, order="lex", modulus=None, threads=None,
+              probabilistic=False, engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the elimination ideal: the ideal that F
+    generates intersected with the ring of the generators other than
+    `variables`, in those generators under the order that `order` induces on
+    them, as `groebner --eliminate` gives it. variables: generators, as
+    symbols or names; at least one generator is kept. order: as in
+    groebner(), blocks such as 'grevlex(2),lex(1)' included. The other
+    arguments are groebner()'s.
+    """
+    variables = list(variables)
+    sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask("eliminate", F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, extra=variables, extra_name="variables",
+                                  terms=sympy is not None)
+    if sympy is None:
+        return basis
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return _polys(sympy, terms, names, domain, lambda n, d: n)
+
+
+def saturate(F, f, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+             engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the saturation I : f^oo of the ideal I
+    that F generates by the polynomial f, the polynomials g with f^k*g in I
+    for some k, as `groebner --saturate` gives it. The other arguments are
+    groebner()'s.
+    """
+    sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask("saturate", F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, extra=[f], extra_name="f",
+                                  terms=sympy is not None)
+    if sympy is None:
+        return basis
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return _polys(sympy, terms, names, domain, lambda n, d: n)
+
+
+def _ideal(question, F, G, gens, order, modulus, threads, probabilistic, engine, cancel,
+           as_strings):
+    """The reduced basis of the ideal that a question makes of F's (and G's)."""
+    sympy = None if as_strings else _sympy()
+    names, basis, terms, _ = _ask(question, F, gens, order, modulus, threads, probabilistic,
+                                  engine, cancel, extra=list(G), extra_name="G",
+                                  terms=sympy is not None)
+    if sympy is None:
+        return basis
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return _polys(sympy, terms, names, domain, lambda n, d: n)
+
+
+def intersect(F, G, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+              engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the intersection of the ideals that F and
+    G generate, as `groebner --intersect` gives it. The other arguments are
+    groebner()'s.
+    """
+    return _ideal("intersect", F, G, gens, order, modulus, threads, probabilistic, engine,
+                  cancel, as_strings)
+
+
+def quotient(F, G, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+             engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the ideal quotient I : J = {f : f*J in I},
+    I and J the ideals that F and G generate, as `groebner --quotient` gives
+    it. The other arguments are groebner()'s.
+    """
+    return _ideal("quotient", F, G, gens, order, modulus, threads, probabilistic, engine,
+                  cancel, as_strings)
+
+
+def radical(F, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+            engine="f4", cancel=None, as_strings=False):
+    """The reduced Groebner basis of the radical of the ideal that F generates,
+    which must have finitely many solutions (ValueError otherwise), as
+    `groebner --radical` gives it. The other arguments are groebner()'s.
+    """
+    return _ideal("radical", F, (), gens, order, modulus, threads, probabilistic, engine,
+                  cancel, as_strings)

@@ -118,6 +118,101 @@ def test_the_command_line_and_the_module_agree_byte_for_byte(order, names, lines
     assert "".join(line + "\n" for line in ours).encode() == ran.stdout
 
 
+# The questions of --eliminate and --saturate, and block orders, against the
+# command line: (order, names, lines, the program's options, the call).
+ELIMINATION_SYSTEMS = [
+    ("grevlex(2),lex(1)", ["x", "y", "z"], ["x^2*y -x*y*z", "x*z^2 -y^3*x", "y*z -x +1"], (),
+     lambda F, names, order: groebner.groebner(F, *names, order=order, as_strings=True)),
+    ("grevlex", ["t", "x", "y"], ["x -t^2", "y -t^3 -t"], ("--eliminate", "t"),
+     lambda F, names, order: groebner.eliminate(F, ["t"], *names, order=order, as_strings=True)),
+    ("lex(1),grevlex(3)", ["t", "x", "y", "z"], ["x -t^3 +t", "y -t^2", "z*t -1"],
+     ("--eliminate", "t"),
+     lambda F, names, order: groebner.eliminate(F, [sympy.Symbol("t")], *names, order=order,
+                                                as_strings=True)),
+    ("grlex(2),grevlex(1)", ["x", "y", "z"], ["x^2*y -y*z^2", "y^2 -x*z*y"], ("--saturate", "y"),
+     lambda F, names, order: groebner.saturate(F, "y", *names, order=order, as_strings=True)),
+]
+
+
+@pytest.mark.parametrize("order, names, lines, options, call", ELIMINATION_SYSTEMS)
+def test_eliminate_saturate_and_block_orders_agree_with_the_command_line(order, names, lines,
+                                                                          options, call):
+    ran = run_program(input_file(order, names, lines), *options)
+    assert ran.returncode == 0, ran.stderr
+    assert "".join(line + "\n" for line in call(lines, names, order)).encode() == ran.stdout
+
+
+# The ideals that --intersect, --quotient and --radical make, against the
+# command line: (the call's name, order, names, F, G or None).
+IDEAL_OPERATIONS = [
+    ("intersect", "grevlex", ["x", "y", "z"], ["x", "y"], ["y -1", "z"]),
+    ("quotient", "lex", ["x", "y", "z"], ["x^2", "x*y", "x*z"], ["y", "z"]),
+    ("radical", "grevlex", ["x", "y", "z"],
+     ["(x -1)^2*(y +2)", "y^3 -y^2", "z^2 -x*z", "x^3 -3x +2"], None),
+]
+
+
+@pytest.mark.parametrize("name, order, names, F, G", IDEAL_OPERATIONS)
+def test_intersect_quotient_and_radical_agree_with_the_command_line(name, order, names, F, G):
+    call = getattr(groebner, name)
+    if G is None:
+        ours = call(F, *names, order=order, as_strings=True)
+        ran = run_program(input_file(order, names, F), "--" + name)
+    else:
+        ours = call(F, G, *names, order=order, as_strings=True)
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "G")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write("".join(g + "\n" for g in G))
+            ran = run_program(input_file(order, names, F), "--" + name, path)
+    assert ran.returncode == 0, ran.stderr
+    assert "".join(line + "\n" for line in ours).encode() == ran.stdout
+
+
+def test_a_radical_of_infinitely_many_solutions_is_refused():
+    with pytest.raises(ValueError, match="infinitely many solutions"):
+        groebner.radical(["x^2"], "x", "y", as_strings=True)
+
+
+def test_block_orders_run_at_once_from_two_threads():
+    # Each thread under its own block order; both bases as one thread alone gives them.
+    F = ["x^2*y -x*y*z +w", "x*z^2 -y^3*x", "y*z*w -x +1"]
+    orders = ["grevlex(2),lex(2)", "lex(1),grevlex(3)"]
+    alone = {order: groebner.groebner(F, "x", "y", "z", "w", order=order, as_strings=True)
+             for order in orders}
+    assert alone[orders[0]] != alone[orders[1]]
+    results = {}
+    start = threading.Barrier(2)
+
+    def compute(order):
+        start.wait()
+        for _ in range(5):
+            results.setdefault(order, []).append(
+                groebner.groebner(F, "x", "y", "z", "w", order=order, as_strings=True))
+
+    threads = [threading.Thread(target=compute, args=(order,)) for order in orders]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for order in orders:
+        assert results[order] == [alone[order]] * 5
+
+
+def test_block_orders_and_elimination_refuse_clearly():
+    for call, words in [
+            (lambda: groebner.groebner(["x*y -1"], "x", "y", order="grevlex(1)"),
+             "the blocks cover 1 variable, but there are 2 generators"),
+            (lambda: groebner.groebner(["x*y -1"], "x", "y", order="grevlex(1),lex(x)"),
+             "order, column"),
+            (lambda: groebner.eliminate(["x*y -1"], ["x + 1"], "x", "y"),
+             "variables[0]: 'x + 1' is not a generator"),
+            (lambda: groebner.eliminate(["x*y -1"], ["x", "y"], "x", "y"),
+             "at least one must be kept")]:
+        with pytest.raises(ValueError, match=re.escape(words)):
+            call()
+
+
 @pytest.mark.parametrize("lines", [
     ["x^2 +y +", "x"],
     ["x +1.5y"],
@@ -154,10 +249,12 @@ REFUSED = [
     (lambda: groebner.groebner([sympy.Poly(x**2 + 3, x, modulus=5)]), ["F[0]", "modulus=5"]),
     (lambda: groebner.reduce([x], [sympy.Poly(x + 3, x, modulus=5)], modulus=7),
      ["F[0] is a Poly over GF(5), but modulus=7"]),
+    (lambda: groebner.solve([sympy.Poly(x + 3, x, modulus=5)]), ["GF(5)", "over Q"]),
     (lambda: groebner.groebner([x**(2**40) - 1, y - 1], x, y),
      ["F[0], column 3: error", "exponent is larger than 2147483647"]),
     (lambda: groebner.groebner([x], x, order=sympy.polys.orderings.ProductOrder(
-        (sympy.grevlex, lambda m: m[:1]), (sympy.lex, lambda m: m[1:]))), ["ProductOrder"]),
+        (sympy.grevlex, lambda m: m[:1]), (sympy.lex, lambda m: m[1:]))),
+     ["ProductOrder", "grevlex(2),lex(1)"]),
 ]
 
 
@@ -231,6 +328,8 @@ def test_a_computation_cancelled_from_another_thread_stops():
             groebner.groebner(F, *X, order="grevlex", engine=engine, cancel=token)
     # Every question hands the token down, and none leaves its worker running.
     questions = [lambda token: groebner.solve(F, *X, cancel=token),
+                 # a minute of root refinement, past the basis
+                 lambda token: groebner.solve(["x^300 -x -1"], "x", digits=20000, cancel=token),
                  lambda token: groebner.invariants(F, *X, cancel=token),
                  lambda token: groebner.reduce([X[0]**9], F, *X, cancel=token)]
     for question in questions:

@@ -69,6 +69,30 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // Waits (up to a minute) until the program catches SIGINT, that is until
+    // its computation is under way: a signal sent before that, while a loaded
+    // machine is still starting the program, would meet the default
+    // disposition and prove nothing about the cancellation.
+    bool awaitCatching(int signalNumber) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        const std::string status = "/proc/" + std::to_string(pid_) + "/status";
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::FILE* file = std::fopen(status.c_str(), "r");
+            if (file == nullptr)
+                return false;
+            char line[256];
+            unsigned long long caught = 0;
+            while (std::fgets(line, sizeof line, file) != nullptr)
+                if (std::sscanf(line, "SigCgt: %llx", &caught) == 1)
+                    break;
+            std::fclose(file);
+            if (caught & (1ULL << (signalNumber - 1)))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
     Ending wait() {
         int waitStatus = 0;
         waitpid(pid_, &waitStatus, 0);
@@ -308,6 +332,9 @@ TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     // The reference engine spends seconds on these lines; the modular one
     // would be done before the signal comes.
     Started program(scratch.work(), withoutCoreDump);
+    if (GetParam() == SIGINT) {
+        ASSERT_TRUE(program.awaitCatching(SIGINT));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(program.pid(), GetParam());
     const Ending ending = program.wait();
@@ -327,7 +354,8 @@ TEST(Interrupt, DuringAQuestionStopsIt) {
         Scratch scratch;
         prepareWork(scratch, longComputation(5000));
         Started program(scratch.work(), {}, question);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(program.awaitCatching(SIGINT));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(program.pid(), SIGINT);
         const Ending ending = program.wait();
         EXPECT_EQ(ending.status, 128 + SIGINT);

@@ -66,4 +66,25 @@ TEST(UnivariateRepresentationProof, RefusesEveryPerturbation) {
     }
 }
 
+// An input of so high a degree that its substitution is reduced modulo q
+// after every product: x^20000 - 2^10000 vanishes at the points, one more
+// than that does not.
+TEST(UnivariateRepresentationProof, DecidesInputsOfHighDegree) {
+    RationalUnivariateRepresentation representation;
+    representation.form = {0, 1};
+    representation.eliminant = {-2, 0, 1};
+    representation.numerators = {{4}, {4}};
+    representation.denominators = {1, 1};
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 2, 10000);
+    for (const int offset : {0, 1}) {
+        SCOPED_TRACE(offset);
+        IntegerPolynomial high = polynomial({{1, 20000, 0}, {-1, 0, 0}});
+        high.coefficients[1] = -power - offset;
+        const std::vector<IntegerPolynomial> inputs = {
+            polynomial({{1, 2, 0}, {-2, 0, 0}}), polynomial({{1, 0, 1}, {-1, 1, 0}}), high};
+        EXPECT_EQ(refusalOf(representation, inputs, 2, 2).has_value(), offset != 0);
+    }
+}
+
 }  // namespace

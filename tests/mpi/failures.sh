@@ -16,7 +16,9 @@ untouched() {  # label
 }
 
 mkdir "$scratch/out"
-for fault in 1:prime:1 2:prime:2 1:proof:1; do
+# At rank 1's first prime (each rank computes the first itself) and when
+# rank 2 is given the proof: faults that every run meets.
+for fault in 1:prime:1 2:proof:1; do
     echo before >"$scratch/out/output"
     GROEBNER_MPI_FAULT=$fault "$mpiexec" -np 3 --oversubscribe "$groebner_mpi" --seed 7 --threads 1 \
         "$input" "$scratch/out/output" >/dev/null 2>&1

@@ -1,0 +1,120 @@
+// radical: the radical of a zero-dimensional ideal I, by Seidenberg's lemma:
+// over a perfect field (Q, Z/p) a zero-dimensional ideal that holds, for
+// every variable x, a squarefree polynomial in x alone is radical. For each
+// x the generator of I ∩ k[x] comes by elimination; its squarefree part lies
+// in the radical, and I with those parts added is the radical. Over Q the
+// squarefree part is f/gcd(f, f'); over Z/p that fails for a factor whose
+// multiplicity p divides (f' vanishes on it), so there it is the product of
+// the distinct irreducible factors of f, right for every p.
+
+#include <flint/fmpq_poly.h>
+#include <flint/fmpz.h>
+#include <flint/nmod_poly.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "algebra/gmpint.h"
+#include "algebra/polynom.h"
+#include "modular/flint_number.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
+
+namespace groebner::solver {
+
+namespace {
+
+// A polynomial in variable 0 alone as its coefficients, and back from them
+// in variable v; the coefficients GMP integers.
+using Coefficients = std::vector<GMPint>;
+
+Coefficients coefficientsOf(const Polynom<GMPint>& f) {
+    Coefficients coefficients;
+    for (const auto& [monomial, coefficient] : f.getTerms()) {
+        const auto& exponents = monomial.getExponents();
+        const std::size_t degree = exponents.empty() ? 0 : exponents.begin()->second;
+        coefficients.resize(std::max(coefficients.size(), degree + 1));
+        coefficients[degree] = coefficient;
+    }
+    return coefficients;
+}
+
+Polynomial polynomialIn(std::uint32_t v, const Coefficients& coefficients) {
+    Polynomial polynomial;
+    for (std::size_t k = coefficients.size(); k-- > 0;) {
+        if (coefficients[k] == 0L)
+            continue;
+        Term term;
+        if (k > 0)
+            term.powers.push_back({v, static_cast<std::uint32_t>(k)});
+        appendDecimal(term.coefficient, coefficients[k]);
+        polynomial.push_back(std::move(term));
+    }
+    return polynomial;
+}
+
+// The squarefree part, up to a constant factor.
+Coefficients squarefreePart(const Coefficients& f, const Options& options) {
+    Coefficients part;
+    if (options.modulus) {
+        modular::ModularUnivariate univariate(*options.modulus), product(*options.modulus);
+        for (std::size_t k = 0; k < f.size(); ++k)
+            nmod_poly_set_coeff_ui(univariate.get(), static_cast<slong>(k),
+                                   f[k].residue(*options.modulus));
+        nmod_poly_factor_t factors;
+        nmod_poly_factor_init(factors);
+        nmod_poly_factor(factors, univariate.get());
+        nmod_poly_one(product.get());
+        for (slong k = 0; k < factors->num; ++k)
+            nmod_poly_mul(product.get(), product.get(), factors->p + k);
+        nmod_poly_factor_clear(factors);
+        part.resize(static_cast<std::size_t>(nmod_poly_degree(product.get()) + 1));
+        for (std::size_t k = 0; k < part.size(); ++k)
+            part[k] = static_cast<long>(nmod_poly_get_coeff_ui(product.get(), static_cast<slong>(k)));
+        return part;
+    }
+    modular::RationalPolynomial univariate, derivative, divisor, quotient;
+    modular::Fmpz value;
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        fmpz_set_mpz(value.get(), f[k].get_mpz_t());
+        fmpq_poly_set_coeff_fmpz(univariate.get(), static_cast<slong>(k), value.get());
+    }
+    fmpq_poly_derivative(derivative.get(), univariate.get());
+    fmpq_poly_gcd(divisor.get(), univariate.get(), derivative.get());
+    fmpq_poly_div(quotient.get(), univariate.get(), divisor.get());
+    // The numerators over the common denominator: a multiple by a constant.
+    part.resize(static_cast<std::size_t>(fmpq_poly_degree(quotient.get()) + 1));
+    for (std::size_t k = 0; k < part.size(); ++k)
+        fmpz_get_mpz(part[k].get_mpz_t(), quotient.get()->coeffs + k);
+    return part;
+}
+
+}  // namespace
+
+Result radical(const System& system, const Options& options) {
+    checkOptions(system, options);
+    System enlarged = system;
+    for (std::size_t v = 0; v < system.variables; ++v) {
+        std::vector<std::size_t> others;
+        for (std::size_t u = 0; u < system.variables; ++u)
+            if (u != v)
+                others.push_back(u);
+        // The eliminant in its own numbering: the variable kept is 0.
+        const Result eliminant = eliminate(system, others, options);
+        if (eliminant.outcome == Outcome::cancelled)
+            return eliminant;
+        if (eliminant.basis.empty())
+            throw InfinitelyManySolutions(
+                "the ideal has infinitely many solutions: its radical is computed for finitely "
+                "many alone");
+        const MonomLess order(::groebner::MonomialOrder::lex);
+        const Coefficients f =
+            coefficientsOf(integerPolynomial(eliminant.basis.front(), order, 0, 1, 0));
+        const Coefficients part = squarefreePart(f, options);
+        if (part.size() < f.size())  // else squarefree already, in I
+            enlarged.polynomials.push_back(polynomialIn(static_cast<std::uint32_t>(v), part));
+    }
+    return reducedBasis(enlarged, options);
+}
+
+}  // namespace groebner::solver

@@ -1,0 +1,291 @@
+// The ideals made of the input's: --intersect, --quotient and --radical.
+// End to end against Singular's answers on textbook cases, with both engines
+// over Q and Z/7; in the library on small random systems against the
+// defining properties (I ∩ J lies in I and in J and holds I·J; f·g lies in
+// I for every f of I : J and g of J; every element of the radical has a
+// power in I), the engines agreeing byte for byte; and the errors.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "algebra/orders.h"
+#include "driver/library_system.h"
+#include "groebner/groebner.h"
+#include "program_runner.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
+#include "text/var_dump.h"
+
+namespace {
+
+using namespace groebner::driver_test;
+using groebner::GMPint;
+using groebner::MonomLess;
+using Polynomial = groebner::Polynom<GMPint>;
+
+Outcome runIn(const Scratch& scratch, std::vector<std::string> arguments) {
+    Invocation invocation;
+    invocation.arguments = std::move(arguments);
+    return runProgramIn(scratch.work(), invocation);
+}
+
+// An input file in x, y, z.
+std::string inputOf(const std::string& order, const std::vector<std::string>& polynomials) {
+    std::string text = order + "\n3\nx\ny\nz\n" + std::to_string(polynomials.size()) + '\n';
+    for (const auto& polynomial : polynomials)
+        text += polynomial + '\n';
+    return text;
+}
+
+TEST(IdealOperations, TextbookCasesAsSingularAnswersThem) {
+    struct Case {
+        const char* what;
+        const char* option;  // --intersect, --quotient or --radical
+        const char* order;
+        std::vector<std::string> ideal;
+        const char* file;  // the other ideal's lines
+        const char* modulus;
+        const char* basis;
+    };
+    const Case cases[] = {
+        {"two skew lines meet", "--intersect", "grevlex", {"x", "y"}, "y -1\nz\n", nullptr,
+         "y*z\nx*z\ny^2 -y\nx*y -x\n"},
+        {"a line and a plane curve", "--intersect", "lex", {"x^2 -y", "z"}, "x -z^2\n", "7",
+         "x*z +6z^3\nx^3 +6x*y +y*z^2 +6z^6\n"},
+        {"the quotient that removes an embedded point", "--quotient", "grevlex",
+         {"x^2", "x*y", "x*z"}, "y\nz\n", nullptr, "x\n"},
+        {"the quotient by the plane's line", "--quotient", "grevlex", {"x^2", "x*y", "x*z"},
+         "x\n", nullptr, "z\ny\nx\n"},
+        {"a quotient by two generators", "--quotient", "lex", {"x^2*y", "y*z^2", "x*z"},
+         "x*y\nz\n", "7", "y*z\nx\n"},
+        {"I : 0 is the whole ring", "--quotient", "grevlex", {"x^2", "y"}, "0\n", nullptr, "1\n"},
+        {"the radical of fat points", "--radical", "grevlex",
+         {"(x -1)^2*(y +2)", "y^3 -y^2", "z^2 -x*z", "x^3 -3x +2"}, nullptr, nullptr,
+         "x -1\nz^2 -z\ny^2 -y\n"},
+        {"a radical ideal is its own", "--radical", "grevlex",
+         {"x^2 +y^2 +z^2 -1", "x -y*z", "z^3 -z"}, nullptr, nullptr,
+         "x\ny*z\ny^2 +z^2 -1\nz^3 -z\n"},
+        {"over Z/7 as well", "--radical", "lex", {"(x -1)^2*(y +2)", "y^7 -y", "z^2 -x*z", "x^7 -x"},
+         nullptr, "7",
+         "z^7 +6z\ny*z^2 +6y*z +2z^2 +5z\ny^7 +6y\nx*z +6z^2\nx*y +2x +6y +5\nx^7 +6x\n"},
+        // (x - 1)^7 = x^7 - 1 over Z/7: its derivative vanishes, and the
+        // squarefree part is x - 1 all the same.
+        {"a multiplicity the prime divides", "--radical", "lex", {"x^7 -1", "y^2", "z"}, nullptr,
+         "7", "z\ny\nx +6\n"},
+        {"the unit ideal", "--radical", "grevlex", {"x", "x -1"}, nullptr, nullptr, "1\n"},
+    };
+    Scratch scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(scratch.work() / "input", inputOf(c.order, c.ideal));
+        std::vector<std::string> arguments{c.option};
+        if (c.file != nullptr) {
+            writeFile(scratch.work() / "file", c.file);
+            arguments.push_back("file");
+        }
+        if (c.modulus != nullptr)
+            arguments.insert(arguments.end(), {"--modulus", c.modulus});
+        arguments.insert(arguments.end(), {"input", "-"});
+        for (const char* engine : {"f4", "buchberger"}) {
+            auto withEngine = arguments;
+            withEngine.insert(withEngine.begin(), {"--engine", engine});
+            const Outcome outcome = runIn(scratch, withEngine);
+            EXPECT_EQ(outcome.status, 0) << engine << ": " << outcome.err;
+            EXPECT_EQ(outcome.out, c.basis) << engine;
+        }
+    }
+}
+
+// The ideal made by the run's later steps: its invariants, its elimination.
+TEST(IdealOperations, TheQuestionsAndEliminationApplyToTheIdealMade) {
+    Scratch scratch;
+    writeFile(scratch.work() / "input", inputOf("grevlex", {"x^2", "y^2", "z^3"}));
+    EXPECT_EQ(runIn(scratch, {"--radical", "--invariants", "input"}).out.substr(0, 23),
+              "dimension: 0\ndegree: 1\n");
+    writeFile(scratch.work() / "input", inputOf("lex", {"x", "y"}));
+    writeFile(scratch.work() / "file", "y -1\nz\n");
+    EXPECT_EQ(runIn(scratch, {"--intersect", "file", "--eliminate", "x", "input", "-"}).out,
+              "y*z\ny^2 -y\n");
+}
+
+TEST(IdealOperations, ErrorsSayWhatAndLeaveTheOutput) {
+    Scratch scratch;
+    writeFile(scratch.work() / "input", inputOf("grevlex", {"x^2", "y"}));
+    writeFile(scratch.work() / "output", "previous\n");
+    Outcome outcome = runIn(scratch, {"--radical", "input"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "input: error: --radical: the ideal has infinitely many solutions: its radical is "
+              "computed for finitely many alone\n");
+    writeFile(scratch.work() / "file", "x\nx +\n");
+    for (const char* option : {"--intersect", "--quotient"}) {
+        outcome = runIn(scratch, {option, "file", "input"});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')),
+                  "file:2:4: error: expected a term after '+', found the end of the line");
+    }
+    EXPECT_EQ(contentOf(scratch.work() / "output"), "previous\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--radical", "--intersect", "file", "input"},
+          std::vector<std::string>{"--quotient", "file", "--intersect", "file", "input"},
+          std::vector<std::string>{"--quotient="}}) {
+        outcome = runIn(scratch, arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err, "");
+    }
+    EXPECT_EQ(contentOf(scratch.work() / "output"), "previous\n");
+}
+
+// The library's answers on small random systems in x, y, z.
+class RandomIdeals {
+public:
+    explicit RandomIdeals(const groebner::MonomialOrder& order) : order_(order), less_(order) {
+        for (const char* name : {"x", "y", "z"})
+            names_.addVar(name);
+    }
+    // A polynomial of a few terms of degree at most 2, small coefficients.
+    Polynomial random(std::mt19937& random) {
+        Polynomial p(less_);
+        std::uniform_int_distribution<int> exponent(0, 2), coefficient(-3, 3), count(1, 3);
+        for (int k = count(random); k > 0; --k) {
+            groebner::Monom monomial;
+            for (std::uint32_t v = 0; v < 3; ++v)
+                if (const int e = exponent(random); e > 0 && monomial.degree() + e <= 2)
+                    monomial[v] = static_cast<std::uint32_t>(e);
+            GMPint c;
+            c = coefficient(random);
+            if (c != 0L)
+                p.addNom(monomial, c);
+        }
+        return p;
+    }
+    Polynomial product(const Polynomial& a, const Polynomial& b) const {
+        Polynomial result(less_);
+        for (const auto& [m, c] : a.getTerms())
+            for (const auto& [n, d] : b.getTerms()) {
+                GMPint cd = c;
+                cd *= d;
+                result.addNom(m * n, cd);
+            }
+        return result;
+    }
+    groebner::solver::System system(const std::vector<Polynomial>& polynomials) const {
+        return groebner::librarySystem(polynomials, order_, 3);
+    }
+    std::vector<Polynomial> fromLibrary(const groebner::solver::Result& result) const {
+        EXPECT_EQ(result.outcome, groebner::solver::Outcome::basis);
+        std::vector<Polynomial> basis;
+        for (std::size_t k = 0; k < result.basis.size(); ++k)
+            basis.push_back(groebner::solver::integerPolynomial(result.basis[k], less_, k, 3, 0));
+        return basis;
+    }
+    std::string text(const Polynomial& p) { return names_.Polynomtostr(p); }
+
+private:
+    groebner::MonomialOrder order_;
+    MonomLess less_;
+    groebner::VarDump names_;
+};
+
+struct Membership {
+    explicit Membership(const std::vector<Polynomial>& generators) {
+        for (const auto& p : generators)
+            basis.addPolynom(p);
+        basis = basis.makeBasis();
+    }
+    bool holds(const Polynomial& p) { return p.getRemainder(basis).isNull(); }
+    groebner::Polynombasis<GMPint> basis;
+};
+
+// Both engines, over Q and Z/p, byte for byte; the answer over Q.
+template <class Ask>
+groebner::solver::Result enginesAgree(Ask&& ask) {
+    using groebner::solver::Engine;
+    groebner::solver::Options options;
+    options.threads = 2;
+    groebner::solver::Result overQ;
+    for (const std::optional<std::uint32_t> modulus : {std::optional<std::uint32_t>(),
+                                                       std::optional<std::uint32_t>(32003)}) {
+        options.modulus = modulus;
+        options.engine = Engine::modular;
+        const auto modular = ask(options);
+        options.engine = Engine::reference;
+        EXPECT_EQ(ask(options).basis, modular.basis) << (modulus ? "modulo 32003" : "over Q");
+        if (!modulus)
+            overQ = modular;
+    }
+    return overQ;
+}
+
+TEST(IdealOperations, RandomIdealsHaveTheDefiningProperties) {
+    const groebner::MonomialOrder orders[] = {
+        groebner::MonomialOrder::grevlex, groebner::MonomialOrder::lex,
+        groebner::MonomialOrder::ofBlocks({{groebner::MonomialOrder::Kind::grevlex, 1},
+                                           {groebner::MonomialOrder::Kind::grevlex, 2}})};
+    std::mt19937 random(32);
+    for (const auto& order : orders) {
+        RandomIdeals ideals(order);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            const std::vector<Polynomial> I{ideals.random(random), ideals.random(random)};
+            const std::vector<Polynomial> J{ideals.random(random), ideals.random(random)};
+            const auto meet = ideals.fromLibrary(enginesAgree([&](const auto& options) {
+                return groebner::solver::intersect(ideals.system(I),
+                                                   ideals.system(J).polynomials, options);
+            }));
+            Membership inI(I), inJ(J), inMeet(meet);
+            for (const auto& f : meet) {
+                EXPECT_TRUE(inI.holds(f)) << ideals.text(f);
+                EXPECT_TRUE(inJ.holds(f)) << ideals.text(f);
+            }
+            for (const auto& f : I)
+                for (const auto& g : J)
+                    EXPECT_TRUE(inMeet.holds(ideals.product(f, g)));
+
+            const auto quotient = ideals.fromLibrary(enginesAgree([&](const auto& options) {
+                return groebner::solver::quotient(ideals.system(I), ideals.system(J).polynomials,
+                                                  options);
+            }));
+            for (const auto& f : quotient)
+                for (const auto& g : J)
+                    EXPECT_TRUE(inI.holds(ideals.product(f, g))) << ideals.text(f);
+            // I ⊆ I : J.
+            Membership inQuotient(quotient);
+            for (const auto& f : I)
+                EXPECT_TRUE(inQuotient.holds(f));
+
+            // A zero-dimensional ideal with multiple points: squares of
+            // random polynomials and a pure power of each variable.
+            const std::vector<Polynomial> fat{
+                ideals.product(I[0], I[0]), ideals.product(J[0], J[0]),
+                ideals.product(ideals.random(random), I[1])};
+            std::vector<Polynomial> zeroDimensional = fat;
+            for (const char* power : {"x^4 -x^2", "y^3 -2y^2 +y", "z^3 +z"}) {
+                groebner::VarDump names;
+                for (const char* name : {"x", "y", "z"})
+                    names.addVar(name);
+                zeroDimensional.push_back(names.strtoPolynom<GMPint>(power, MonomLess(order)));
+            }
+            const auto radical = ideals.fromLibrary(enginesAgree([&](const auto& options) {
+                return groebner::solver::radical(ideals.system(zeroDimensional), options);
+            }));
+            Membership inZeroDimensional(zeroDimensional), inRadical(radical);
+            for (const auto& f : zeroDimensional)
+                EXPECT_TRUE(inRadical.holds(f));
+            for (const auto& f : radical) {
+                Polynomial power = f;
+                bool found = inZeroDimensional.holds(power);
+                for (int k = 2; k <= 8 && !found; ++k) {
+                    power = ideals.product(power, f);
+                    found = inZeroDimensional.holds(power);
+                }
+                EXPECT_TRUE(found) << ideals.text(f) << " has no power in the ideal";
+            }
+        }
+    }
+}
+
+}  // namespace
