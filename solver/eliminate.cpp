@@ -62,9 +62,8 @@ Result eliminate(const System& system, const std::vector<std::size_t>& variables
     const auto keptCount = static_cast<unsigned>(count - removed);
     // The elimination order would need the weights inside its second block,
     // after the eliminated variables; an order holds them only first.
-    if (removed > 0 && !system.weights.empty())
-        throw InvalidInput("eliminate: an order with weights cannot be an elimination "
-                           "order yet: give a block order");
+    if (removed > 0)
+        refuseWeights(system, "eliminate");
     std::vector<::groebner::MonomialOrder::Block> blocks;
     if (removed > 0)
         blocks.push_back({::groebner::MonomialOrder::Kind::grevlex, removed});

@@ -93,6 +93,7 @@ Coefficients squarefreePart(const Coefficients& f, const Options& options) {
 
 Result radical(const System& system, const Options& options) {
     checkOptions(system, options);
+    refuseWeights(system, "radical");
     System enlarged = system;
     for (std::size_t v = 0; v < system.variables; ++v) {
         std::vector<std::size_t> others;

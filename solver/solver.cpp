@@ -126,6 +126,12 @@ void checkWeights(const System& system) {
 
 }  // namespace
 
+void refuseWeights(const System& system, const char* operation) {
+    if (!system.weights.empty())
+        throw InvalidInput(std::string(operation) +
+                           ": an order with weights is not supported here yet: give a block order");
+}
+
 void checkOptions(const System& system, const Options& options) {
     if (system.order.empty())
         throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
