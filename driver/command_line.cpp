@@ -116,13 +116,17 @@ void requireFormatFits(const Options& options, const std::string& name) {
                            : !options.verifyPath.empty() ? "--verify"
                            : options.solve               ? "--solve"
                                                          : nullptr;
+    if (options.format == OutputFormat::rur &&
+        (question == nullptr || std::string_view(question) != "--solve"))
+        throw UsageError("--format rur goes with --solve or --complex: it is the representation "
+                         "of the solutions");
     if (question == nullptr) {
         if (options.format == OutputFormat::input && options.modulus)
             throw UsageError("--format input cannot carry --modulus: an input file has no line "
                              "for the modulus, and read back it is taken over Q");
         return;
     }
-    if (options.format == OutputFormat::plain ||
+    if (options.format == OutputFormat::plain || options.format == OutputFormat::rur ||
         (options.format == OutputFormat::json && !options.solve))
         return;
     throw UsageError("--format " + name + " does not go with " + question + ": its answer is " +
@@ -223,7 +227,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--strict", options.strict,
                  "Read the canonical syntax alone; warnings about the input are errors");
     app.add_option("--format", format,
-                   "The output: plain (the default), input, json, singular, m2 or sympy")
+                   "The output: plain (the default), input, json, singular, m2, sympy or rur")
         ->type_name("FORMAT");
     app.add_flag("--invariants", options.invariants,
                  "Print the invariants of the ideal instead of the basis");

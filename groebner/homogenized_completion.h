@@ -49,10 +49,11 @@ bool completesHomogenized(const std::vector<Polynom<Coef>>& polynomials) {
 }
 
 // The reduced basis of the ideal of `polynomials` under their order, sorted,
-// by the completion of the homogenized system.
-template <class Coef>
+// from a Gröbner basis of the homogenized system that `complete` gives.
+template <class Coef, class Complete>
 std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& polynomials,
-                                            Progress& progress, Statistics& statistics) {
+                                            Progress& progress, Statistics& statistics,
+                                            const Complete& complete) {
     // t follows every variable used and every variable the order's blocks
     // cover; variables after the last block compare lexicographically, t
     // last among them.
@@ -69,7 +70,7 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
     const MonomLess homogenized(order.homogenized(t));
     const MonomLess original(order);
 
-    Polynombasis<Coef> homogeneous;
+    std::vector<Polynom<Coef>> homogeneous;
     for (const auto& polynomial : polynomials) {
         std::int64_t degree = 0;
         for (const auto& term : polynomial.getTerms())
@@ -81,19 +82,18 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
                 lifted.appendVariable(t, static_cast<std::uint32_t>(degree - monomial.degree()));
             image.addNom(std::move(lifted), coefficient);
         }
-        homogeneous.addPolynom(image);
+        homogeneous.push_back(std::move(image));
     }
-    statistics.text("reference completion", "on the homogenized system, then t = 1");
-    homogeneous = homogeneous.makeBasis(progress, &statistics);
+    const std::vector<Polynom<Coef>> completed = complete(homogeneous);
 
     // t = 1: the terms of a homogeneous polynomial stay distinct. An element
     // whose leading monomial another's divides is left out; the others'
     // tails are reduced.
     std::vector<Polynom<Coef>> dehomogenized;
-    dehomogenized.reserve(homogeneous.getSize());
-    for (unsigned k = 0; k < homogeneous.getSize(); ++k) {
+    dehomogenized.reserve(completed.size());
+    for (const Polynom<Coef>& homogeneousElement : completed) {
         Polynom<Coef> element(original);
-        for (const auto& [monomial, coefficient] : homogeneous[k].getTerms()) {
+        for (const auto& [monomial, coefficient] : homogeneousElement.getTerms()) {
             Monom lowered;
             for (const auto& [variable, exponent] : monomial.getExponents())
                 if (variable != t)
@@ -120,6 +120,24 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
     for (unsigned position = 0; position < basis.getSize(); ++position)
         result.push_back(basis[position]);
     return result;
+}
+
+// The same by the reference completion.
+template <class Coef>
+std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& polynomials,
+                                            Progress& progress, Statistics& statistics) {
+    statistics.text("reference completion", "on the homogenized system, then t = 1");
+    return homogenizedBasis(polynomials, progress, statistics,
+                            [&](const std::vector<Polynom<Coef>>& homogeneous) {
+                                Polynombasis<Coef> basis;
+                                for (const auto& polynomial : homogeneous)
+                                    basis.addPolynom(polynomial);
+                                basis = basis.makeBasis(progress, &statistics);
+                                std::vector<Polynom<Coef>> elements;
+                                for (unsigned k = 0; k < basis.getSize(); ++k)
+                                    elements.push_back(basis[k]);
+                                return elements;
+                            });
 }
 
 }  // namespace groebner

@@ -217,10 +217,18 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
     }
     if (const auto D = quotientDimension(grevlex, variables)) {
         const modular::IntegerSystem system{variables, f4::MonomialOrder::grevlex, grevlex};
-        if (const auto rational =
-                modular::rationalUnivariateRepresentation(system, polynomials, *D, request.run))
-            return solved(fromRational(*rational), request, rationalWords(*rational, request));
+        if (auto rational =
+                modular::rationalUnivariateRepresentation(system, polynomials, *D, request.run)) {
+            if (!request.representationOnly)
+                return solved(fromRational(*rational), request, rationalWords(*rational, request));
+            Solutions representation;
+            representation.representation = rationalWords(*rational, request);
+            representation.rational = std::move(rational);
+            return representation;
+        }
     }
+    if (request.representationOnly)
+        throw NoRepresentation();
     return solvedByLexBases(polynomials, variables, bases.lex, request);
 }
 

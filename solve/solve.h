@@ -7,12 +7,14 @@
 // proven; an ideal that is not radical takes reduced lex bases instead.
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "modular/integer_polynomial.h"
 #include "modular/modular_engine.h"
+#include "modular/univariate_representation.h"
 #include "solve/certified_roots.h"
 
 namespace groebner::solve {
@@ -38,11 +40,24 @@ struct SolveRequest {
     // The primes of the univariate representation: threads, seed, whether a
     // check prime replaces the proof, and where progress and figures go.
     modular::ModularRun run;
+    // The proven rational univariate representation alone, no points.
+    bool representationOnly = false;
 };
 
 struct Solutions {
     CertifiedSolutions certified;
     std::string representation;  // which exact representation served, in words
+    // With representationOnly: the representation, and no points.
+    std::optional<modular::RationalUnivariateRepresentation> rational;
+};
+
+// A system with multiple solutions asked for its rational univariate
+// representation, which it has not.
+class NoRepresentation : public std::runtime_error {
+public:
+    NoRepresentation()
+        : std::runtime_error("the system has multiple solutions (its ideal is not radical): it "
+                             "has no rational univariate representation") {}
 };
 
 // A system whose solutions are not finitely many.

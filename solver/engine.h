@@ -60,13 +60,26 @@ inline std::vector<Polynom<GMPint>> referenceBasisModulo(
                             });
 }
 
+// The sugar completion (groebner/sugar_completion.h); under an order that is
+// not graded on the homogenized system, as the reference engine does.
+template <class Coef>
+std::vector<Polynom<Coef>> sugarRouteBasis(const std::vector<Polynom<Coef>>& polynomials,
+                                           Progress& progress, Statistics& statistics) {
+    if (!completesHomogenized(polynomials))
+        return sugarBasis(polynomials, progress, &statistics);
+    return homogenizedBasis(polynomials, progress, statistics,
+                            [&](const std::vector<Polynom<Coef>>& homogeneous) {
+                                return sugarBasis(homogeneous, progress, &statistics);
+                            });
+}
+
 // The sugar completion (groebner/sugar_completion.h) over Z/prime.
 inline std::vector<Polynom<GMPint>> sugarBasisModulo(
     const std::vector<Polynom<GMPint>>& polynomials, std::uint32_t prime,
     Progress& progress, Statistics& statistics) {
     return exactBasisModulo(polynomials, prime,
                             [&](const std::vector<Polynom<ModInt>>& images) {
-                                return sugarBasis(images, progress, &statistics);
+                                return sugarRouteBasis(images, progress, statistics);
                             });
 }
 
@@ -105,6 +118,25 @@ inline std::vector<Polynom<GMPint>> f4BasisModulo(
     return result;
 }
 
+// Under an order that is not graded the modular engine goes through the
+// grevlex basis and a change of order, whose proof on few terms of degree in
+// the hundreds or thousands costs far more than the sugar completion of the
+// homogenized system: `x^1400 -1`, `x*y -1` under lex took 63 s (53.9 s
+// proving the changed basis) against 0.7 s, `x^1000 -2`, `y^2 -x` 41 s
+// against 0.3 s. So such inputs take it from a quarter of the width at which
+// any order does, with the same measure against the input's terms.
+inline constexpr const char* tooSparseForChangeOfOrderRoute =
+    "degrees too high against the few terms for a change of order: by the sugar completion";
+
+inline bool sparseForChangeOfOrder(const modular::InputShape& shape, const MonomialOrder& order) {
+    constexpr std::uint64_t freeWidth = std::uint64_t{1} << 18;
+    constexpr std::uint64_t widthPerTerm = std::uint64_t{1} << 16;
+    if (order.isGraded() || shape.homogeneous)
+        return false;
+    const std::uint64_t width = modular::matrixWidthEstimate(shape, true);
+    return width > freeWidth && width / widthPerTerm > shape.terms;
+}
+
 // The modular engine; the sugar completion for an input too wide for F4's
 // matrices; or nothing when the reference engine is the better route.
 inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
@@ -120,10 +152,14 @@ inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
     if (const auto reason = modular::exactRouteReason(shape, !shape.homogeneous)) {
         if (std::string_view(*reason) == modular::tooWideForF4Reason) {
             statistics.text("exact route", tooWideForF4Route);
-            return sugarBasis(polynomials, progress, &statistics);
+            return sugarRouteBasis(polynomials, progress, statistics);
         }
         statistics.text("exact route", *reason);
         return std::nullopt;
+    }
+    if (sparseForChangeOfOrder(shape, order.monomialOrder())) {
+        statistics.text("exact route", tooSparseForChangeOfOrderRoute);
+        return sugarRouteBasis(polynomials, progress, statistics);
     }
     ExactForm form = toExactForm(polynomials, order.monomialOrder(), std::move(used));
     statistics.set("threads", modular::threadCount(options.threads));

@@ -445,6 +445,7 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
         request.digits = solveOptions.digits;
         request.complex = solveOptions.complex;
         request.names = solveOptions.names;
+        request.representationOnly = solveOptions.representationOnly;
         request.run.threads = options.threads;
         request.run.probabilistic = options.probabilistic;
         request.run.seed = options.seed ? *options.seed : modular::entropySeed();
@@ -455,8 +456,24 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
             solutions = solve::solve(input, variables, bases, request);
         } catch (const solve::InfinitelyManySolutions& error) {
             throw InfinitelyManySolutions(error.what());
+        } catch (const solve::NoRepresentation& error) {
+            throw NoRepresentation(error.what());
         }
         reports.progress.finish();
+        if (solutions.rational) {
+            const auto decimals = [](const std::vector<mpz_class>& integers) {
+                std::vector<std::string> text;
+                for (const mpz_class& c : integers)
+                    text.push_back(c.get_str());
+                return text;
+            };
+            RationalUnivariateRepresentation& rational = result.rational.emplace();
+            rational.form = solutions.rational->form;
+            rational.eliminant = decimals(solutions.rational->eliminant);
+            for (const auto& numerator : solutions.rational->numerators)
+                rational.numerators.push_back(decimals(numerator));
+            rational.denominators = decimals(solutions.rational->denominators);
+        }
         reports.statistics.text("solutions from", solutions.representation);
         reports.statistics.set("solutions written",
                                static_cast<std::int64_t>(solutions.certified.points.size()));

@@ -232,6 +232,18 @@ struct SolveOptions {
     // The variables' names, for the description of the representation; by
     // default x1, x2, ...
     std::vector<std::string> names;
+    // The proven rational univariate representation instead of the points.
+    bool representationOnly = false;
+};
+
+// The solutions as the roots t of q with x_v = n_v(t) / (d_v q'(t)), for the
+// linear form t = sum form[v] x_v, which takes a different value at each
+// solution; integers in decimal, polynomials from degree 0 up.
+struct RationalUnivariateRepresentation {
+    std::vector<long> form;
+    std::vector<std::string> eliminant;                // q, squarefree
+    std::vector<std::vector<std::string>> numerators;  // n_v
+    std::vector<std::string> denominators;             // d_v
 };
 
 struct Solutions {
@@ -242,6 +254,15 @@ struct Solutions {
     std::vector<std::vector<std::string>> points;
     std::string representation;  // which exact representation served, in words
     long precisionBits = 0;      // of the last refinement
+    // With SolveOptions::representationOnly, instead of the points.
+    std::optional<RationalUnivariateRepresentation> rational;
+};
+
+// A system with multiple solutions asked for its rational univariate
+// representation, which it has not.
+class NoRepresentation : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // A system whose solutions are not finitely many.

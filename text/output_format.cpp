@@ -16,13 +16,14 @@ namespace groebner {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 6> formats{{
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 7> formats{{
     {"plain", OutputFormat::plain},
     {"input", OutputFormat::input},
     {"json", OutputFormat::json},
     {"singular", OutputFormat::singular},
     {"m2", OutputFormat::m2},
     {"sympy", OutputFormat::sympy},
+    {"rur", OutputFormat::rur},
 }};
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -156,7 +157,7 @@ std::string jsonStatistics(const Statistics& statistics) {
 
 }  // namespace
 
-const char* const outputFormatNames = "plain, input, json, singular, m2 or sympy";
+const char* const outputFormatNames = "plain, input, json, singular, m2, sympy or rur";
 
 std::optional<OutputFormat> outputFormatNamed(std::string_view name) {
     for (const auto& [known, format] : formats)
@@ -230,6 +231,7 @@ FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& 
     switch (format) {
     case OutputFormat::plain:
     case OutputFormat::input:
+    case OutputFormat::rur:  // never a basis: only --solve writes it
         frame.before = std::string(ring.order.input) + '\n' + std::to_string(vars.getSize()) + '\n';
         for (unsigned index = 0; index < vars.getSize(); ++index)
             frame.before += vars.getVar(index) + '\n';

@@ -19,12 +19,14 @@
 
 namespace groebner {
 
-enum class OutputFormat { plain, input, json, singular, m2, sympy };
+// rur: the rational univariate representation that --solve proves, in
+// place of its points.
+enum class OutputFormat { plain, input, json, singular, m2, sympy, rur };
 
 // The format of that name, or nothing for an unknown one.
 std::optional<OutputFormat> outputFormatNamed(std::string_view name);
 
-// "plain, input, json, singular, m2 or sympy", for messages and the help.
+// "plain, input, json, singular, m2, sympy or rur", for messages and the help.
 extern const char* const outputFormatNames;
 
 // A JSON string of the text: quotes, backslashes and control bytes escaped.

@@ -40,8 +40,8 @@ def _order_name(order):
     """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list;
     blocks as the first line of an input file writes them, 'grevlex(2),lex(1)'."""
     if type(order).__name__ == "ProductOrder":
-        raise ValueError("order: SymPy's ProductOrder is not supported yet: give one order, "
-                         "'lex', 'grlex' or 'grevlex', over all the generators")
+        raise ValueError("order: SymPy's ProductOrder is not taken: write its blocks as a "
+                         "string, such as order='grevlex(2),lex(1)'")
     if hasattr(order, "alias"):  # sympy.polys.orderings.lex and the like
         order = order.alias
     if isinstance(order, str):
@@ -50,8 +50,8 @@ def _order_name(order):
         raise ValueError("unknown monomial order %r: it is lex, grlex or grevlex, or blocks "
                          "such as 'grevlex(2),lex(1)'" % (order,))
     if not isinstance(order, (list, tuple)):
-        raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex' or 'grevlex'"
-                        % (order,))
+        raise TypeError("order: %r is not a monomial order: give 'lex', 'grlex', 'grevlex' "
+                        "or blocks such as 'grevlex(2),lex(1)'" % (order,))
     if len(order) == 1:
         kind = order[0][0] if isinstance(order[0], (tuple, list)) else order[0]
         return _order_name(kind)

@@ -253,7 +253,8 @@ REFUSED = [
     (lambda: groebner.groebner([x**(2**40) - 1, y - 1], x, y),
      ["F[0], column 3: error", "exponent is larger than 2147483647"]),
     (lambda: groebner.groebner([x], x, order=sympy.polys.orderings.ProductOrder(
-        (sympy.grevlex, lambda m: m[:1]), (sympy.lex, lambda m: m[1:]))), ["ProductOrder"]),
+        (sympy.grevlex, lambda m: m[:1]), (sympy.lex, lambda m: m[1:]))),
+     ["ProductOrder", "grevlex(2),lex(1)"]),
 ]
 
 

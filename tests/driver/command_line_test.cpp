@@ -137,7 +137,7 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAndStatus2) {
         {{"--threads", "4097"}, "--threads: '4097' is not a number of threads from 1 to 4096"},
         {{"--threads", "two"}, "--threads: 'two' is not a number of threads from 1 to 4096"},
         {{"--format", "latex"},
-         "--format: unknown format 'latex': it is plain, input, json, singular, m2 or sympy"},
+         "--format: unknown format 'latex': it is plain, input, json, singular, m2, sympy or rur"},
         {{"--format"}, "--format needs a value"},
         {{"--digits", "20"}, "--digits goes with --solve"},
         {{"--solve", "--digits", "0"},

@@ -234,6 +234,7 @@ void sparseInputAgrees(LineReader& reader, const std::string& what, const std::s
 TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
     const char* const tooWide = tooWideForF4Route;
     const char* const monomials = "monomials only";
+    const char* const changeOfOrder = tooSparseForChangeOfOrderRoute;
     struct Case {
         const char* what;
         std::string text;
@@ -249,6 +250,10 @@ TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
          "lex\n2\nx\ny\n2\nx^1500 -y^3\nx^2*y^2 -1\n", tooWide, true},
         {"three variables under lex", "lex\n3\nx\ny\nz\n3\nx^1500 -1\nx*y -z\ny^2*z -x\n",
          tooWide, true},
+        {"a binomial of degree 1000 under lex, too sparse for a change of order",
+         "lex\n2\nx\ny\n2\nx^1000 -2\ny^2 -x\n", changeOfOrder, false},
+        {"a trinomial of degree 1065 under lex, homogenized for the sugar completion",
+         "lex\n2\nx\ny\n2\n4x^1062*y^3 +2x^6 -3y^5\nx^6*y^3 -2y^6\n", changeOfOrder, false},
         {"monomials, already minimal", "lex\n2\nx\ny\n3\nx^75\ny^75\nx^74*y^74\n", monomials,
          false},
         {"monomials, some redundant, scaled, repeated",

@@ -192,6 +192,34 @@ TEST(Solve, AFormThatFailsIsFollowedByTheNext) {
     EXPECT_EQ(outcome.err.find("the separating form u = y "), std::string::npos) << outcome.err;
 }
 
+// --format rur writes the proven representation; a system with multiple
+// solutions has none (an error, the output untouched), and the format goes
+// with --solve alone.
+TEST(Solve, TheRepresentationItselfIsWrittenOrRefused) {
+    struct Case {
+        const char* input;
+        std::vector<std::string> options;
+        int status;
+        const char* output;  // the output file afterwards
+    };
+    const std::vector<Case> table = {
+        {"x^2 +y^2 -4|x*y -1", {"--solve", "--format", "rur"}, 0,
+         "rur\nvariables x y\nform 0 1\nq 1 0 -4 0 1\nx 1 -8 0 4\ny 1 -4 0 8\n"},
+        {"x^2|x*y|y^2", {"--solve", "--format", "rur"}, 1, "previous\n"},
+        {"x^2 +y^2 -4|x*y -1", {"--format", "rur"}, 2, "previous\n"},
+    };
+    for (const Case& test : table) {
+        SCOPED_TRACE(std::string(test.input) + " " + test.options.back());
+        Scratch scratch;
+        SolveCase solveCase{"", test.input, {}, ""};
+        writeFile(scratch.work() / "input", inputOf(solveCase));
+        writeFile(scratch.work() / "output", "previous\n");
+        const Outcome outcome = runProgramIn(scratch.work(), invocation(test.options));
+        EXPECT_EQ(outcome.status, test.status) << outcome.err;
+        EXPECT_EQ(contentOf(scratch.work() / "output"), test.output);
+    }
+}
+
 std::optional<std::string> pythonWithSympy() {
     for (const char* python : {"/usr/bin/python3", "python3"}) {
         const std::string probe =
