@@ -23,7 +23,8 @@ public:
 
     // The zero polynomial under the order.
     explicit Polynom(MonomLess order) : terms(std::move(order)) {}
-    // A zero polynomial without an order, only to be assigned to.
+    // A zero polynomial without an order: it takes one when assigned, or when
+    // a polynomial is added to it or subtracted from it.
     Polynom() = default;
 
     // The order of the terms.
