@@ -41,6 +41,33 @@ MonomialOrder MonomialOrder::ofBlocks(std::vector<Block> blocks) {
     return order;
 }
 
+MonomialOrder MonomialOrder::weighted(std::vector<std::uint32_t> weights,
+                                      const MonomialOrder& tie) {
+    if (!tie.weights_.empty() || tie.degreeFirst_)
+        throw std::invalid_argument("the tie order of weights has no weights of its own");
+    std::uint64_t sum = 0;
+    for (const std::uint32_t weight : weights)
+        sum += weight;
+    if (weights.empty() || sum > maxWeightSum)
+        throw std::invalid_argument("the weights of a monomial order sum to at most 2^32 - 1");
+    MonomialOrder order = tie;
+    order.weights_ = std::move(weights);
+    return order;
+}
+
+MonomialOrder MonomialOrder::withoutWeights() const {
+    MonomialOrder order = *this;
+    order.weights_.clear();
+    return order;
+}
+
+bool MonomialOrder::isGraded() const {
+    // Weights that differ rank some monomial of lower degree above one of
+    // higher; equal weights on fewer than all variables do too, and the
+    // variable count is not known here, so any weights count as not graded.
+    return degreeFirst_ || (blocks_.empty() && kind_ != Kind::lex && weights_.empty());
+}
+
 std::vector<MonomialOrder::Block> MonomialOrder::blocks(unsigned variables) const {
     if (blocks_.empty())
         return {Block{kind_, variables}};
@@ -54,7 +81,7 @@ MonomialOrder MonomialOrder::homogenized(unsigned variables) const {
         return grevlex;  // t last: the smallest exponent of t wins
     if (degreeFirst_)
         return *this;
-    MonomialOrder order(kind_);
+    MonomialOrder order = *this;  // the weights, if any, stay first after the degree
     order.blocks_ = blocks(variables);
     order.degreeFirst_ = true;
     return order;
@@ -87,11 +114,26 @@ MonomialOrder MonomialOrder::restricted(const std::vector<bool>& kept) const {
         order.blocks_ = order.blocks(static_cast<unsigned>(count));
         order.degreeFirst_ = true;
     }
+    for (std::size_t v = 0; v < weights_.size() && v < kept.size(); ++v)
+        if (kept[v])
+            order.weights_.push_back(weights_[v]);
     return order;
+}
+
+std::string MonomialOrder::weightList() const {
+    std::string text;
+    for (std::size_t v = 0; v < weights_.size(); ++v) {
+        if (v > 0)
+            text += ',';
+        text += std::to_string(weights_[v]);
+    }
+    return text;
 }
 
 std::string MonomialOrder::name() const {
     std::string text = degreeFirst_ ? "degree," : "";
+    if (!weights_.empty())
+        text.append("weights(").append(weightList()).append("),");
     if (blocks_.empty())
         return text + kindName(kind_);
     for (std::size_t k = 0; k < blocks_.size(); ++k) {

@@ -1,6 +1,10 @@
 #pragma once
 // MonomialOrder: the monomial order of a run as a value, a sequence of blocks
-// over runs of consecutive variables, each lex, grlex or grevlex. Its compare
+// over runs of consecutive variables, each lex, grlex or grevlex, after an
+// optional weighted degree (non-negative integer weights, one per variable)
+// that is compared before them. A zero weight leaves its variable to the
+// blocks, which are a monomial order themselves: with any weights the whole is
+// one, and so a well-order. Its compare
 // on plain exponent vectors is the definition of the order; every engine's
 // fast form (the packed keys of F4, the reference engine's comparators, the
 // exact ring of the proof) derives from it. Variable 0 is the greatest.
@@ -35,6 +39,21 @@ public:
     // block is the plain order of its kind.
     static MonomialOrder ofBlocks(std::vector<Block> blocks);
 
+    // The weighted degree by `weights` (one per variable, their sum at most
+    // maxWeightSum, at least one weight) first, ties broken by `tie`, an order
+    // without weights of its own and not degree-first.
+    static MonomialOrder weighted(std::vector<std::uint32_t> weights, const MonomialOrder& tie);
+    // The largest sum of the weights: a weighted degree of exponents below
+    // 2^32 then fits in 64 bits.
+    static constexpr std::uint64_t maxWeightSum = 0xffffffffu;
+
+    // The weights compared first, or none.
+    const std::vector<std::uint32_t>& weights() const { return weights_; }
+    // The weights as line 1 lists them, "1,2,1".
+    std::string weightList() const;
+    // This order without its weights: the order that breaks their ties.
+    MonomialOrder withoutWeights() const;
+
     // The order for the system homogenized by a new smallest variable t:
     // total degree first, then this order on the `variables` original ones
     // (t is then fixed by the others). It keeps the leading monomials when
@@ -57,6 +76,9 @@ public:
         if (degreeFirst_)
             if (const int byDegree = compareDegree(a, b, 0, variables))
                 return byDegree;
+        if (!weights_.empty())
+            if (const int byWeight = compareWeighted(a, b, variables))
+                return byWeight;
         if (blocks_.empty())
             return compareBlock(kind_, a, b, 0, variables);
         unsigned first = 0;
@@ -71,20 +93,27 @@ public:
 
     // One block over all variables, with no degree comparison before it: the
     // three orders that most of the engines have fast forms for.
-    bool isPlain() const { return blocks_.empty() && !degreeFirst_; }
+    bool isPlain() const { return blocks_.empty() && !degreeFirst_ && weights_.empty(); }
     // The kind of a plain order.
     Kind plainKind() const { return kind_; }
     // Total degree first (the homogenized orders).
     bool degreeFirst() const { return degreeFirst_; }
     // Whether a monomial of higher total degree is always the greater.
-    bool isGraded() const {
-        return degreeFirst_ || (blocks_.empty() && kind_ != Kind::lex);
-    }
+    bool isGraded() const;
 
-    // As line 1 of the input writes it: "grevlex", "grevlex(2),lex(3)".
+    // As line 1 of the input writes it: "grevlex", "grevlex(2),lex(3)",
+    // "weights(1,2,1),grevlex".
     std::string name() const;
 
-    bool operator==(const MonomialOrder&) const = default;
+    bool operator==(const MonomialOrder& other) const {
+        // Element by element: GCC 12 warns falsely of the memcmp that the
+        // comparison of two vectors of integers becomes (-Wnonnull).
+        const auto same = [](std::uint32_t a, std::uint32_t b) { return a == b; };
+        return kind_ == other.kind_ && blocks_ == other.blocks_ &&
+               degreeFirst_ == other.degreeFirst_ &&
+               std::equal(weights_.begin(), weights_.end(), other.weights_.begin(),
+                          other.weights_.end(), same);
+    }
 
 private:
     template <class Exponent>
@@ -94,6 +123,20 @@ private:
         for (unsigned v = first; v < end; ++v) {
             left += a[v];
             right += b[v];
+        }
+        return left < right ? -1 : (left > right ? 1 : 0);
+    }
+
+    // Variables beyond the weights weigh nothing; the sums fit, as the sum of
+    // the weights is at most maxWeightSum.
+    template <class Exponent>
+    int compareWeighted(const Exponent* a, const Exponent* b, unsigned variables) const {
+        std::uint64_t left = 0;
+        std::uint64_t right = 0;
+        const auto end = std::min<std::size_t>(variables, weights_.size());
+        for (std::size_t v = 0; v < end; ++v) {
+            left += std::uint64_t{weights_[v]} * a[v];
+            right += std::uint64_t{weights_[v]} * b[v];
         }
         return left < right ? -1 : (left > right ? 1 : 0);
     }
@@ -121,6 +164,7 @@ private:
     Kind kind_ = Kind::grevlex;
     std::vector<Block> blocks_;  // empty: one block of kind_ over all variables
     bool degreeFirst_ = false;
+    std::vector<std::uint32_t> weights_;  // empty: no weighted degree
 };
 
 inline constexpr MonomialOrder MonomialOrder::lex{MonomialOrder::Kind::lex};

@@ -19,18 +19,20 @@ trap 'rm -rf "$scratch"' EXIT
 inputs=$root/bench/inputs
 
 # An input file with its first polynomial squared: a zero-dimensional ideal
-# that is not radical.
+# that is not radical (SymPy expands the square).
 squared_first() {
     python3 - "$1" <<'PY'
 import sys
 lines = open(sys.argv[1]).read().split("\n")
 first = 2 + int(lines[1]) + 1  # the order, the count, the names, the count
-lines[first] = "(" + lines[first] + ")^2"
+# Expanded, in the syntax bench/singular_peer.py reads as well.
+import re
+import sympy
+text = re.sub(r"(\d)([A-Za-z])", r"\1*\2", lines[first]).replace("^", "**")
+square = sympy.expand(sympy.sympify(text) ** 2)
+lines[first] = str(square).replace("**", "^")
 print("\n".join(lines), end="")
 PY
-}
-         !declared && /^[0-9]+$/ { declared = 1; seen = $1 + 1; print; next }
-         counted && !done { print "(" $0 ")^2"; done = 1; next } { print }' "$1"
 }
 
 # operation|input|the other ideal's lines (\n between them)

@@ -23,6 +23,7 @@ inline solver::System librarySystem(const std::vector<Polynom<GMPint>>& polynomi
     solver::System system;
     system.variables = variables;
     system.order = solver::libraryOrder(order, variables);
+    system.weights = order.weights();
     system.polynomials = solver::plainPolynomials(polynomials);
     return system;
 }
@@ -43,7 +44,9 @@ inline solver::System keptSystem(const std::vector<Polynom<GMPint>>& polynomials
     }
     solver::System system;
     system.variables = count;
-    system.order = solver::libraryOrder(order.restricted(kept), count);
+    const MonomialOrder restricted = order.restricted(kept);
+    system.order = solver::libraryOrder(restricted, count);
+    system.weights = restricted.weights();
     for (const auto& polynomial : polynomials) {
         solver::Polynomial plain = solver::plainPolynomial(polynomial);
         for (solver::Term& term : plain)

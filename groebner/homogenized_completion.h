@@ -67,6 +67,7 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
     for (const MonomialOrder::Block& block : order.blocks(t))
         covered += block.count;
     t = std::max(t, covered);
+    t = std::max(t, static_cast<std::uint32_t>(order.weights().size()));  // t weighs nothing
     const MonomLess homogenized(order.homogenized(t));
     const MonomLess original(order);
 

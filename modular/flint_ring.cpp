@@ -14,7 +14,8 @@ constexpr unsigned noVariable = UINT32_MAX;
 }  // namespace
 
 // The weights that make FLINT's lex on (weights, exponents) compare as the
-// order: total degree first if the order does; then per block, a lex block
+// order: total degree first if the order does; then the weighted degree if
+// the order has weights; then per block, a lex block
 // its exponents one by one, a grlex block its degree and then its exponents
 // but the last, and a grevlex block over x_1 .. x_m its degree D and then
 // D - e_m, D - e_(m-1), ..., D - e_2 (the larger, the smaller that exponent).
@@ -32,6 +33,11 @@ FlintRing::FlintRing(unsigned variables, f4::MonomialOrder order) : variables_(v
     } else {
         if (order.degreeFirst())
             weights_.push_back({0, variables, noVariable});
+        orderWeights_ = order.weights();
+        if (!orderWeights_.empty()) {
+            orderWeights_.resize(variables, 0);  // variables beyond the weights weigh nothing
+            weights_.push_back({0, variables, noVariable, true});
+        }
         std::size_t decisive = weights_.size();  // up to the last sum of several
         unsigned first = 0;
         for (const auto& block : order.blocks(variables)) {
@@ -86,7 +92,8 @@ void FlintRing::flintExponents(ulong* result, const std::uint32_t* exponents) co
         ulong sum = 0;
         for (unsigned v = weights_[w].first; v < weights_[w].end; ++v)
             if (v != weights_[w].minus)
-                sum += exponents[v];
+                sum += weights_[w].weighted ? static_cast<ulong>(orderWeights_[v]) * exponents[v]
+                                            : exponents[v];
         result[w] = sum;
     }
     for (unsigned v = 0; v < variables_; ++v)

@@ -46,13 +46,16 @@ private:
 
     unsigned variables_;
     // The weight variables, FLINT's first: each the sum of the exponents of
-    // the engine's variables [first, end), minus the one of `minus` (or none).
+    // the engine's variables [first, end), minus the one of `minus` (or none),
+    // each exponent times the order's weight of its variable when `weighted`.
     struct Weight {
         unsigned first;
         unsigned end;
         unsigned minus;
+        bool weighted = false;
     };
     std::vector<Weight> weights_;
+    std::vector<std::uint32_t> orderWeights_;  // the order's weights, if any
     fmpz_mpoly_ctx_t context_;
 };
 

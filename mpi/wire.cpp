@@ -57,13 +57,17 @@ void Writer::text(const std::string& value) {
 
 namespace {
 
-// A degree-first order is a block order homogenized over the variables its
-// blocks cover (further variables are compared lexicographically).
-MonomialOrder orderOf(std::vector<MonomialOrder::Block> blocks, bool degreeFirst) {
+// A degree-first order is a block order, after its weights if any,
+// homogenized over the variables its blocks cover (further variables are
+// compared lexicographically).
+MonomialOrder orderOf(std::vector<MonomialOrder::Block> blocks,
+                      std::vector<std::uint32_t> weights, bool degreeFirst) {
     unsigned covered = 0;
     for (const auto& block : blocks)
         covered += block.count;
-    const MonomialOrder order = MonomialOrder::ofBlocks(std::move(blocks));
+    MonomialOrder order = MonomialOrder::ofBlocks(std::move(blocks));
+    if (!weights.empty())
+        order = MonomialOrder::weighted(std::move(weights), order);
     return degreeFirst ? order.homogenized(covered) : order;
 }
 
@@ -71,9 +75,12 @@ MonomialOrder orderOf(std::vector<MonomialOrder::Block> blocks, bool degreeFirst
 
 void Writer::order(const MonomialOrder& order, unsigned variables) {
     const auto blocks = order.blocks(variables);
-    if (orderOf(blocks, order.degreeFirst()) != order)
+    if (orderOf(blocks, order.weights(), order.degreeFirst()) != order)
         throw std::logic_error("wire: an order that its blocks do not describe");
     word(order.degreeFirst());
+    word(order.weights().size());
+    for (const std::uint32_t weight : order.weights())
+        word(weight);
     word(blocks.size());
     for (const auto& block : blocks) {
         word(static_cast<std::uint64_t>(block.kind));
@@ -154,12 +161,15 @@ std::string Reader::text() {
 
 MonomialOrder Reader::order() {
     const bool degreeFirst = word() != 0;
+    std::vector<std::uint32_t> weights(word());
+    for (auto& weight : weights)
+        weight = static_cast<std::uint32_t>(word());
     std::vector<MonomialOrder::Block> blocks(word());
     for (auto& block : blocks) {
         block.kind = static_cast<MonomialOrder::Kind>(word());
         block.count = static_cast<unsigned>(word());
     }
-    return orderOf(std::move(blocks), degreeFirst);
+    return orderOf(std::move(blocks), std::move(weights), degreeFirst);
 }
 
 modular::IntegerSystem Reader::system() {

@@ -60,6 +60,10 @@ Result eliminate(const System& system, const std::vector<std::size_t>& variables
             kept[v] = true;
         }
     const auto keptCount = static_cast<unsigned>(count - removed);
+    // The elimination order would need the weights inside its second block,
+    // after the eliminated variables; an order holds them only first.
+    if (removed > 0)
+        refuseWeights(system, "eliminate");
     std::vector<::groebner::MonomialOrder::Block> blocks;
     if (removed > 0)
         blocks.push_back({::groebner::MonomialOrder::Kind::grevlex, removed});
@@ -72,6 +76,7 @@ Result eliminate(const System& system, const std::vector<std::size_t>& variables
     System elimination;
     elimination.variables = count;
     elimination.order = libraryOrder(order, count);
+    elimination.weights = system.weights;  // none when a variable is eliminated
     elimination.polynomials.reserve(system.polynomials.size());
     for (const Polynomial& polynomial : system.polynomials)
         elimination.polynomials.push_back(renumbered(polynomial, newIndex));

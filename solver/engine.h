@@ -3,6 +3,7 @@
 // and gives the reduced Gröbner basis, primitive and sorted ascending, or over
 // Z/p monic with coefficients in 0 .. p-1.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -61,11 +62,16 @@ inline std::vector<Polynom<GMPint>> referenceBasisModulo(
 }
 
 // The sugar completion (groebner/sugar_completion.h); under an order that is
-// not graded on the homogenized system, as the reference engine does.
+// not graded on the homogenized system, as the reference engine does, unless
+// every input is a binomial: then every S-polynomial and remainder is one
+// too, no cancellation grows the coefficients, and the homogenized system
+// only adds elements (x^1400 -1, x*y -1 under lex: 0.03 s against 0.6 s).
 template <class Coef>
 std::vector<Polynom<Coef>> sugarRouteBasis(const std::vector<Polynom<Coef>>& polynomials,
                                            Progress& progress, Statistics& statistics) {
-    if (!completesHomogenized(polynomials))
+    const bool binomials = std::all_of(polynomials.begin(), polynomials.end(),
+                                       [](const auto& p) { return p.getTerms().size() <= 2; });
+    if (binomials || !completesHomogenized(polynomials))
         return sugarBasis(polynomials, progress, &statistics);
     return homogenizedBasis(polynomials, progress, statistics,
                             [&](const std::vector<Polynom<Coef>>& homogeneous) {

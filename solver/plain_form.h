@@ -147,6 +147,11 @@ std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient>>
 // Throws InvalidInput for a system or options that the library cannot take.
 void checkOptions(const System& system, const Options& options);
 
+// Throws InvalidInput, naming the operation, for a system whose order has
+// weights: the operation's own orders (an elimination order, a new variable
+// after the system's) would need the weights inside a block.
+void refuseWeights(const System& system, const char* operation);
+
 // The system of the saturation by f: a new last variable u, a last block
 // lex(1) for it, and 1 - u·f among the polynomials; its part free of u is the
 // saturation. Throws InvalidInput for an f that names a variable outside the

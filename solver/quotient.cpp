@@ -71,6 +71,7 @@ bool vanishes(const Polynom<GMPint>& polynomial, const Options& options) {
 Result quotient(const System& system, const std::vector<Polynomial>& divisors,
                 const Options& options) {
     checkOptions(system, options);
+    refuseWeights(system, "quotient");
     const MonomLess order(engineOrder(system.order));
     std::optional<Result> result;
     for (const auto& g :

@@ -93,7 +93,8 @@ Coefficients squarefreePart(const Coefficients& f, const Options& options) {
 
 Result radical(const System& system, const Options& options) {
     checkOptions(system, options);
-    System enlarged = system;
+    refuseWeights(system, "radical");
+    std::vector<Polynomial> parts;
     for (std::size_t v = 0; v < system.variables; ++v) {
         std::vector<std::size_t> others;
         for (std::size_t u = 0; u < system.variables; ++u)
@@ -112,8 +113,21 @@ Result radical(const System& system, const Options& options) {
             coefficientsOf(integerPolynomial(eliminant.basis.front(), order, 0, 1, 0));
         const Coefficients part = squarefreePart(f, options);
         if (part.size() < f.size())  // else squarefree already, in I
-            enlarged.polynomials.push_back(polynomialIn(static_cast<std::uint32_t>(v), part));
+            parts.push_back(polynomialIn(static_cast<std::uint32_t>(v), part));
     }
+    if (parts.empty())
+        return reducedBasis(system, options);
+    // The parts enter as their normal forms modulo I, which generate the
+    // same ideal with I and stay below its staircase: the univariate parts
+    // themselves, of the degree of the eliminants, make the last basis (its
+    // proof above all) far costlier.
+    const NormalForms forms = normalForms(system, parts, options);
+    if (forms.cancelled)
+        return Result{Outcome::cancelled, {}};
+    System enlarged = system;
+    for (const Polynomial& form : forms.forms)
+        if (!form.empty())
+            enlarged.polynomials.push_back(form);
     return reducedBasis(enlarged, options);
 }
 

@@ -30,6 +30,8 @@ System saturationSystem(const System& system, const Polynomial& f) {
     System saturation = system;
     saturation.variables = system.variables + 1;
     saturation.order.push_back({OrderKind::lex, 1});
+    if (!saturation.weights.empty())
+        saturation.weights.push_back(0);
     Polynomial oneMinusUf;
     oneMinusUf.reserve(f.size() + 1);
     for (std::size_t t = 0; t < f.size(); ++t) {

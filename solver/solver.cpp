@@ -108,6 +108,30 @@ MonomialOrder libraryOrder(const ::groebner::MonomialOrder& order, std::size_t v
     return blocks;
 }
 
+namespace {
+
+void checkWeights(const System& system) {
+    if (system.weights.empty())
+        return;
+    if (system.weights.size() != system.variables)
+        throw InvalidInput("the order has " + std::to_string(system.weights.size()) +
+                           " weights, the system has " + std::to_string(system.variables) +
+                           " variables");
+    std::uint64_t sum = 0;
+    for (const std::uint32_t weight : system.weights)
+        sum += weight;
+    if (sum > ::groebner::MonomialOrder::maxWeightSum)
+        throw InvalidInput("the weights sum to more than 4294967295");
+}
+
+}  // namespace
+
+void refuseWeights(const System& system, const char* operation) {
+    if (!system.weights.empty())
+        throw InvalidInput(std::string(operation) +
+                           ": an order with weights is not supported here yet: give a block order");
+}
+
 void checkOptions(const System& system, const Options& options) {
     if (system.order.empty())
         throw InvalidInput("no monomial order: give at least one block, lex, grlex or grevlex");
@@ -122,6 +146,7 @@ void checkOptions(const System& system, const Options& options) {
                            " variables, the system has " + std::to_string(system.variables));
     if (system.variables > Monom::maxPower)
         throw InvalidInput("too many variables: " + std::to_string(system.variables));
+    checkWeights(system);
     if (options.modulus && !PrimeField::isSupported(*options.modulus))
         throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
                            " is not a prime from 2 to 2147483647");
@@ -175,7 +200,12 @@ private:
 };
 
 // The engines' order of the system's polynomials.
-MonomLess orderOf(const System& system) { return MonomLess(engineOrder(system.order)); }
+MonomLess orderOf(const System& system) {
+    const ::groebner::MonomialOrder blocks = engineOrder(system.order);
+    if (system.weights.empty())
+        return MonomLess(blocks);
+    return MonomLess(::groebner::MonomialOrder::weighted(system.weights, blocks));
+}
 
 // Runs compute(options) with the caller's cancellation watched; false when it
 // was cancelled. Threads that could not be started are counted in the

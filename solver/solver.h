@@ -64,6 +64,10 @@ struct System {
     std::size_t variables = 0;
     MonomialOrder order;
     std::vector<Polynomial> polynomials;
+    // When given, one non-negative weight per variable, their sum at most
+    // 2^32 - 1: the weighted degree is compared first and the blocks of
+    // `order` break its ties.
+    std::vector<std::uint32_t> weights = {};  // "= {}": a client's brace list may leave it out
 };
 
 enum class Engine {

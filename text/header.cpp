@@ -127,6 +127,44 @@ std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text) {
     }
 }
 
+std::size_t parseWeights(std::string_view text, std::vector<std::uint32_t>& weights) {
+    constexpr std::string_view opening = "weights(";
+    if (text.substr(0, opening.size()) != opening)
+        throw TextError(1, "expected \"weights(\" and the weights");
+    std::size_t p = opening.size();
+    std::uint64_t sum = 0;
+    for (;;) {
+        p = skipBlanks(text, p);
+        const std::size_t digits = p;
+        std::uint64_t weight = 0;
+        for (; p < text.size() && isDigit(text[p]); ++p) {
+            weight = weight * 10 + static_cast<std::uint64_t>(text[p] - '0');
+            if (sum + weight > MonomialOrder::maxWeightSum)
+                throw TextError(digits + 1, "the weights sum to more than 4294967295");
+        }
+        if (p == digits)
+            throw TextError(p + 1, "expected a weight, a non-negative integer, found " +
+                                       describeCharacterAt(text, p));
+        sum += weight;
+        weights.push_back(static_cast<std::uint32_t>(weight));
+        p = skipBlanks(text, p);
+        if (p < text.size() && text[p] == ',') {
+            ++p;
+            continue;
+        }
+        if (p >= text.size() || text[p] != ')')
+            throw TextError(p + 1, "expected ',' and the next weight, or ')', found " +
+                                       describeCharacterAt(text, p));
+        ++p;
+        break;
+    }
+    if (p >= text.size() || text[p] != ',')
+        throw TextError(p + 1, "expected ',' and the order that breaks the ties of the weights "
+                               "(lex, grlex, grevlex or blocks), found " +
+                                   describeCharacterAt(text, p));
+    return skipBlanks(text, p + 1);
+}
+
 std::string_view orderLineRead(std::string_view line) {
     line = detail::withoutTrailingBlanks(line);
     static constexpr std::pair<std::string_view, std::string_view> exact[] = {

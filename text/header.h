@@ -23,6 +23,13 @@ namespace groebner {
 // fault.
 std::vector<MonomialOrder::Block> parseBlockOrder(std::string_view text);
 
+// Reads the weights at the start of line 1, "weights(1,2,1),grevlex": the
+// non-negative integer weights, one per variable, separated by commas, their
+// sum at most 4294967295, then a comma and the order that breaks their ties.
+// Returns the position where that order starts (blanks after the comma
+// skipped). Throws a TextError at the column of the first fault.
+std::size_t parseWeights(std::string_view text, std::vector<std::uint32_t>& weights);
+
 // Line 1 as the default reading takes it: without the blanks and tabs at its
 // end, and a name that other systems give a plain order (Singular's dp, Dp
 // and lp; degrevlex, deglex, Lex, GRevLex and the like in any case) replaced

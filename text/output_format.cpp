@@ -166,12 +166,40 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+// Weights, then the order that breaks their ties: Singular's
+// (a(1,2,1),dp), Macaulay2's {Weights => {1,2,1}, GRevLex => 3}. SymPy's
+// groebner takes no such order.
+OrderNames weightedOrderNames(const MonomialOrder& order, unsigned variables) {
+    const std::string weights = order.weightList();
+    const OrderNames tie = orderNames(order.withoutWeights(), variables);
+    const auto inside = [](const std::string& text, char open) {
+        return text.front() == open ? text.substr(1, text.size() - 2) : text;
+    };
+    OrderNames names;
+    names.input = order.name();
+    names.singular = "(a(" + weights + ")," + inside(tie.singular, '(') + ")";
+    std::string m2Tie = inside(tie.m2, '{');
+    if (order.withoutWeights().isPlain())
+        m2Tie = order.withoutWeights().plainKind() == MonomialOrder::Kind::grlex
+                    ? "Weights => " + std::to_string(variables) + ":1, Lex => " +
+                          std::to_string(variables)
+                    : m2Tie + " => " + std::to_string(variables);
+    names.m2 = "{Weights => {" + weights + "}, " + m2Tie + "}";
+    return names;
+}
+
+}  // namespace
+
 OrderNames orderNames(const MonomialOrder& order, unsigned variables) {
     const auto index = [](MonomialOrder::Kind kind) { return static_cast<std::size_t>(kind); };
     static constexpr std::array<std::string_view, 3> singular{"lp", "Dp", "dp"};
     static constexpr std::array<std::string_view, 3> m2{"Lex", "GLex", "GRevLex"};
     OrderNames names;
     names.input = order.name();
+    if (!order.weights().empty())
+        return weightedOrderNames(order, variables);
     if (order.isPlain()) {
         names.singular = singular[index(order.plainKind())];
         names.m2 = m2[index(order.plainKind())];

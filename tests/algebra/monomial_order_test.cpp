@@ -45,6 +45,24 @@ TEST(MonomialOrder, WorkedPairsUnderBlockOrders) {
          {0, 0, 1, 1, 0}},
         {blocks({{Kind::grevlex, 2}, {Kind::lex, 2}}).homogenized(4), {1, 0, 0, 0, 1},
          {0, 0, 2, 0, 0}},
+        // weights(1,2,1,0),grevlex: y^2 (weight 4) beats x^3 (weight 3);
+        // x^2 and y weigh 2, and grevlex breaks the tie by degree; w weighs
+        // nothing, and x*w beats z by the tie.
+        {MonomialOrder::weighted({1, 2, 1, 0}, MonomialOrder::grevlex), {0, 2, 0, 0},
+         {3, 0, 0, 0}},
+        {MonomialOrder::weighted({1, 2, 1, 0}, MonomialOrder::grevlex), {2, 0, 0, 0},
+         {0, 1, 0, 0}},
+        {MonomialOrder::weighted({1, 2, 1, 0}, MonomialOrder::grevlex), {1, 0, 0, 1},
+         {0, 0, 1, 0}},
+        // weights(1,1,1,3),lex(2),grevlex(2): equal weights, then the blocks.
+        {MonomialOrder::weighted({1, 1, 1, 3}, blocks({{Kind::lex, 2}, {Kind::grevlex, 2}})),
+         {0, 1, 0, 0}, {0, 0, 1, 0}},
+        // Homogenized weights(2,1),lex, t last: total degree, then the
+        // weights (t weighs nothing), then lex.
+        {MonomialOrder::weighted({2, 1}, MonomialOrder::lex).homogenized(2), {1, 0, 0},
+         {0, 1, 0}},
+        {MonomialOrder::weighted({2, 1}, MonomialOrder::lex).homogenized(2), {1, 0, 1},
+         {0, 2, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.order.name());
@@ -78,6 +96,21 @@ TEST(MonomialOrder, NormalFormsRestrictionAndHomogenization) {
     EXPECT_TRUE(MonomialOrder::grlex.homogenized(3).degreeFirst());
     EXPECT_TRUE(order.homogenized(5).isGraded());
     EXPECT_FALSE(order.isGraded());
+
+    // Weights: restricted with their variables, kept first after the degree
+    // of a homogenized order, never plain, and bounded in sum so that a
+    // weighted degree fits in 64 bits.
+    const MonomialOrder weighted = MonomialOrder::weighted({3, 1, 4}, MonomialOrder::grevlex);
+    EXPECT_EQ(weighted.name(), "weights(3,1,4),grevlex");
+    EXPECT_EQ(weighted.restricted({true, false, true}).name(), "weights(3,4),grevlex");
+    EXPECT_EQ(weighted.homogenized(3).name(), "degree,weights(3,1,4),grevlex(3)");
+    EXPECT_EQ(weighted.withoutWeights(), MonomialOrder::grevlex);
+    EXPECT_FALSE(weighted.isPlain());
+    EXPECT_FALSE(weighted.isGraded());
+    EXPECT_NE(weighted, MonomialOrder::weighted({3, 1, 5}, MonomialOrder::grevlex));
+    EXPECT_THROW(MonomialOrder::weighted({0xffffffffu, 1}, MonomialOrder::lex),
+                 std::invalid_argument);
+    EXPECT_THROW(MonomialOrder::weighted({1}, weighted), std::invalid_argument);
 }
 
 // On random monomials the restricted order compares as the order does on

@@ -10,15 +10,27 @@
 
 namespace groebner::algebra_test {
 
+// Small random weights, one per variable, zeros among them.
+inline std::vector<std::uint32_t> randomWeights(std::mt19937& random, unsigned variables) {
+    std::vector<std::uint32_t> weights(variables);
+    for (auto& weight : weights)
+        weight = static_cast<std::uint32_t>(random() % 4);
+    return weights;
+}
+
 // A random partition of the variables into blocks of random kinds; now and
-// then one of the plain orders, and now and then, if `homogenized`, an order
-// for a homogenized system (total degree first, the last variable outside the
-// blocks).
+// then one of the plain orders; if `mayBeWeighted`, now and then after
+// random weights; and now and then, if `mayBeHomogenized`, an order for a
+// homogenized system (total degree first, the last variable outside the
+// blocks and the weights).
 inline MonomialOrder randomOrder(std::mt19937& random, unsigned variables,
-                                 bool mayBeHomogenized = true) {
+                                 bool mayBeHomogenized = true, bool mayBeWeighted = true) {
     const auto kind = [&] { return static_cast<MonomialOrder::Kind>(random() % 3); };
+    const bool weighted = mayBeWeighted && variables > 0 && random() % 3 == 0;
     if (random() % 5 == 0)
-        return MonomialOrder(kind());
+        return weighted ? MonomialOrder::weighted(randomWeights(random, variables),
+                                                  MonomialOrder(kind()))
+                        : MonomialOrder(kind());
     const bool homogenized = mayBeHomogenized && variables > 1 && random() % 4 == 0;
     const unsigned blocked = homogenized ? variables - 1 : variables;
     std::vector<MonomialOrder::Block> blocks;
@@ -27,7 +39,9 @@ inline MonomialOrder randomOrder(std::mt19937& random, unsigned variables,
         blocks.push_back({kind(), count});
         first += count;
     }
-    const MonomialOrder order = MonomialOrder::ofBlocks(blocks);
+    MonomialOrder order = MonomialOrder::ofBlocks(blocks);
+    if (weighted)
+        order = MonomialOrder::weighted(randomWeights(random, blocked), order);
     return homogenized ? order.homogenized(blocked) : order;
 }
 

@@ -91,11 +91,12 @@ TEST(EnginesAgree, OnRandomSystemsUnderLex) { randomSystemsAgree<LexLess>("lex")
 TEST(EnginesAgree, OnRandomSystemsUnderGrlex) { randomSystemsAgree<GrlexLess>("grlex"); }
 TEST(EnginesAgree, OnRandomSystemsUnderGrevlex) { randomSystemsAgree<GrevlexLess>("grevlex"); }
 
-// Random block orders on the random systems, as they are, with --eliminate
+// Random block orders, on the systems kept as they are now and then after
+// random weights, on the random systems, as they are, with --eliminate
 // of a random proper subset of the variables, or with --saturate by a random
 // monomial or binomial; every fourth over Z/32003. Both engines, byte for
 // byte.
-TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating) {
+TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockAndWeightOrdersEliminatingAndSaturating) {
     std::mt19937 random(0x62313531u);
     VarDump vars;
     for (const char* name : {"a", "b", "c", "d"})
@@ -104,7 +105,9 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockOrdersEliminatingAndSaturating
     for (const engine_test::System& system : engine_test::randomSystems()) {
         const unsigned n = system.variables;
         ++index;
-        const MonomialOrder order = algebra_test::randomOrder(random, n, false);
+        // Weights only where nothing is eliminated: an elimination order
+        // holds none.
+        const MonomialOrder order = algebra_test::randomOrder(random, n, false, index % 3 == 0);
         const MonomLess less(order);
         std::vector<Polynom<GMPint>> input;
         for (const auto& terms : system.polynomials)
