@@ -69,26 +69,35 @@ public:
 
     pid_t pid() const { return pid_; }
 
-    // Waits (up to a minute) until the program catches SIGINT, that is until
-    // its computation is under way: a signal sent before that, while a loaded
-    // machine is still starting the program, would meet the default
-    // disposition and prove nothing about the cancellation.
-    bool awaitCatching(int signalNumber) const {
+    // Whether the program catches the signal now.
+    bool catches(int signalNumber) const {
+        std::FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+        if (file == nullptr)
+            return false;
+        char line[256];
+        unsigned long long caught = 0;
+        while (std::fgets(line, sizeof line, file) != nullptr)
+            if (std::sscanf(line, "SigCgt: %llx", &caught) == 1)
+                break;
+        std::fclose(file);
+        return (caught & (1ULL << (signalNumber - 1))) != 0;
+    }
+
+    // Sends the signal once the program has caught it for `settle` and still
+    // does (waiting up to a minute; false if it never does): the program
+    // catches SIGINT briefly while it checks the output, then leaves it to the
+    // default while it reads the input, and catches it for the computation. A
+    // signal sent in between, which a loaded machine makes likely, would meet
+    // the default disposition and prove nothing about the cancellation.
+    bool sendOnceCaught(int signalNumber, std::chrono::milliseconds settle) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        const std::string status = "/proc/" + std::to_string(pid_) + "/status";
         while (std::chrono::steady_clock::now() < deadline) {
-            std::FILE* file = std::fopen(status.c_str(), "r");
-            if (file == nullptr)
-                return false;
-            char line[256];
-            unsigned long long caught = 0;
-            while (std::fgets(line, sizeof line, file) != nullptr)
-                if (std::sscanf(line, "SigCgt: %llx", &caught) == 1)
-                    break;
-            std::fclose(file);
-            if (caught & (1ULL << (signalNumber - 1)))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (catches(signalNumber)) {
+                std::this_thread::sleep_for(settle);
+                if (catches(signalNumber))
+                    return kill(pid_, signalNumber) == 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
     }
@@ -333,10 +342,11 @@ TEST_P(Killed, DuringTheComputationLeavesTheOutput) {
     // would be done before the signal comes.
     Started program(scratch.work(), withoutCoreDump);
     if (GetParam() == SIGINT) {
-        ASSERT_TRUE(program.awaitCatching(SIGINT));
+        ASSERT_TRUE(program.sendOnceCaught(SIGINT, std::chrono::milliseconds(300)));
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(program.pid(), GetParam());
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(program.pid(), GetParam());
     const Ending ending = program.wait();
     EXPECT_EQ(ending.status, 128 + GetParam());
     if (GetParam() == SIGINT) {  // stopped through the cancellation, not by the signal's default
@@ -354,9 +364,7 @@ TEST(Interrupt, DuringAQuestionStopsIt) {
         Scratch scratch;
         prepareWork(scratch, longComputation(5000));
         Started program(scratch.work(), {}, question);
-        ASSERT_TRUE(program.awaitCatching(SIGINT));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        kill(program.pid(), SIGINT);
+        ASSERT_TRUE(program.sendOnceCaught(SIGINT, std::chrono::milliseconds(100)));
         const Ending ending = program.wait();
         EXPECT_EQ(ending.status, 128 + SIGINT);
         EXPECT_EQ(ending.err, "groebner: interrupted; nothing written\n");
