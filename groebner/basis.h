@@ -51,6 +51,8 @@ public:
     // completion never removes.
     void remove(unsigned position) { polys.erase(polys.begin() + position); }
     unsigned getSize() const { return static_cast<unsigned>(polys.size()); }
+    // The elements, in their positions, for a caller that keeps them.
+    const std::vector<Element>& elements() const { return polys; }
 
     // Ascending by leading monomial.
     void sort() { std::sort(polys.begin(), polys.end(), pComp<Coef>()); }

@@ -116,11 +116,7 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
     basis.reduce(progress);
     basis.sort();
     statistics.set("basis size after t = 1", basis.getSize());
-    std::vector<Polynom<Coef>> result;
-    result.reserve(basis.getSize());
-    for (unsigned position = 0; position < basis.getSize(); ++position)
-        result.push_back(basis[position]);
-    return result;
+    return basis.elements();
 }
 
 // The same by the reference completion.

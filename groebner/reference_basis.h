@@ -28,11 +28,7 @@ std::vector<Polynom<Coef>> referenceBasis(const std::vector<Polynom<Coef>>& poly
     for (const auto& polynomial : polynomials)
         basis.addPolynom(polynomial);
     basis = basis.makeBasis(progress, &statistics);
-    std::vector<Polynom<Coef>> result;
-    result.reserve(basis.getSize());
-    for (unsigned position = 0; position < basis.getSize(); ++position)
-        result.push_back(basis[position]);
-    return result;
+    return basis.elements();
 }
 
 }  // namespace groebner

@@ -279,11 +279,7 @@ std::vector<Polynom<Coef>> sugarBasis(const std::vector<Polynom<Coef>>& polynomi
     counts.completionSeconds = secondsSince(started);
     Polynombasis<Coef>& basis = completion.active();
     finishCompletion(basis, counts, progress, statistics);
-    std::vector<Polynom<Coef>> result;
-    result.reserve(basis.getSize());
-    for (unsigned position = 0; position < basis.getSize(); ++position)
-        result.push_back(basis[position]);
-    return result;
+    return basis.elements();
 }
 
 }  // namespace groebner
