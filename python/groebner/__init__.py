@@ -311,13 +311,8 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
     symbol outside them raises ValueError naming it. A Poly over GF(p) needs
     modulus=p.
     """
-    sympy = None if as_strings else _sympy()
-    names, basis, terms, _ = _ask("basis", F, gens, order, modulus, threads, probabilistic,
-                                  engine, cancel, terms=sympy is not None)
-    if sympy is None:
-        return basis
-    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
-    return _polys(sympy, terms, names, domain, lambda n, d: n)
+    return _ideal("basis", F, (), gens, order, modulus, threads, probabilistic, engine, cancel,
+                  as_strings)
 
 
 def invariants(F, *gens, modulus=None, threads=None, probabilistic=False, engine="f4",
@@ -407,15 +402,8 @@ def eliminate(F, variables, *gens, order="lex", modulus=None, threads=None,
     groebner(), blocks such as 'grevlex(2),lex(1)' included. The other
     arguments are groebner()'s.
     """
-    variables = list(variables)
-    sympy = None if as_strings else _sympy()
-    names, basis, terms, _ = _ask("eliminate", F, gens, order, modulus, threads, probabilistic,
-                                  engine, cancel, extra=variables, extra_name="variables",
-                                  terms=sympy is not None)
-    if sympy is None:
-        return basis
-    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
-    return _polys(sympy, terms, names, domain, lambda n, d: n)
+    return _ideal("eliminate", F, list(variables), gens, order, modulus, threads, probabilistic,
+                  engine, cancel, as_strings, extra_name="variables")
 
 
 def saturate(F, f, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
@@ -425,22 +413,18 @@ def saturate(F, f, *gens, order="lex", modulus=None, threads=None, probabilistic
     for some k, as `groebner --saturate` gives it. The other arguments are
     groebner()'s.
     """
-    sympy = None if as_strings else _sympy()
-    names, basis, terms, _ = _ask("saturate", F, gens, order, modulus, threads, probabilistic,
-                                  engine, cancel, extra=[f], extra_name="f",
-                                  terms=sympy is not None)
-    if sympy is None:
-        return basis
-    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
-    return _polys(sympy, terms, names, domain, lambda n, d: n)
+    return _ideal("saturate", F, [f], gens, order, modulus, threads, probabilistic, engine,
+                  cancel, as_strings, extra_name="f")
 
 
 def _ideal(question, F, G, gens, order, modulus, threads, probabilistic, engine, cancel,
-           as_strings):
-    """The reduced basis of the ideal that a question makes of F's (and G's)."""
+           as_strings, extra_name="G"):
+    """The reduced basis of the ideal that a question makes of F's (and of G,
+    the question's other argument, named extra_name in messages): as lines,
+    or as SymPy Polys when SymPy is there and as_strings is false."""
     sympy = None if as_strings else _sympy()
     names, basis, terms, _ = _ask(question, F, gens, order, modulus, threads, probabilistic,
-                                  engine, cancel, extra=list(G), extra_name="G",
+                                  engine, cancel, extra=list(G), extra_name=extra_name,
                                   terms=sympy is not None)
     if sympy is None:
         return basis
