@@ -8,10 +8,14 @@
 #include <flint/fmpq_mat.h>
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
+#include <flint/nmod_mat.h>
+#include <flint/nmod_poly.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <deque>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -484,6 +488,207 @@ private:
     std::map<std::pair<mpq_class, bool>, std::vector<int>> lines_;
 };
 
+// Whether the root t of r (a multiple of f) is one of f: f vanishes at t,
+// and the cofactor r/f does not, or f does not vanish at t.
+Decision complexVanishesAt(const IntPoly& f, const IntPoly& cofactor, const acb_t t,
+                           slong precision) {
+    ComplexBall value;
+    arb_fmpz_poly_evaluate_acb(value.get(), f.get(), t, precision);
+    if (!acb_contains_zero(value.get()))
+        return Decision::no;
+    arb_fmpz_poly_evaluate_acb(value.get(), cofactor.get(), t, precision);
+    if (!acb_contains_zero(value.get()))
+        return Decision::yes;
+    return Decision::unknown;
+}
+
+// Whether x = n/d takes distinct values at the roots of the squarefree f:
+// then the minimal polynomial mu of x in Q[t]/(f), whose roots are those
+// values, has degree deg f. Modulo a prime p that keeps the degree of f and
+// leaves d invertible, mu (primitive, d^k mu(n/d) = A f with A integral by
+// Gauss's lemma) still annihilates n d^-1 in F_p[t]/(f), so the rank of the
+// powers of n d^-1 there is at most deg mu: a full rank proves it. False
+// also when no prime of the few tried tells.
+bool takesDistinctValues(const IntPoly& f, const IntPoly& numerator, const IntPoly& denominator) {
+    const slong e = f.degree();
+    if (e <= 1)
+        return true;
+    mp_limb_t prime = UWORD(1) << 62;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        prime = n_nextprime(prime, 1);
+        if (fmpz_fdiv_ui(f.get()->coeffs + e, prime) == 0)
+            continue;
+        nmod_poly_t modulus, n, d, g, power;
+        nmod_poly_init(modulus, prime);
+        nmod_poly_init(n, prime);
+        nmod_poly_init(d, prime);
+        nmod_poly_init(g, prime);
+        nmod_poly_init(power, prime);
+        fmpz_poly_get_nmod_poly(modulus, f.get());
+        fmpz_poly_get_nmod_poly(n, numerator.get());
+        fmpz_poly_get_nmod_poly(d, denominator.get());
+        nmod_poly_rem(d, d, modulus);
+        nmod_poly_rem(n, n, modulus);
+        bool full = false;
+        const bool invertible = !nmod_poly_is_zero(d) && nmod_poly_invmod(g, d, modulus);
+        if (invertible) {
+            nmod_poly_mulmod(g, g, n, modulus);
+            nmod_mat_t powers;
+            nmod_mat_init(powers, e, e, prime);
+            nmod_poly_one(power);
+            for (slong row = 0; row < e; ++row) {
+                for (slong k = 0; k < e; ++k)
+                    nmod_mat_entry(powers, row, k) = nmod_poly_get_coeff_ui(power, k);
+                nmod_poly_mulmod(power, power, g, modulus);
+            }
+            full = nmod_mat_rank(powers) == e;
+            nmod_mat_clear(powers);
+        }
+        nmod_poly_clear(modulus);
+        nmod_poly_clear(n);
+        nmod_poly_clear(d);
+        nmod_poly_clear(g);
+        nmod_poly_clear(power);
+        if (invertible)
+            return full;
+    }
+    return false;
+}
+
+// The exact decisions at a coordinate x = n(t)/d(t) of a non-real root t of
+// the squarefree eliminant r, in three steps from the cheapest:
+// - a value c = u + i w with rationals u, w: n - c d vanishes at t exactly
+//   when t is a root of gcd(r, A^2 + B^2) for A = n - u d, B = w d (the norm
+//   of n - c d to Q[t], whose roots are those of n - c d and n - conj(c) d);
+//   the ball of x tells c from conj(c) when w is not 0;
+// - x real: not when x takes distinct values at the roots of the irreducible
+//   factor f of r that holds t (t and conj(t) both are roots of f, and
+//   conj(x(t)) = x(conj(t)));
+// - otherwise the minimal polynomial of x over Q[t]/(f) decides, whose
+//   degree is at most deg f (Conjugates).
+class ComplexTies {
+public:
+    ComplexTies(const IntPoly& r, const IntPoly& numerator, const IntPoly& denominator,
+                unsigned digits)
+        : r_(&r), numerator_(&numerator), denominator_(&denominator), digits_(digits) {}
+
+    // Whether the value (a ball around x(t)) lies on the line Re = b (or
+    // Im = b).
+    Decision onLine(const acb_t t, const acb_t value, const mpq_class& b, bool realPart,
+                    slong precision) {
+        const arb_srcptr other = realPart ? acb_imagref(value) : acb_realref(value);
+        for (const mpq_class& w : candidates(other)) {
+            const Decision equal = realPart ? equals(t, value, b, w, precision)
+                                            : equals(t, value, w, b, precision);
+            if (equal != Decision::no)
+                return equal;
+        }
+        const int factor = factorOf(t, precision);
+        if (factor < 0)
+            return Decision::unknown;
+        Factor& f = factors_[static_cast<std::size_t>(factor)];
+        if (!realPart && b == 0) {
+            if (!f.distinctValues)
+                f.distinctValues = takesDistinctValues(f.polynomial, *numerator_, *denominator_);
+            if (*f.distinctValues)
+                return Decision::no;
+        }
+        if (!f.conjugates)
+            f.conjugates.emplace(f.polynomial, *numerator_, *denominator_);
+        return f.conjugates->onLine(value, b, realPart, precision);
+    }
+
+private:
+    struct Factor {
+        IntPoly polynomial;
+        IntPoly cofactor;  // r / polynomial
+        std::optional<bool> distinctValues;
+        std::optional<Conjugates> conjugates;
+    };
+    struct Gcd {
+        IntPoly common;    // gcd(r, A^2 + B^2)
+        IntPoly cofactor;  // r / common
+    };
+
+    // The rationals the ball may be exactly: 0, and its decimal at the
+    // requested digits.
+    std::vector<mpq_class> candidates(const arb_t ball) const {
+        std::vector<mpq_class> result;
+        if (arb_contains_zero(ball))
+            result.push_back(0);
+        const mpq_class rounded = roundToDigits(toRational(arb_midref(ball)), digits_).value();
+        if (rounded != 0 && arb_contains_fmpq(ball, rational(rounded).get()))
+            result.push_back(rounded);
+        return result;
+    }
+
+    // Whether x(t) = u + i w.
+    Decision equals(const acb_t t, const acb_t value, const mpq_class& u, const mpq_class& w,
+                    slong precision) {
+        const auto key = std::make_pair(u, w);
+        auto known = gcds_.find(key);
+        if (known == gcds_.end()) {
+            const mpz_class scale = lcm(u.get_den(), w.get_den());
+            const mpq_class scaledU = u * scale, scaledW = w * scale;
+            IntPoly a, b, norm;
+            fmpz_poly_scalar_mul_fmpz(a.get(), numerator_->get(), integer(scale).get());
+            fmpz_poly_scalar_submul_fmpz(a.get(), denominator_->get(),
+                                         integer(scaledU.get_num()).get());
+            fmpz_poly_scalar_mul_fmpz(b.get(), denominator_->get(),
+                                      integer(scaledW.get_num()).get());
+            fmpz_poly_sqr(norm.get(), a.get());
+            fmpz_poly_sqr(b.get(), b.get());
+            fmpz_poly_add(norm.get(), norm.get(), b.get());
+            Gcd gcd;
+            fmpz_poly_gcd(gcd.common.get(), r_->get(), norm.get());
+            fmpz_poly_div(gcd.cofactor.get(), r_->get(), gcd.common.get());
+            known = gcds_.emplace(key, std::move(gcd)).first;
+        }
+        if (known->second.common.degree() <= 0)
+            return Decision::no;
+        const Decision root =
+            complexVanishesAt(known->second.common, known->second.cofactor, t, precision);
+        if (root != Decision::yes || w == 0)
+            return root;
+        // x(t) is c or conj(c): the ball must leave out conj(c) = u - i w.
+        Fmpq conjugateImaginary = rational(-w);
+        return arb_contains_fmpq(acb_imagref(value), conjugateImaginary.get()) ? Decision::unknown
+                                                                            : Decision::yes;
+    }
+
+    // The index of the irreducible factor of r that vanishes at t, or -1
+    // while the ball does not tell.
+    int factorOf(const acb_t t, slong precision) {
+        if (factors_.empty()) {
+            fmpz_poly_factor_t factorization;
+            fmpz_poly_factor_init(factorization);
+            fmpz_poly_factor(factorization, r_->get());
+            for (slong k = 0; k < factorization->num; ++k) {
+                Factor& factor = factors_.emplace_back();
+                fmpz_poly_set(factor.polynomial.get(), factorization->p + k);
+                fmpz_poly_div(factor.cofactor.get(), r_->get(), factor.polynomial.get());
+            }
+            fmpz_poly_factor_clear(factorization);
+        }
+        for (std::size_t k = 0; k < factors_.size(); ++k) {
+            const Decision root =
+                complexVanishesAt(factors_[k].polynomial, factors_[k].cofactor, t, precision);
+            if (root == Decision::yes)
+                return static_cast<int>(k);
+            if (root == Decision::unknown)
+                return -1;
+        }
+        return -1;
+    }
+
+    const IntPoly* r_;
+    const IntPoly* numerator_;
+    const IntPoly* denominator_;
+    unsigned digits_;
+    std::map<std::pair<mpq_class, mpq_class>, Gcd> gcds_;
+    std::deque<Factor> factors_;  // Conjugates keep pointers into them
+};
+
 struct Point {
     std::vector<std::string> text;
     std::vector<mpq_class> key;  // real and imaginary part of each coordinate
@@ -497,8 +702,9 @@ public:
         eliminant_ = squarefreePart(eliminant);
         IntPoly derivative;
         fmpz_poly_derivative(derivative.get(), eliminant.get());
-        // Reserved: the conjugates keep pointers into both.
+        // Reserved: the ties keep pointers into both.
         numerators_.reserve(representation.coordinates.size());
+        ties_.reserve(representation.coordinates.size());
         denominators_.reserve(representation.coordinates.size());
         for (const Coordinate& coordinate : representation.coordinates) {
             numerators_.push_back(toIntPoly(coordinate.numerator));
@@ -510,7 +716,7 @@ public:
                 fmpz_poly_set_fmpz(denominator.get(), integer(coordinate.denominator).get());
             denominators_.push_back(std::move(denominator));
             if (complex)
-                conjugates_.emplace_back(eliminant_, numerators_.back(), denominators_.back());
+                ties_.emplace_back(eliminant_, numerators_.back(), denominators_.back(), digits);
         }
     }
 
@@ -577,14 +783,14 @@ private:
         arb_fmpz_poly_evaluate_acb(value.get(), numerators_[i].get(), t.get(), precision);
         arb_fmpz_poly_evaluate_acb(denominator.get(), denominators_[i].get(), t.get(), precision);
         acb_div(value.get(), value.get(), denominator.get(), precision);
-        Conjugates& conjugates = conjugates_[i];
+        ComplexTies& ties = ties_[i];
         const auto real = certifiedDecimal(
             acb_realref(value.get()), digits_, [&](const mpq_class& b) {
-                return conjugates.onLine(value.get(), b, true, precision);
+                return ties.onLine(t.get(), value.get(), b, true, precision);
             });
         const auto imaginary = certifiedDecimal(
             acb_imagref(value.get()), digits_, [&](const mpq_class& b) {
-                return conjugates.onLine(value.get(), b, false, precision);
+                return ties.onLine(t.get(), value.get(), b, false, precision);
             });
         if (!real || !imaginary)
             return false;
@@ -613,7 +819,7 @@ private:
     std::vector<IntPoly> numerators_;
     std::vector<IntPoly> denominators_;  // constant, or a multiple of q'
 
-    std::vector<Conjugates> conjugates_;
+    std::vector<ComplexTies> ties_;
 };
 
 }  // namespace
