@@ -227,6 +227,108 @@ bool markRealRoots(acb_ptr roots, slong degree) {
     return true;
 }
 
+// The value of p at the exact point m as a midpoint and a radius of a disk
+// around it that holds the value: Horner's rule on midpoints, the rounding
+// of each step added to the radius, the radius carried on times |m|. Complex
+// balls carry their error as a rectangle, which grows by |Re m| + |Im m|
+// instead of |m| a step: up to 2^(n/2) over a degree n, where the disk loses
+// nothing.
+void diskEvaluate(acb_t value, mag_t radius, const IntPoly& p, const acb_t m, slong precision) {
+    mag_t size;
+    mag_init(size);
+    acb_get_mag(size, m);
+    acb_zero(value);
+    mag_zero(radius);
+    for (slong k = p.degree(); k >= 0; --k) {
+        acb_mul(value, value, m, precision);
+        acb_add_fmpz(value, value, p.get()->coeffs + k, precision);
+        mag_mul(radius, radius, size);
+        mag_add(radius, radius, arb_radref(acb_realref(value)));
+        mag_add(radius, radius, arb_radref(acb_imagref(value)));
+        mag_zero(arb_radref(acb_realref(value)));
+        mag_zero(arb_radref(acb_imagref(value)));
+    }
+    mag_clear(size);
+}
+
+// A disk around the exact point m that holds a root of p (of degree n):
+// p'/p = sum 1/(m - r) over the roots r, so some root lies within
+// n |p(m)| / |p'(m)| of m. Its radius, infinite while p'(m) is not told
+// from 0. `value` and `slope` take p(m) and p'(m) (midpoints).
+void rootInclusion(mag_t radius, acb_t value, acb_t slope, const IntPoly& p,
+                   const IntPoly& derivative, const acb_t m, slong precision) {
+    mag_t error, slopeError, upper, lower;
+    mag_init(error);
+    mag_init(slopeError);
+    mag_init(upper);
+    mag_init(lower);
+    diskEvaluate(value, error, p, m, precision);
+    diskEvaluate(slope, slopeError, derivative, m, precision);
+    acb_get_mag(upper, value);
+    mag_add(upper, upper, error);
+    acb_get_mag_lower(lower, slope);
+    if (mag_cmp(lower, slopeError) <= 0) {
+        mag_inf(radius);
+    } else {
+        mag_sub_lower(lower, lower, slopeError);
+        mag_div(radius, upper, lower);
+        mag_mul_ui(radius, radius, static_cast<ulong>(p.degree()));
+    }
+    mag_clear(error);
+    mag_clear(slopeError);
+    mag_clear(upper);
+    mag_clear(lower);
+}
+
+// Replaces each approximation (its midpoint) by the square around its
+// inclusion disk; true when those squares are pairwise disjoint: then the n
+// disks, each holding a root, hold one each.
+bool validateRoots(acb_ptr roots, const IntPoly& p, const IntPoly& derivative, slong precision) {
+    const slong degree = p.degree();
+    ComplexBall value, slope;
+    mag_t radius;
+    mag_init(radius);
+    bool finite = true;
+    for (slong k = 0; k < degree && finite; ++k) {
+        acb_get_mid(roots + k, roots + k);
+        rootInclusion(radius, value.get(), slope.get(), p, derivative, roots + k, precision);
+        finite = mag_is_finite(radius);
+        mag_set(arb_radref(acb_realref(roots + k)), radius);
+        mag_set(arb_radref(acb_imagref(roots + k)), radius);
+    }
+    mag_clear(radius);
+    if (!finite)
+        return false;
+    // Sorted by the left edge of the squares, only neighbours in that order
+    // whose real ranges meet need comparing.
+    std::vector<slong> order(static_cast<std::size_t>(degree));
+    for (slong k = 0; k < degree; ++k)
+        order[static_cast<std::size_t>(k)] = k;
+    arf_t left, right;
+    arf_init(left);
+    arf_init(right);
+    std::vector<double> lefts(static_cast<std::size_t>(degree)), rights(lefts.size());
+    for (slong k = 0; k < degree; ++k) {
+        arb_get_lbound_arf(left, acb_realref(roots + k), 53);
+        arb_get_ubound_arf(right, acb_realref(roots + k), 53);
+        lefts[static_cast<std::size_t>(k)] = arf_get_d(left, ARF_RND_DOWN);
+        rights[static_cast<std::size_t>(k)] = arf_get_d(right, ARF_RND_UP);
+    }
+    arf_clear(left);
+    arf_clear(right);
+    std::sort(order.begin(), order.end(), [&](slong a, slong b) {
+        return lefts[static_cast<std::size_t>(a)] < lefts[static_cast<std::size_t>(b)];
+    });
+    for (std::size_t a = 0; a < order.size(); ++a)
+        for (std::size_t b = a + 1; b < order.size() &&
+                                    lefts[static_cast<std::size_t>(order[b])] <=
+                                        rights[static_cast<std::size_t>(order[a])];
+             ++b)
+            if (acb_overlaps(roots + order[a], roots + order[b]))
+                return false;
+    return true;
+}
+
 // log2 of the largest move from `before` to `after` relative to the root's
 // size, midpoints only.
 slong largestRelativeStep(acb_srcptr before, acb_srcptr after, slong degree) {
@@ -305,6 +407,8 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
     // at a time, then the test whether the balls isolate the roots.
     const slong iterationsAtOnce = precision > 4096 ? 1 : 4;
     ComplexPolynomial complexPolynomial;
+    IntPoly derivative;
+    fmpz_poly_derivative(derivative.get(), polynomial.get());
     slong bits = precision;
     for (;; bits *= 2) {
         if (bits > maxPrecisionBits)
@@ -317,9 +421,14 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
         for (slong done = 0; done < iterations && !isolated && !settled;
              done += iterationsAtOnce) {
             checkCancelled();
-            const slong count = acb_poly_find_roots(roots.get(), complexPolynomial.get(),
-                                                    initial.get(), iterationsAtOnce, bits);
-            isolated = count == degree && markRealRoots(roots.get(), degree);
+            for (slong k = 0; k < degree; ++k)
+                acb_get_mid(roots.get() + k, initial.get() + k);
+            for (slong step = 0; step < iterationsAtOnce; ++step)
+                _acb_poly_refine_roots_durand_kerner(roots.get(), complexPolynomial.get()->coeffs,
+                                                     degree + 1, bits);
+            const bool validated = validateRoots(roots.get(), polynomial, derivative, bits);
+            const slong count = validated ? degree : 0;
+            isolated = validated && markRealRoots(roots.get(), degree);
             // Roots that no longer move are as good as this precision makes
             // them, and roots that jump by more than their size are lost in
             // rounding: only more precision isolates more.
@@ -355,6 +464,158 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
 }
 
 bool isReal(const ComplexBall& root) { return arb_is_zero(acb_imagref(root.get())); }
+
+// The roots of a squarefree integer polynomial, isolated once, then refined
+// one at a time: Newton's iteration from the midpoint of the root's
+// isolating ball, and a certificate that the result encloses that root, so
+// that many roots cost no global iteration at a high precision. A complex
+// root: the square around the inclusion disk of the new midpoint lies in its
+// isolating square (which holds that root alone). A real root: p changes
+// sign over a small interval inside its isolating interval (which holds
+// that real root alone). Where Newton's iteration fails, all roots are
+// isolated again at the precision asked (`restarted` then tells).
+class RefinedRoots {
+public:
+    RefinedRoots(const IntPoly& polynomial, slong precision)
+        : polynomial_(&polynomial), roots_(isolatedRoots(polynomial, precision)),
+          bits_(roots_.size(), precision) {
+        fmpz_poly_derivative(derivative_.get(), polynomial.get());
+    }
+
+    std::size_t size() const { return roots_.size(); }
+    bool restarted() const { return restarted_; }
+
+    // Root k enclosed at about `precision` bits. After a restart the roots
+    // are numbered anew.
+    const ComplexBall& root(std::size_t k, slong precision) {
+        restarted_ = false;
+        if (bits_[k] >= precision)
+            return roots_[k];
+        if (!refine(k, precision)) {
+            roots_ = isolatedRoots(*polynomial_, precision);
+            bits_.assign(roots_.size(), precision);
+            restarted_ = true;
+        }
+        return roots_[k];
+    }
+
+private:
+    bool refine(std::size_t k, slong precision) {
+        const slong working = precision + 16;
+        const bool real = isReal(roots_[k]);
+        ComplexBall m, value, slope, step;
+        acb_get_mid(m.get(), roots_[k].get());
+        mag_t error;
+        mag_init(error);
+        const slong steps = 2 * FLINT_BIT_COUNT(static_cast<ulong>(precision)) + 8;
+        bool converged = false;
+        for (slong n = 0; n < steps && !converged; ++n) {
+            checkCancelled();
+            diskEvaluate(value.get(), error, *polynomial_, m.get(), working);
+            diskEvaluate(slope.get(), error, derivative_, m.get(), working);
+            if (acb_is_zero(value.get()) || acb_contains_zero(slope.get()))
+                break;
+            acb_div(step.get(), value.get(), slope.get(), working);
+            acb_sub(m.get(), m.get(), step.get(), working);
+            acb_get_mid(m.get(), m.get());
+            if (real)
+                arb_zero(acb_imagref(m.get()));
+            converged = magnitude(step.get()) < magnitude(m.get()) - precision - 4;
+        }
+        mag_clear(error);
+        const bool enclosed = real ? encloseReal(k, m.get(), precision, working)
+                                   : encloseComplex(k, m.get(), working);
+        if (enclosed)
+            bits_[k] = precision;
+        return enclosed;
+    }
+
+    static slong magnitude(const acb_t z) {
+        if (acb_is_zero(z))
+            return -ARF_PREC_EXACT;
+        return std::max(arf_abs_bound_lt_2exp_si(arb_midref(acb_realref(z))),
+                        arf_abs_bound_lt_2exp_si(arb_midref(acb_imagref(z))));
+    }
+
+    bool encloseComplex(std::size_t k, const acb_t m, slong working) {
+        ComplexBall box, value, slope;
+        mag_t radius;
+        mag_init(radius);
+        acb_set(box.get(), m);
+        rootInclusion(radius, value.get(), slope.get(), *polynomial_, derivative_, m, working);
+        const bool finite = mag_is_finite(radius);
+        mag_set(arb_radref(acb_realref(box.get())), radius);
+        mag_set(arb_radref(acb_imagref(box.get())), radius);
+        mag_clear(radius);
+        if (!finite || !acb_contains(roots_[k].get(), box.get()))
+            return false;
+        roots_[k] = box;
+        return true;
+    }
+
+    // The real root in [m - e, m + e] for e twice the radius of the
+    // inclusion disk of m (at least 2^(magnitude - precision)), or wider by
+    // 2^8 at a time, once p has opposite signs at both ends.
+    bool encloseReal(std::size_t k, const acb_t m, slong precision, slong working) {
+        const arb_srcptr mid = acb_realref(m);
+        Ball value, low, high, interval;
+        arb_fmpz_poly_evaluate_arb(value.get(), polynomial_->get(), mid, working);
+        if (arb_is_zero(value.get())) {
+            arb_set(interval.get(), mid);
+            return replaceReal(k, interval.get());
+        }
+        ComplexBall atM, slopeAtM;
+        mag_t radius;
+        mag_init(radius);
+        rootInclusion(radius, atM.get(), slopeAtM.get(), *polynomial_, derivative_, m, working);
+        const bool finite = mag_is_finite(radius);
+        arf_t e, floor;
+        arf_init(e);
+        arf_init(floor);
+        if (finite)
+            arf_set_mag(e, radius);
+        mag_clear(radius);
+        arf_mul_2exp_si(e, e, 1);
+        arf_one(floor);
+        const slong size =
+            arf_is_zero(arb_midref(mid)) ? 0 : arf_abs_bound_lt_2exp_si(arb_midref(mid));
+        arf_mul_2exp_si(floor, floor, size - precision);
+        if (arf_cmp(e, floor) < 0)
+            arf_set(e, floor);
+        bool enclosed = false;
+        for (slong widen = 0; widen < 4 && finite && !enclosed; ++widen) {
+            arb_zero(low.get());
+            arb_zero(high.get());
+            arf_sub(arb_midref(low.get()), arb_midref(mid), e, ARF_PREC_EXACT, ARF_RND_DOWN);
+            arf_add(arb_midref(high.get()), arb_midref(mid), e, ARF_PREC_EXACT, ARF_RND_DOWN);
+            arb_union(interval.get(), low.get(), high.get(), ARF_PREC_EXACT);
+            Ball atLow, atHigh;
+            arb_fmpz_poly_evaluate_arb(atLow.get(), polynomial_->get(), low.get(), working);
+            arb_fmpz_poly_evaluate_arb(atHigh.get(), polynomial_->get(), high.get(), working);
+            const bool signChange =
+                (arb_is_positive(atLow.get()) && arb_is_negative(atHigh.get())) ||
+                (arb_is_negative(atLow.get()) && arb_is_positive(atHigh.get()));
+            enclosed = signChange && replaceReal(k, interval.get());
+            arf_mul_2exp_si(e, e, 8);
+        }
+        arf_clear(e);
+        arf_clear(floor);
+        return enclosed;
+    }
+
+    bool replaceReal(std::size_t k, const arb_t interval) {
+        if (!arb_contains(acb_realref(roots_[k].get()), interval))
+            return false;
+        arb_set(acb_realref(roots_[k].get()), interval);
+        return true;
+    }
+
+    const IntPoly* polynomial_;
+    IntPoly derivative_;
+    std::vector<ComplexBall> roots_;
+    std::vector<slong> bits_;
+    bool restarted_ = false;
+};
 
 // The minimal polynomial (squarefree, integer) of x = n(t)/d(t) over the
 // roots t of r (d invertible modulo r): the squarefree part of the
@@ -569,8 +830,9 @@ bool takesDistinctValues(const IntPoly& f, const IntPoly& numerator, const IntPo
 class ComplexTies {
 public:
     ComplexTies(const IntPoly& r, const IntPoly& numerator, const IntPoly& denominator,
-                unsigned digits)
-        : r_(&r), numerator_(&numerator), denominator_(&denominator), digits_(digits) {}
+                unsigned digits, slong dearAbove)
+        : r_(&r), numerator_(&numerator), denominator_(&denominator), digits_(digits),
+          dearAbove_(dearAbove) {}
 
     // Whether the value (a ball around x(t)) lies on the line Re = b (or
     // Im = b).
@@ -593,6 +855,10 @@ public:
             if (*f.distinctValues)
                 return Decision::no;
         }
+        // The minimal polynomial is dear: a ball that holds b by chance
+        // leaves it at a higher precision first.
+        if (precision < dearAbove_)
+            return Decision::unknown;
         if (!f.conjugates)
             f.conjugates.emplace(f.polynomial, *numerator_, *denominator_);
         return f.conjugates->onLine(value, b, realPart, precision);
@@ -685,6 +951,7 @@ private:
     const IntPoly* numerator_;
     const IntPoly* denominator_;
     unsigned digits_;
+    slong dearAbove_;  // the precision from which the minimal polynomial serves
     std::map<std::pair<mpq_class, mpq_class>, Gcd> gcds_;
     std::deque<Factor> factors_;  // Conjugates keep pointers into them
 };
@@ -716,47 +983,65 @@ public:
                 fmpz_poly_set_fmpz(denominator.get(), integer(coordinate.denominator).get());
             denominators_.push_back(std::move(denominator));
             if (complex)
-                ties_.emplace_back(eliminant_, numerators_.back(), denominators_.back(), digits);
+                ties_.emplace_back(eliminant_, numerators_.back(), denominators_.back(), digits,
+                                   4 * startPrecision() + 32);
         }
     }
 
     CertifiedSolutions run() {
         CertifiedSolutions result;
         result.distinctRoots = static_cast<std::size_t>(std::max<slong>(eliminant_.degree(), 0));
-        long precision = std::max(64L, static_cast<long>(digits_ * 3.33) + 32);
-        for (;; precision *= 2) {
-            if (precision > maxPrecisionBits)
-                throw std::runtime_error("the solutions could not be certified");
-            std::vector<Point> points;
-            if (attempt(precision, points)) {
-                std::sort(points.begin(), points.end(),
-                          [](const Point& a, const Point& b) { return a.key < b.key; });
-                for (Point& point : points)
-                    result.points.push_back(std::move(point.text));
-                result.precisionBits = precision;
-                return result;
+        const slong start = startPrecision();
+        RefinedRoots roots(eliminant_, start);
+        std::vector<Point> points;
+        slong highest = start;
+        // Each root at the precision its coordinates need; a restart (the
+        // roots numbered anew) begins the points again.
+        for (std::size_t k = 0; k < roots.size();) {
+            bool done = false;
+            for (slong precision = start; !done; precision *= 2) {
+                if (precision > maxPrecisionBits)
+                    throw std::runtime_error("the solutions could not be certified");
+                checkCancelled();
+                const ComplexBall& root = roots.root(k, precision);
+                if (roots.restarted()) {
+                    points.clear();
+                    k = 0;
+                    highest = std::max(highest, precision);
+                    break;
+                }
+                if (!isReal(root) && !complex_) {
+                    k = roots.size();
+                    break;
+                }
+                Point point;
+                done = pointAt(root, precision + 32, point);
+                if (done) {
+                    points.push_back(std::move(point));
+                    highest = std::max(highest, precision);
+                    ++k;
+                }
             }
         }
+        std::sort(points.begin(), points.end(),
+                  [](const Point& a, const Point& b) { return a.key < b.key; });
+        for (Point& point : points)
+            result.points.push_back(std::move(point.text));
+        result.precisionBits = highest;
+        return result;
     }
 
 private:
-    // All points at this precision, or false when some coordinate needs more.
-    bool attempt(slong precision, std::vector<Point>& points) {
-        const std::vector<ComplexBall> roots = isolatedRoots(eliminant_, precision, &approximations_);
-        const slong working = precision + 32;
-        for (const ComplexBall& root : roots) {
-            if (!isReal(root) && !complex_)
-                break;
-            checkCancelled();
-            Point point;
-            for (std::size_t i = 0; i < numerators_.size(); ++i) {
-                const bool done = isReal(root) ? realCoordinate(i, acb_realref(root.get()),
-                                                                working, point)
-                                               : complexCoordinate(i, root, working, point);
-                if (!done)
-                    return false;
-            }
-            points.push_back(std::move(point));
+    slong startPrecision() const { return std::max(64L, static_cast<long>(digits_ * 3.33) + 32); }
+
+    // The point at the root, or false when some coordinate needs more precision.
+    bool pointAt(const ComplexBall& root, slong working, Point& point) {
+        for (std::size_t i = 0; i < numerators_.size(); ++i) {
+            const bool done = isReal(root)
+                                  ? realCoordinate(i, acb_realref(root.get()), working, point)
+                                  : complexCoordinate(i, root, working, point);
+            if (!done)
+                return false;
         }
         return true;
     }
@@ -815,7 +1100,6 @@ private:
     unsigned digits_;
     bool complex_;
     IntPoly eliminant_;
-    RootApproximations approximations_;  // of the eliminant's roots, the last ones
     std::vector<IntPoly> numerators_;
     std::vector<IntPoly> denominators_;  // constant, or a multiple of q'
 
