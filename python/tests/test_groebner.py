@@ -508,15 +508,15 @@ def test_verification_is_the_command_lines():
         groebner.reduce(["x +"], F, "x", "y")
 
 
-def test_the_readme_and_the_docstrings_run_as_written():
-    # Every Python session of the README, one after the other as a reader
-    # types them, and the examples of the package's docstrings.
-    readme = os.path.join(os.path.dirname(__file__), "..", "..", "README.md")
-    with open(readme, encoding="utf-8") as file:
-        sessions = re.findall(r"```python\n(.*?)```", file.read(), re.S)
-    assert sessions
+def test_the_readmes_and_the_docstrings_run_as_written():
+    # Every Python session of the front README and of the package's, one after
+    # the other as a reader types them, and the examples of the docstrings.
+    here = os.path.dirname(__file__)
     parser, runner = doctest.DocTestParser(), doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
-    test = parser.get_doctest("".join(sessions), {}, "README.md", readme, 0)
-    failed, _ = runner.run(test)
-    assert failed == 0
+    for readme in (os.path.join(here, "..", "..", "README.md"), os.path.join(here, "..", "README.md")):
+        with open(readme, encoding="utf-8") as file:
+            sessions = re.findall(r"```python\n(.*?)```", file.read(), re.S)
+        assert sessions, readme
+        failed, _ = runner.run(parser.get_doctest("".join(sessions), {}, readme, readme, 0))
+        assert failed == 0, readme
     assert doctest.testmod(groebner, optionflags=doctest.ELLIPSIS).failed == 0
