@@ -15,11 +15,17 @@
 // and computed again, proven, only when a polynomial seemed not in I or the
 // check failed; a polynomial not in I is said so from a proven basis.
 
+#include <flint/fmpq.h>
+#include <flint/fmpq_mpoly.h>
+#include <flint/nmod_mpoly.h>
 #include <gmpxx.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -91,23 +97,116 @@ std::optional<std::vector<Polynom<mpq_class>>> cofactorsOf(const Polynom<mpq_cla
     return cofactors;
 }
 
-// Whether Σ c_i·f_i - p vanishes: over Q exactly, over Z/p every coefficient
-// a multiple of p (the denominators are units there).
-bool identityHolds(const std::vector<Polynom<mpq_class>>& cofactors,
-                   const std::vector<Polynom<mpq_class>>& generators,
-                   const Polynom<mpq_class>& p, std::optional<std::uint32_t> modulus) {
-    Polynom<mpq_class> difference = p * mpq_class(-1);
-    for (std::size_t i = 0; i < cofactors.size(); ++i)
-        for (const auto& [monomial, coefficient] : cofactors[i].getTerms())
-            difference += generators[i] * monomial * coefficient;
-    for (const auto& [monomial, coefficient] : difference.getTerms()) {
-        if (!modulus)
-            return false;
-        if (mpz_class(coefficient.get_num() % *modulus) != 0)
-            return false;
+// Polynomials in FLINT's multivariate form for the check of the identity, a
+// product there costing far less than in the engines' term maps: over Q
+// fmpq_mpoly, over Z/p nmod_mpoly. The order inside is FLINT's lex, which
+// equality does not depend on.
+class IdentityCheck {
+public:
+    IdentityCheck(std::size_t variables, std::optional<std::uint32_t> modulus)
+        : variables_(std::max<std::size_t>(variables, 1)), modulus_(modulus),
+          exponents_(variables_, 0) {
+        if (modulus_)
+            nmod_mpoly_ctx_init(modularContext_, static_cast<slong>(variables_), ORD_LEX,
+                                *modulus_);
+        else
+            fmpq_mpoly_ctx_init(rationalContext_, static_cast<slong>(variables_), ORD_LEX);
     }
-    return true;
-}
+    ~IdentityCheck() {
+        if (modulus_)
+            nmod_mpoly_ctx_clear(modularContext_);
+        else
+            fmpq_mpoly_ctx_clear(rationalContext_);
+    }
+    IdentityCheck(const IdentityCheck&) = delete;
+    IdentityCheck& operator=(const IdentityCheck&) = delete;
+
+    // Whether Σ c_i·f_i = p.
+    bool holds(const std::vector<Polynom<mpq_class>>& cofactors,
+               const std::vector<Polynom<mpq_class>>& generators, const Polynom<mpq_class>& p) {
+        if (modulus_)
+            return holdsIn<nmod_mpoly_struct>(cofactors, generators, p);
+        return holdsIn<fmpq_mpoly_struct>(cofactors, generators, p);
+    }
+
+private:
+    template <class Flint>
+    struct Owned {
+        explicit Owned(IdentityCheck& check) : check(check) { check.init(&value); }
+        ~Owned() { check.clear(&value); }
+        Owned(const Owned&) = delete;
+        Owned& operator=(const Owned&) = delete;
+        IdentityCheck& check;
+        Flint value;
+    };
+
+    template <class Flint>
+    bool holdsIn(const std::vector<Polynom<mpq_class>>& cofactors,
+                 const std::vector<Polynom<mpq_class>>& generators, const Polynom<mpq_class>& p) {
+        Owned<Flint> sum(*this), product(*this), cofactor(*this), generator(*this), target(*this);
+        for (std::size_t i = 0; i < cofactors.size(); ++i) {
+            if (cofactors[i].isNull())
+                continue;
+            set(&cofactor.value, cofactors[i]);
+            set(&generator.value, generators[i]);
+            if constexpr (std::is_same_v<Flint, nmod_mpoly_struct>) {
+                nmod_mpoly_mul(&product.value, &cofactor.value, &generator.value, modularContext_);
+                nmod_mpoly_add(&sum.value, &sum.value, &product.value, modularContext_);
+            } else {
+                fmpq_mpoly_mul(&product.value, &cofactor.value, &generator.value, rationalContext_);
+                fmpq_mpoly_add(&sum.value, &sum.value, &product.value, rationalContext_);
+            }
+        }
+        set(&target.value, p);
+        if constexpr (std::is_same_v<Flint, nmod_mpoly_struct>)
+            return nmod_mpoly_equal(&sum.value, &target.value, modularContext_) != 0;
+        else
+            return fmpq_mpoly_equal(&sum.value, &target.value, rationalContext_) != 0;
+    }
+
+    void init(nmod_mpoly_struct* a) { nmod_mpoly_init(a, modularContext_); }
+    void init(fmpq_mpoly_struct* a) { fmpq_mpoly_init(a, rationalContext_); }
+    void clear(nmod_mpoly_struct* a) { nmod_mpoly_clear(a, modularContext_); }
+    void clear(fmpq_mpoly_struct* a) { fmpq_mpoly_clear(a, rationalContext_); }
+
+    ulong* exponentsOf(const Monom& monomial) {
+        std::fill(exponents_.begin(), exponents_.end(), 0);
+        for (const auto& [variable, exponent] : monomial.getExponents())
+            exponents_[variable] = exponent;
+        return exponents_.data();
+    }
+    void set(nmod_mpoly_struct* a, const Polynom<mpq_class>& polynomial) {
+        nmod_mpoly_zero(a, modularContext_);
+        for (const auto& [monomial, coefficient] : polynomial.getTerms()) {
+            const mpz_class numerator = coefficient.get_num() % *modulus_;
+            const mpz_class denominator = coefficient.get_den() % *modulus_;
+            const ulong value = nmod_mul(
+                (numerator < 0 ? numerator + *modulus_ : numerator).get_ui(),
+                n_invmod(denominator.get_ui(), *modulus_), modularContext_->mod);
+            nmod_mpoly_push_term_ui_ui(a, value, exponentsOf(monomial), modularContext_);
+        }
+        nmod_mpoly_sort_terms(a, modularContext_);
+        nmod_mpoly_combine_like_terms(a, modularContext_);
+    }
+    void set(fmpq_mpoly_struct* a, const Polynom<mpq_class>& polynomial) {
+        fmpq_mpoly_zero(a, rationalContext_);
+        fmpq_t value;
+        fmpq_init(value);
+        for (const auto& [monomial, coefficient] : polynomial.getTerms()) {
+            fmpq_set_mpq(value, coefficient.get_mpq_t());
+            fmpq_mpoly_push_term_fmpq_ui(a, value, exponentsOf(monomial), rationalContext_);
+        }
+        fmpq_clear(value);
+        fmpq_mpoly_sort_terms(a, rationalContext_);
+        fmpq_mpoly_combine_like_terms(a, rationalContext_);
+    }
+
+    std::size_t variables_;
+    std::optional<std::uint32_t> modulus_;
+    std::vector<ulong> exponents_;
+    nmod_mpoly_ctx_t modularContext_;
+    fmpq_mpoly_ctx_t rationalContext_;
+};
 
 }  // namespace
 
@@ -140,6 +239,7 @@ Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
             return Lift{true, {}, std::nullopt};
         Division division(integerPolynomials(basis.basis, moduleOrder, module.variables, 0),
                           moduleOrder, static_cast<unsigned>(module.variables), options.modulus);
+        IdentityCheck check(system.variables, options.modulus);
         Lift answer;
         bool served = true;
         for (std::size_t k = 0; k < polynomials.size() && served; ++k) {
@@ -149,7 +249,7 @@ Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
                                   module.variables, modulus, &denominator);
             const auto cofactors =
                 cofactorsOf(division.remainder(dividend, denominator), tags, order);
-            if (cofactors && identityHolds(*cofactors, generators, dividends[k], options.modulus)) {
+            if (cofactors && check.holds(*cofactors, generators, dividends[k])) {
                 answer.cofactors.push_back(plainPolynomials(*cofactors));
             } else if (proven && !cofactors) {
                 answer.cofactors.clear();
