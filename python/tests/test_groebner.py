@@ -169,6 +169,27 @@ def test_intersect_quotient_and_radical_agree_with_the_command_line(name, order,
     assert "".join(line + "\n" for line in ours).encode() == ran.stdout
 
 
+def test_lift_gives_cofactors_whose_sum_is_the_polynomial():
+    sympy = pytest.importorskip("sympy")
+    x, y = sympy.symbols("x y")
+    F = ["x^3 -2*x*y", "x^2*y -2*y^2 +x"]
+    polys = ["x^2", "x^4*y -3*x*y"]
+    cofactors = groebner.lift(polys, F, "x", "y", order="grevlex")
+    for p, block in zip(polys, cofactors):
+        total = sum((c * sympy.Poly(sympy.sympify(f.replace("^", "**")), x, y, domain="QQ")
+                     for c, f in zip(block, F)), sympy.Poly(0, x, y, domain="QQ"))
+        assert total == sympy.Poly(sympy.sympify(p.replace("^", "**")), x, y, domain="QQ")
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "polys")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write("".join(p + "\n" for p in polys))
+        ran = run_program(input_file("grevlex", ["x", "y"], F), "--lift", path)
+    lines = groebner.lift(polys, F, "x", "y", order="grevlex", as_strings=True)
+    assert "\n".join("".join(c + "\n" for c in block) for block in lines).encode() == ran.stdout
+    with pytest.raises(ValueError, match=r"polys\[1\] is not in the ideal"):
+        groebner.lift(["x^2", "x +1"], F, "x", "y", order="grevlex", as_strings=True)
+
+
 def test_a_radical_of_infinitely_many_solutions_is_refused():
     with pytest.raises(ValueError, match="infinitely many solutions"):
         groebner.radical(["x^2"], "x", "y", as_strings=True)
