@@ -35,7 +35,7 @@ template <class Completion>
 std::vector<Polynom<GMPint>> exactBasisModulo(
     const std::vector<Polynom<GMPint>>& polynomials, std::uint32_t prime,
     const Completion& completion) {
-    const PrimeField field(prime);
+    const PrimeScope field(prime);
     std::vector<Polynom<ModInt>> images;
     images.reserve(polynomials.size());
     for (const auto& polynomial : polynomials)
