@@ -247,6 +247,15 @@ inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarD
     return lines;
 }
 
+// The opening of a JSON answer: the variables' names, then the key of the
+// list that follows.
+inline std::string jsonOpening(const VarDump& names, const char* list) {
+    std::string text = "{\n  \"variables\": [";
+    for (unsigned v = 0; v < names.getSize(); ++v)
+        text += (v == 0 ? "" : ", ") + jsonString(names.getVar(v));
+    return text + "],\n  \"" + list + "\": [";
+}
+
 // The normal form of every polynomial of the file modulo the reduced basis
 // under the input's order, one line each (or one string each of a JSON list);
 // how many.
@@ -267,10 +276,7 @@ inline std::size_t answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
     const bool json = options.format == OutputFormat::json;
     std::string text;
     if (json) {
-        text = "{\n  \"variables\": [";
-        for (unsigned v = 0; v < vars.getSize(); ++v)
-            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
-        text += "],\n  \"normal_forms\": [";
+        text = jsonOpening(vars, "normal_forms");
     }
     for (std::size_t k = 0; k < answer.forms.size(); ++k) {
         const std::string form =
@@ -385,10 +391,7 @@ inline std::size_t answerLift(const std::vector<Polynom<GMPint>>& polynomials,
     const bool json = options.format == OutputFormat::json;
     std::string text;
     if (json) {
-        text = "{\n  \"variables\": [";
-        for (unsigned v = 0; v < vars.getSize(); ++v)
-            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
-        text += "],\n  \"cofactors\": [";
+        text = jsonOpening(vars, "cofactors");
     }
     for (std::size_t k = 0; k < answer.cofactors.size(); ++k) {
         if (json)
@@ -440,10 +443,7 @@ inline std::size_t answerComponents(const std::vector<Polynom<GMPint>>& polynomi
     const bool json = options.format == OutputFormat::json;
     std::string text;
     if (json) {
-        text = "{\n  \"variables\": [";
-        for (unsigned v = 0; v < names.getSize(); ++v)
-            text += (v == 0 ? "" : ", ") + jsonString(names.getVar(v));
-        text += "],\n  \"components\": [";
+        text = jsonOpening(names, "components");
     }
     for (std::size_t k = 0; k < answer.components.size(); ++k) {
         const solver::Component& component = answer.components[k];
