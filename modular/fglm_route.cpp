@@ -217,10 +217,8 @@ std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSy
     if (!basis)
         return std::nullopt;
     IntegerSystem grevlexBasis{system.variables, f4::MonomialOrder::grevlex, std::move(*basis)};
-    std::vector<f4::Exponents> leading;
-    for (const auto& element : grevlexBasis.polynomials)
-        leading.emplace_back(element.exponents.begin(),
-                             element.exponents.begin() + system.variables);
+    const std::vector<f4::Exponents> leading =
+        f4::leadingMonomials(grevlexBasis.polynomials, system.variables);
     const auto dimension = f4::countStandardMonomials(system.variables, leading, changeOfOrderLimit);
     if (!dimension) {
         note(run, "route", f4::isZeroDimensional(system.variables, leading)

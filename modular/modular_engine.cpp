@@ -257,7 +257,7 @@ std::optional<std::vector<std::uint32_t>> probableLeadingMonomials(const Integer
             continue;
         const std::vector<std::uint32_t> candidate = vote.leadingMonomials();
         if (checkPrimeConfirms(runner, vote, report, primes, [&](const PrimeResult& check) {
-                return leadingMonomials(check.basis, system.variables) == candidate;
+                return f4::leadingExponents(check.basis, system.variables) == candidate;
             })) {
             result = candidate;
             ++primes;
