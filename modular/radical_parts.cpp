@@ -5,6 +5,7 @@
 #include <flint/ulong_extras.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "algebra/cancellation.h"
+#include "algebra/statistics.h"
 #include "f4/berlekamp_massey.h"
 #include "f4/fglm_staircase.h"
 #include "f4/quotient_ring.h"
@@ -253,7 +255,7 @@ PrimeBasis radicalPerPrime(std::shared_ptr<FirstPrime> first, std::size_t dimens
             first->done = first->radical = true;
             return none;
         }
-        const f4::ModularSystem monic = monicImage(image);
+        const f4::ModularSystem monic = f4::monic(image);
         auto basis = basisOfSum(monic, *ring, idealOf(*ring, n, std::move(nilpotents)));
         f4::ModularSystem radical{n, image.order, image.prime, basis};
         if (!first->done) {
@@ -266,10 +268,12 @@ PrimeBasis radicalPerPrime(std::shared_ptr<FirstPrime> first, std::size_t dimens
     };
 }
 
-// The polynomials of I's reduced basis in FLINT's form, for exact reductions.
+// The polynomials of I's reduced basis in FLINT's form, for exact
+// reductions on up to `threads` threads.
 class ExactBasis {
 public:
-    explicit ExactBasis(const IntegerSystem& basis) : ring_(basis.variables, basis.order) {
+    ExactBasis(const IntegerSystem& basis, unsigned threads)
+        : ring_(basis.variables, basis.order), reducers_(threads) {
         for (const auto& element : basis.polynomials) {
             elements_.emplace_back(ring_, element);
             std::uint64_t degree = 0;
@@ -277,28 +281,52 @@ public:
                 degree += element.exponents[v];
             degrees_.push_back(degree);
         }
-        reducer_ = std::make_unique<ExactReducer>(ring_, elements_, degrees_);
     }
 
-    // Whether h^m reduces to 0 for some m <= `largest`.
-    bool hasPowerInIdeal(const IntegerPolynomial& h, unsigned largest) {
-        const FlintPolynomial base(ring_, h);
-        FlintPolynomial power(ring_);
-        for (unsigned m = 1; m <= largest; ++m) {
-            checkCancelled();
-            fmpz_mpoly_pow_ui(power.get(), base.get(), m, ring_.context());
-            if (reducer_->reducesToZero(power.get(), UINT64_MAX))
-                return true;
-        }
-        return false;
+    // Whether every polynomial has a power h^m, m <= `largest`, that
+    // reduces to 0.
+    bool powersInIdeal(const std::vector<const IntegerPolynomial*>& polynomials,
+                       unsigned largest) {
+        const auto threads = static_cast<unsigned>(reducers_.size());
+        return parallelFor(polynomials.size(), threads, [&](std::size_t k, unsigned worker) {
+            if (!reducers_[worker])
+                reducers_[worker] = std::make_unique<ExactReducer>(ring_, elements_, degrees_);
+            const FlintPolynomial base(ring_, *polynomials[k]);
+            FlintPolynomial power(ring_);
+            for (unsigned m = 1; m <= largest; ++m) {
+                checkCancelled();
+                fmpz_mpoly_pow_ui(power.get(), base.get(), m, ring_.context());
+                if (reducers_[worker]->reducesToZero(power.get(), UINT64_MAX))
+                    return true;
+            }
+            return false;
+        });
     }
 
 private:
     FlintRing ring_;
     std::vector<FlintPolynomial> elements_;
     std::vector<std::uint64_t> degrees_;
-    std::unique_ptr<ExactReducer> reducer_;
+    std::vector<std::unique_ptr<ExactReducer>> reducers_;
 };
+
+// The elements of H whose leading monomial no leading monomial of I's basis
+// divides: with I's basis, which vanishes at the solutions of I, they have
+// leading monomials that generate those of H, so that the count of standard
+// monomials stays and only they need a proof.
+std::vector<const IntegerPolynomial*> newElements(const std::vector<IntegerPolynomial>& radical,
+                                                  const IntegerSystem& basis) {
+    const unsigned n = basis.variables;
+    std::vector<const IntegerPolynomial*> found;
+    for (const auto& h : radical) {
+        bool divided = false;
+        for (const auto& g : basis.polynomials)
+            divided = divided || divides(g.exponents.data(), h.exponents.data(), n);
+        if (!divided)
+            found.push_back(&h);
+    }
+    return found;
+}
 
 std::optional<std::size_t> standardCount(const std::vector<IntegerPolynomial>& basis,
                                          unsigned variables) {
@@ -317,7 +345,9 @@ std::optional<Radical> radicalOf(const IntegerSystem& grevlexBasis, std::size_t 
     PrimeRunner runner(grevlexBasis, radicalPerPrime(first, dimension), threadCount(run.threads),
                        run.seed);
     RationalLift lift(n, grevlexBasis.order);
-    ExactBasis exact(grevlexBasis);
+    ExactBasis exact(grevlexBasis, threadCount(run.threads));
+    double proofSeconds = 0;
+    const auto start = std::chrono::steady_clock::now();
     std::optional<std::size_t> refusedRevision;
     int refusals = 0;
     for (std::size_t primes = 1; primes <= maxPrimes; ++primes) {
@@ -331,8 +361,11 @@ std::optional<Radical> radicalOf(const IntegerSystem& grevlexBasis, std::size_t 
             continue;
         Radical radical{lift.integerBasis(), 0};
         const auto bound = standardCount(radical.basis, n);
-        if (run.statistics)
+        if (run.statistics) {
             run.statistics->set("primes in the radical", static_cast<std::int64_t>(primes));
+            run.statistics->seconds("seconds lifting the radical",
+                                    secondsSince(start) - proofSeconds);
+        }
         bool proven = bound.has_value() && *bound < dimension;
         if (proven && run.probabilistic) {
             const PrimeResult check = runner.fresh();
@@ -342,9 +375,12 @@ std::optional<Radical> radicalOf(const IntegerSystem& grevlexBasis, std::size_t 
             // A nilpotent element of an algebra of dimension D has h^D = 0;
             // one of the radical's, in a local factor of dimension at most
             // D - bound + 1, already that power.
-            const auto largest = static_cast<unsigned>(dimension - *bound + 1);
-            for (const IntegerPolynomial& h : radical.basis)
-                proven = proven && exact.hasPowerInIdeal(h, largest);
+            const auto proofStart = std::chrono::steady_clock::now();
+            proven = exact.powersInIdeal(newElements(radical.basis, grevlexBasis),
+                                         static_cast<unsigned>(dimension - *bound + 1));
+            proofSeconds += secondsSince(proofStart);
+            if (run.statistics)
+                run.statistics->seconds("seconds proving the radical", proofSeconds);
         }
         if (proven) {
             radical.bound = *bound;

@@ -33,13 +33,16 @@ struct Radical {
 // ideal is radical there); throws std::runtime_error when the lift is
 // refused again and again.
 //
-// Why the bound is sound: every h in H has a power h^m that reduces to 0 by
-// I's basis (checked exactly over Q; with run.probabilistic a further prime
-// checks H instead), so h vanishes at every solution of I: the solutions of
-// I are among those of <H>. The ideal <H> has at most dim Q[x]/<H> distinct
-// solutions, and that dimension is at most the number of monomials that no
-// leading monomial of H divides, since those of H lie among the leading
-// monomials of <H> whether or not H is a Gröbner basis. A representation
+// Why the bound is sound: let H' be the elements of H whose leading monomial
+// no leading monomial of I's basis G divides. Every h in H' has a power h^m
+// that reduces to 0 by G (checked exactly over Q; with run.probabilistic a
+// further prime checks H instead), so h vanishes at every solution of I, as
+// G does: the solutions of I are among those of <H' + G>. That ideal has at
+// most dim Q[x]/<H' + G> distinct solutions, and that dimension is at most
+// the number of monomials that no leading monomial of H' or G divides, since
+// those lie among the leading monomials of the ideal whether or not H' + G
+// is a Gröbner basis; every leading monomial of H is one of them or a
+// multiple of one, so the count of H's standard monomials is at least that. A representation
 // whose proof (univariate_representation.h) finds that many distinct
 // solutions of I so leaves none out; nothing else of H needs to be proven.
 std::optional<Radical> radicalOf(const IntegerSystem& grevlexBasis, std::size_t dimension,

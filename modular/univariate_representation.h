@@ -38,9 +38,6 @@ struct RationalUnivariateRepresentation {
 // another number of standard monomials (an unlucky prime).
 std::optional<f4::Quotient> quotientOf(const f4::ModularSystem& image, std::size_t dimension);
 
-// The image with every element divided by its leading coefficient.
-f4::ModularSystem monicImage(const f4::ModularSystem& image);
-
 // The k-th linear form tried: the last variable alone for k = 0, then
 // nonzero pseudo-random coefficients from a fixed seed (every run the same),
 // from a range that widens with k.
