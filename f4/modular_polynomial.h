@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "algebra/monomial_order.h"
+#include "f4/prime_field.h"
 
 namespace groebner::f4 {
 
@@ -30,5 +31,31 @@ struct ModularSystem {
     std::uint32_t prime = 0;  // below 2^31
     std::vector<ModularPolynomial> polynomials;
 };
+
+// The leading monomials of polynomials in this form, one exponent vector of
+// `variables` entries after the other. Any polynomial whose `exponents` are
+// laid out so, the leading term first, serves (modular::IntegerPolynomial too).
+template <class Polynomial>
+std::vector<std::uint32_t> leadingExponents(const std::vector<Polynomial>& polynomials,
+                                            unsigned variables) {
+    std::vector<std::uint32_t> leading;
+    leading.reserve(polynomials.size() * variables);
+    for (const Polynomial& polynomial : polynomials)
+        leading.insert(leading.end(), polynomial.exponents.begin(),
+                       polynomial.exponents.begin() + variables);
+    return leading;
+}
+
+// The system with every polynomial divided by its leading coefficient.
+inline ModularSystem monic(ModularSystem system) {
+    for (ModularPolynomial& polynomial : system.polynomials) {
+        if (polynomial.isZero())
+            continue;
+        const std::uint32_t inverse = inverseModulo(polynomial.coefficients.front(), system.prime);
+        for (std::uint32_t& c : polynomial.coefficients)
+            c = productModulo(c, inverse, system.prime);
+    }
+    return system;
+}
 
 }  // namespace groebner::f4
