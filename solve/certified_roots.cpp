@@ -500,34 +500,59 @@ public:
     }
 
 private:
+    // Newton's iteration at a precision that doubles with the digits it
+    // has (from those the root is known to), then at the full one until the
+    // step is below it.
     bool refine(std::size_t k, slong precision) {
         const slong working = precision + 16;
         const bool real = isReal(roots_[k]);
-        ComplexBall m, value, slope, step;
+        ComplexBall m, step;
         acb_get_mid(m.get(), roots_[k].get());
-        mag_t error;
-        mag_init(error);
-        const slong steps = 2 * FLINT_BIT_COUNT(static_cast<ulong>(precision)) + 8;
-        bool converged = false;
-        for (slong n = 0; n < steps && !converged; ++n) {
+        slong bits = std::max<slong>(bits_[k], 64);
+        const slong steps = 2 * FLINT_BIT_COUNT(static_cast<ulong>(working)) + 8;
+        for (slong n = 0; n < steps; ++n) {
             checkCancelled();
-            diskEvaluate(value.get(), error, *polynomial_, m.get(), working);
-            diskEvaluate(slope.get(), error, derivative_, m.get(), working);
-            if (acb_is_zero(value.get()) || acb_contains_zero(slope.get()))
+            bits = std::min(2 * bits, working);
+            if (!newtonStep(m.get(), step.get(), real, bits))
                 break;
-            acb_div(step.get(), value.get(), slope.get(), working);
-            acb_sub(m.get(), m.get(), step.get(), working);
-            acb_get_mid(m.get(), m.get());
-            if (real)
-                arb_zero(acb_imagref(m.get()));
-            converged = magnitude(step.get()) < magnitude(m.get()) - precision - 4;
+            if (bits == working && magnitude(step.get()) < magnitude(m.get()) - precision - 4)
+                break;
         }
-        mag_clear(error);
         const bool enclosed = real ? encloseReal(k, m.get(), precision, working)
                                    : encloseComplex(k, m.get(), working);
         if (enclosed)
             bits_[k] = precision;
         return enclosed;
+    }
+
+    // m <- m - p(m)/p'(m) on midpoints (real ones in real arithmetic), or
+    // false when p(m) is 0 or p'(m) not told from 0.
+    bool newtonStep(acb_t m, acb_t step, bool real, slong bits) const {
+        if (real) {
+            Ball value, slope;
+            arb_fmpz_poly_evaluate_arb(value.get(), polynomial_->get(), acb_realref(m), bits);
+            arb_fmpz_poly_evaluate_arb(slope.get(), derivative_.get(), acb_realref(m), bits);
+            if (arb_is_zero(value.get()) || arb_contains_zero(slope.get()))
+                return false;
+            arb_get_mid_arb(value.get(), value.get());
+            arb_get_mid_arb(slope.get(), slope.get());
+            acb_zero(step);
+            arb_div(acb_realref(step), value.get(), slope.get(), bits);
+        } else {
+            ComplexBall value, slope;
+            mag_t error;
+            mag_init(error);
+            diskEvaluate(value.get(), error, *polynomial_, m, bits);
+            diskEvaluate(slope.get(), error, derivative_, m, bits);
+            mag_clear(error);
+            if (acb_is_zero(value.get()) || acb_contains_zero(slope.get()))
+                return false;
+            acb_div(step, value.get(), slope.get(), bits);
+        }
+        acb_get_mid(step, step);
+        acb_sub(m, m, step, bits);
+        acb_get_mid(m, m);
+        return true;
     }
 
     static slong magnitude(const acb_t z) {
@@ -991,8 +1016,10 @@ public:
     CertifiedSolutions run() {
         CertifiedSolutions result;
         result.distinctRoots = static_cast<std::size_t>(std::max<slong>(eliminant_.degree(), 0));
+        // Isolated at a low precision, each root refined alone to what its
+        // digits ask.
         const slong start = startPrecision();
-        RefinedRoots roots(eliminant_, start);
+        RefinedRoots roots(eliminant_, 64);
         std::vector<Point> points;
         slong highest = start;
         // Each root at the precision its coordinates need; a restart (the
