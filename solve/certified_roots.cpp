@@ -515,7 +515,7 @@ private:
             bits = std::min(2 * bits, working);
             if (!newtonStep(m.get(), step.get(), real, bits))
                 break;
-            if (bits == working && magnitude(step.get()) < magnitude(m.get()) - precision - 4)
+            if (bits == working && isSmallStep(step.get(), m.get(), precision + 4))
                 break;
         }
         const bool enclosed = real ? encloseReal(k, m.get(), precision, working)
@@ -555,11 +555,17 @@ private:
         return true;
     }
 
-    static slong magnitude(const acb_t z) {
-        if (acb_is_zero(z))
-            return -ARF_PREC_EXACT;
-        return std::max(arf_abs_bound_lt_2exp_si(arb_midref(acb_realref(z))),
-                        arf_abs_bound_lt_2exp_si(arb_midref(acb_imagref(z))));
+    // |step| below 2^-bits |m| (midpoints, roughly).
+    static bool isSmallStep(const acb_t step, const acb_t m, slong bits) {
+        if (acb_is_zero(step))
+            return true;
+        if (acb_is_zero(m))
+            return false;
+        const auto magnitude = [](const acb_t z) {
+            return std::max(arf_abs_bound_lt_2exp_si(arb_midref(acb_realref(z))),
+                            arf_abs_bound_lt_2exp_si(arb_midref(acb_imagref(z))));
+        };
+        return magnitude(step) < magnitude(m) - bits;
     }
 
     bool encloseComplex(std::size_t k, const acb_t m, slong working) {
