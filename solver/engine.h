@@ -1,7 +1,10 @@
 #pragma once
 // The choice of engine for one run: every engine takes the polynomials as read
 // and gives the reduced Gröbner basis, primitive and sorted ascending, or over
-// Z/p monic with coefficients in 0 .. p-1.
+// Z/p monic with coefficients in 0 .. p-1. The basis comes as the engines'
+// polynomials (computeBasis) or, for the writer, flat (computeFlatBasis): the
+// routes of large bases (F4 over Z/p, the modular engine over Q) then build
+// the flat form straight from their plain arrays, without a node per term.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +12,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "algebra/flat_basis.h"
 #include "algebra/gmpint.h"
 #include "algebra/modint.h"
 #include "algebra/modular_reduction.h"
@@ -94,12 +99,23 @@ inline std::vector<Polynom<GMPint>> sugarBasisModulo(
 inline constexpr const char* tooWideForF4Route =
     "degrees too high for F4's matrices against the few terms: by the sugar completion";
 
+// The basis of `variables` variables in the form Basis asks for, from the
+// engines' polynomials.
+template <class Basis>
+Basis basisFrom(std::vector<Polynom<GMPint>> polynomials, std::size_t variables) {
+    if constexpr (std::is_same_v<Basis, FlatBasis>)
+        return flatBasisOf(polynomials, variables);
+    else
+        return polynomials;
+}
+
 // The F4 engine over Z/prime, on the images of the polynomials, by the route
 // that suits the order (see modular/modulus_route.h); one prime alone, so its
 // linear algebra has all the threads.
-inline std::vector<Polynom<GMPint>> f4BasisModulo(
-    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order, unsigned variables,
-    std::uint32_t prime, unsigned threads, Progress& progress, Statistics& statistics) {
+template <class Basis>
+Basis f4BasisModulo(const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
+                    unsigned variables, std::uint32_t prime, unsigned threads,
+                    Progress& progress, Statistics& statistics) {
     f4::RunHooks hooks;
     hooks.progress = &progress;
     hooks.statistics = &statistics;
@@ -108,20 +124,24 @@ inline std::vector<Polynom<GMPint>> f4BasisModulo(
     const auto basis =
         modular::basisModulo(
         toModularSystem(polynomials, order.monomialOrder(), variables, prime), hooks);
-    // The integer polynomials of a large basis are built on the threads, an
-    // element each: building their terms, allocation by allocation, is a
-    // tenth of a run's work or more.
-    std::size_t terms = 0;
-    for (const f4::ModularPolynomial& element : basis)
-        terms += element.termCount();
-    constexpr std::size_t termsForThreads = 1 << 14;
-    std::vector<Polynom<GMPint>> result(basis.size());
-    parallelFor(basis.size(), terms < termsForThreads ? 1 : hooks.threads,
-                [&](std::size_t k, unsigned) {
-                    result[k] = residuesAsIntegers(basis[k], order, variables);
-                    return true;
-                });
-    return result;
+    if constexpr (std::is_same_v<Basis, FlatBasis>) {
+        return flatResidues(basis, variables);
+    } else {
+        // The integer polynomials of a large basis are built on the threads,
+        // an element each: building their terms, allocation by allocation, is
+        // a tenth of a run's work or more.
+        std::size_t terms = 0;
+        for (const f4::ModularPolynomial& element : basis)
+            terms += element.termCount();
+        constexpr std::size_t termsForThreads = 1 << 14;
+        std::vector<Polynom<GMPint>> result(basis.size());
+        parallelFor(basis.size(), terms < termsForThreads ? 1 : hooks.threads,
+                    [&](std::size_t k, unsigned) {
+                        result[k] = residuesAsIntegers(basis[k], order, variables);
+                        return true;
+                    });
+        return result;
+    }
 }
 
 // Under an order that is not graded the modular engine goes through the
@@ -145,9 +165,19 @@ inline bool sparseForChangeOfOrder(const modular::InputShape& shape, const Monom
 
 // The modular engine; the sugar completion for an input too wide for F4's
 // matrices; or nothing when the reference engine is the better route.
-inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
-    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
-    const solver::Options& options, Progress& progress, Statistics& statistics) {
+template <class Basis>
+std::optional<Basis> modularRoute(const std::vector<Polynom<GMPint>>& polynomials,
+                                  const MonomLess& order, unsigned variables,
+                                  const solver::Options& options, Progress& progress,
+                                  Statistics& statistics) {
+    // The basis in the form asked for, from the modular engine's.
+    const auto fromEngine = [&](std::vector<modular::IntegerPolynomial> basis,
+                                const ExactForm& form) -> Basis {
+        if constexpr (std::is_same_v<Basis, FlatBasis>)
+            return flatFromExactForm(std::move(basis), form, variables);
+        else
+            return fromExactForm(std::move(basis), order, form.variableOf);
+    };
     std::vector<std::uint32_t> used;
     const modular::InputShape shape = inputShape(polynomials, used);
     // The width is judged as the proof would build F4's matrices: on the
@@ -158,14 +188,14 @@ inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
     if (const auto reason = modular::exactRouteReason(shape, !shape.homogeneous)) {
         if (std::string_view(*reason) == modular::tooWideForF4Reason) {
             statistics.text("exact route", tooWideForF4Route);
-            return sugarRouteBasis(polynomials, progress, statistics);
+            return basisFrom<Basis>(sugarRouteBasis(polynomials, progress, statistics), variables);
         }
         statistics.text("exact route", *reason);
         return std::nullopt;
     }
     if (sparseForChangeOfOrder(shape, order.monomialOrder())) {
         statistics.text("exact route", tooSparseForChangeOfOrderRoute);
-        return sugarRouteBasis(polynomials, progress, statistics);
+        return basisFrom<Basis>(sugarRouteBasis(polynomials, progress, statistics), variables);
     }
     ExactForm form = toExactForm(polynomials, order.monomialOrder(), std::move(used));
     statistics.set("threads", modular::threadCount(options.threads));
@@ -177,7 +207,7 @@ inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
     // One polynomial left, primitive: it is its own reduced basis.
     if (form.system.polynomials.size() == 1) {
         statistics.text("route", "one polynomial up to constant factors: its own basis");
-        return fromExactForm(std::move(form.system.polynomials), order, form.variableOf);
+        return fromEngine(std::move(form.system.polynomials), form);
     }
     modular::ModularRun run;
     run.threads = options.threads;
@@ -213,7 +243,7 @@ inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
         options.farm->report(statistics);
     if (!basis)
         return std::nullopt;
-    return fromExactForm(std::move(*basis), order, form.variableOf);
+    return fromEngine(std::move(*basis), form);
 }
 
 // Over Z/p F4 runs on the input as it is under a graded order, and may run
@@ -231,30 +261,53 @@ inline bool tooWideForF4Modulo(const std::vector<Polynom<GMPint>>& polynomials,
     return true;
 }
 
-// The polynomials are under `order`, and so is the basis.
-inline std::vector<Polynom<GMPint>> computeBasis(
-    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order, unsigned variables,
-    const solver::Options& options, Progress& progress, Statistics& statistics) {
+// The polynomials are under `order`, and so is the basis, in the form Basis
+// (see basisFrom).
+template <class Basis>
+Basis computeBasisAs(const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
+                     unsigned variables, const solver::Options& options, Progress& progress,
+                     Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
     if (options.modulus && options.engine == solver::Engine::modular) {
         // F4 would still run a whole completion: 3,000 monomials in 12
         // variables took minutes.
         if (monomialsAlone(polynomials)) {
             statistics.text("exact route", "monomials only: already a Groebner basis");
-            return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
+            return basisFrom<Basis>(
+                referenceBasisModulo(polynomials, *options.modulus, progress, statistics),
+                variables);
         }
         if (tooWideForF4Modulo(polynomials, order.monomialOrder(), statistics))
-            return sugarBasisModulo(polynomials, *options.modulus, progress, statistics);
-        return f4BasisModulo(polynomials, order, variables, *options.modulus, options.threads,
-                             progress, statistics);
+            return basisFrom<Basis>(
+                sugarBasisModulo(polynomials, *options.modulus, progress, statistics), variables);
+        return f4BasisModulo<Basis>(polynomials, order, variables, *options.modulus,
+                                    options.threads, progress, statistics);
     }
     if (options.modulus)
-        return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
+        return basisFrom<Basis>(
+            referenceBasisModulo(polynomials, *options.modulus, progress, statistics), variables);
     if (options.engine == solver::Engine::modular) {
-        if (auto basis = modularRoute(polynomials, order, options, progress, statistics))
+        if (auto basis =
+                modularRoute<Basis>(polynomials, order, variables, options, progress, statistics))
             return std::move(*basis);
     }
-    return referenceBasis(polynomials, progress, statistics);
+    return basisFrom<Basis>(referenceBasis(polynomials, progress, statistics), variables);
+}
+
+inline std::vector<Polynom<GMPint>> computeBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                                                 const MonomLess& order, unsigned variables,
+                                                 const solver::Options& options,
+                                                 Progress& progress, Statistics& statistics) {
+    return computeBasisAs<std::vector<Polynom<GMPint>>>(polynomials, order, variables, options,
+                                                        progress, statistics);
+}
+
+inline FlatBasis computeFlatBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                                  const MonomLess& order, unsigned variables,
+                                  const solver::Options& options, Progress& progress,
+                                  Statistics& statistics) {
+    return computeBasisAs<FlatBasis>(polynomials, order, variables, options, progress,
+                                     statistics);
 }
 
 }  // namespace groebner
