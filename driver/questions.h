@@ -1,9 +1,10 @@
 #pragma once
 // The questions about the ideal I of the input that a run may answer instead
 // of writing its basis: the invariants of Q[x]/I (--invariants), the normal
-// forms of the polynomials of a file (--reduce FILE), and whether a file holds
-// a Gröbner basis of I (--verify FILE). The library answers them; this reads
-// the files and writes the answers.
+// forms of the polynomials of a file (--reduce FILE), whether a file holds
+// a Gröbner basis of I (--verify FILE), and the cofactors of a file's
+// polynomials over the input's (--lift FILE). The library answers them; this
+// reads the files and writes the answers.
 
 #include <gmpxx.h>
 
@@ -36,8 +37,16 @@ namespace groebner {
 inline constexpr int notABasisStatus = 3;
 
 inline bool asksAQuestion(const Options& options) {
-    return options.invariants || !options.reducePath.empty() || !options.verifyPath.empty();
+    return options.invariants || !options.reducePath.empty() || !options.verifyPath.empty() ||
+           !options.liftPath.empty();
 }
+
+// A line of the file of --lift that is not in I: the run ends with the exit
+// status of --verify's "no", nothing written.
+class NotInIdeal : public QuestionFileError {
+public:
+    using QuestionFileError::QuestionFileError;
+};
 
 // The library's answer to a question, with SIGINT watched; Interrupted when
 // it came.
@@ -350,6 +359,56 @@ inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
     return verdict.basis ? 0 : notABasisStatus;
 }
 
+// The cofactors of every polynomial of the file over the input's polynomials
+// f_1 .. f_m: for each line a block of m lines, line i the cofactor of f_i,
+// the blocks separated by an empty line (as JSON, a list of lists); how many
+// blocks. A line not in I is a NotInIdeal error naming it.
+inline std::size_t answerLift(const std::vector<Polynom<GMPint>>& polynomials,
+                              const MonomialOrder& order, VarDump& vars, const Options& options,
+                              Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.liftPath, vars, less,
+                                         orderNames(order, static_cast<unsigned>(vars.getSize())).input,
+                                         {}, options);
+    const std::size_t variables = vars.getSize();
+    const solver::Lift answer = askLibrary([&] {
+        return solver::lift(librarySystem(polynomials, order, variables), plainLines(lines),
+                            solverOptions(options, progress, statistics));
+    });
+    if (answer.notInIdeal) {
+        const QuestionLine& line = lines[*answer.notInIdeal];
+        throw NotInIdeal(displayName(options.liftPath, "<stdin>"),
+                         InputError(line.number, 1, line.text,
+                                    "the polynomial is not in the ideal: it has no cofactors"));
+    }
+    const bool json = options.format == OutputFormat::json;
+    std::string text;
+    if (json) {
+        text = "{\n  \"variables\": [";
+        for (unsigned v = 0; v < vars.getSize(); ++v)
+            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
+        text += "],\n  \"cofactors\": [";
+    }
+    for (std::size_t k = 0; k < answer.cofactors.size(); ++k) {
+        if (json)
+            text += k == 0 ? "\n    [" : ",\n    [";
+        else if (k > 0)
+            text += '\n';
+        const auto& block = answer.cofactors[k];
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const std::string cofactor =
+                vars.Polynomtostr(solver::rationalPolynomial(block[i], less, i, variables));
+            text += json ? (i == 0 ? "" : ", ") + jsonString(cofactor) : cofactor + '\n';
+        }
+        if (json)
+            text += ']';
+    }
+    if (json)
+        text += answer.cofactors.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    writeText(options.outputPath, text);
+    return answer.cofactors.size();
+}
+
 // Answers the question the options ask about the ideal of the polynomials,
 // which are free of the variables v with eliminated[v]: the invariants in the
 // other variables alone, the normal forms and the verdict for polynomials
@@ -368,6 +427,13 @@ inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
         const std::size_t forms =
             answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
         written = std::to_string(forms) + (forms == 1 ? " normal form" : " normal forms");
+        return 0;
+    }
+    if (!options.liftPath.empty()) {
+        const std::size_t blocks =
+            answerLift(polynomials, order, vars, options, progress, statistics);
+        written = "the cofactors of " + std::to_string(blocks) +
+                  (blocks == 1 ? " polynomial" : " polynomials");
         return 0;
     }
     written = "the verdict";

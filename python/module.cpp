@@ -57,7 +57,7 @@ struct Computed {
 
 // What a call asks besides the basis: "basis", "invariants", "solve" (with
 // the digits and whether complex solutions too), "reduce", "verify",
-// "eliminate", "saturate", "intersect", "quotient" or "radical".
+// "eliminate", "saturate", "intersect", "quotient", "radical" or "lift".
 struct Question {
     // Or "reduce", "verify", "eliminate", "saturate", "intersect", "quotient"
     // with `extra`.
@@ -353,7 +353,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
             solver::plainPolynomial(element.polynomial, element.denominator));
     for (std::size_t v = 0; v < variables; ++v)
         computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
-    if (question.kind == "reduce" || question.kind == "verify") {
+    if (question.kind == "reduce" || question.kind == "verify" || question.kind == "lift") {
         const std::size_t all = variables;
         const auto linesOf = [&](const std::vector<solver::Polynomial>& polynomials) {
             std::vector<std::string> lines;
@@ -369,6 +369,21 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
             computed.answer = py::make_tuple(linesOf(answer.forms), 
                                              question.terms ? pythonTerms(answer.forms, variables)
                                                             : py::list());
+            return computed;
+        }
+        if (question.kind == "lift") {
+            const auto answer = withoutTheGil([&] { return solver::lift(system, extra, options); });
+            computed.cancelled = answer.cancelled;
+            if (answer.notInIdeal)
+                throw py::value_error(question.extraName + "[" +
+                                      std::to_string(*answer.notInIdeal) +
+                                      "] is not in the ideal: it has no cofactors");
+            py::list lines, terms;
+            for (const auto& cofactors : answer.cofactors) {
+                lines.append(linesOf(cofactors));
+                terms.append(question.terms ? pythonTerms(cofactors, variables) : py::list());
+            }
+            computed.answer = py::make_tuple(lines, terms);
             return computed;
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
@@ -463,7 +478,7 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
     const Question question{kind, extra, extraName, digits, complex, terms};
     if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
         kind != "verify" && kind != "eliminate" && kind != "saturate" && kind != "intersect" &&
-        kind != "quotient" && kind != "radical")
+        kind != "quotient" && kind != "radical" && kind != "lift")
         throw py::value_error("unknown question '" + kind + "'");
     solver::Options options;
     options.modulus = modulus;

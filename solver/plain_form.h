@@ -171,6 +171,10 @@ std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& p
 // through decimal text and back. Nothing when cancelled.
 std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& options);
 
+// The engines' order of the system's polynomials: its blocks, with its
+// weights first when it has them.
+MonomLess orderOf(const System& system);
+
 // The engines' order of the library's blocks (checked: none empty but in a
 // system without variables), and the library's blocks of an engines' order
 // over `variables` variables.

@@ -223,6 +223,26 @@ Result intersect(const System& system, const std::vector<Polynomial>& other,
 Result quotient(const System& system, const std::vector<Polynomial>& divisors,
                 const Options& options);
 
+// The cofactors of polynomials of the ideal I of the system's polynomials
+// f_1 .. f_m: for each polynomial p given (terms as in System, coefficients
+// integers or fractions), c_1 .. c_m with p = Σ c_i·f_i, coefficients in
+// lowest terms (over Z/p residues 0 .. p-1), the identity checked by
+// multiplying out. They come from a Gröbner basis of the module of the rows
+// (f_i, e_i); they are one choice among many (any syzygy of the f_i may be
+// added), the one reduced modulo that module.
+struct Lift {
+    bool cancelled = false;
+    // For each polynomial given, its cofactors of the system's polynomials
+    // in sequence.
+    std::vector<std::vector<Polynomial>> cofactors;
+    // The first polynomial (from 0) that is not in I, by a proven basis;
+    // then `cofactors` is empty.
+    std::optional<std::size_t> notInIdeal;
+};
+
+Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
+          const Options& options);
+
 // The reduced basis of the radical of I, for an ideal with finitely many
 // solutions (over the algebraic closure); throws InfinitelyManySolutions
 // for any other (the zero ideal of a ring with variables among them).

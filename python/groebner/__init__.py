@@ -22,7 +22,7 @@ import warnings
 from . import _groebner
 
 __all__ = ["groebner", "invariants", "reduce", "verify", "solve", "eliminate", "saturate",
-           "intersect", "quotient", "radical",
+           "intersect", "quotient", "radical", "lift",
            "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
@@ -375,6 +375,25 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
         return lines
     domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
     return _polys(sympy, terms, names, domain, sympy.Rational)
+
+
+def lift(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None,
+         as_strings=False):
+    """The cofactors of each of `polys` over F, as `groebner --lift` writes
+    them: for each p a list [c_1, ..., c_m], one for each element of F, with
+    p = c_1*F[0] + ... + c_m*F[m-1], the identity checked exactly. An element
+    not in the ideal raises ValueError naming it ("polys[1] is not in the
+    ideal"). SymPy Polys over QQ (over GF(modulus)), or the program's lines
+    with as_strings=True or without SymPy; the other arguments are reduce()'s.
+    """
+    polys = list(polys)
+    sympy = None if as_strings else _sympy()
+    names, _, _, (lines, terms) = _ask("lift", F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys, terms=sympy is not None)
+    if sympy is None:
+        return lines
+    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
+    return [_polys(sympy, block, names, domain, sympy.Rational) for block in terms]
 
 
 def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):

@@ -1,12 +1,15 @@
-// The ideals made of the input's: --intersect, --quotient and --radical.
-// End to end against Singular's answers on textbook cases, with both engines
-// over Q and Z/7; in the library on small random systems against the
-// defining properties (I ∩ J lies in I and in J and holds I·J; f·g lies in
-// I for every f of I : J and g of J; every element of the radical has a
-// power in I), the engines agreeing byte for byte; and the errors.
+// The ideals made of the input's: --intersect, --quotient and --radical, and
+// the cofactors of --lift. End to end against Singular's answers on textbook
+// cases, with both engines over Q and Z/7; in the library on small random
+// systems against the defining properties (I ∩ J lies in I and in J and holds
+// I·J; f·g lies in I for every f of I : J and g of J; every element of the
+// radical has a power in I; p = Σ c_i·f_i), the engines agreeing byte for
+// byte; and the errors.
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,6 +102,26 @@ TEST(IdealOperations, TextbookCasesAsSingularAnswersThem) {
     }
 }
 
+// Cofactors of the basis of <x^3 - 2xy, x^2y - 2y^2 + x> over its
+// generators, as Singular's lift(I, std(I)) gives them, and a Z/7 case.
+TEST(IdealOperations, CofactorsAsSingularAnswersThem) {
+    Scratch scratch;
+    writeFile(scratch.work() / "input", "grevlex\n2\nx\ny\n2\nx^3 -2x*y\nx^2*y -2y^2 +x\n");
+    writeFile(scratch.work() / "file", "2y^2 -x\nx*y\nx^2\n");
+    for (const char* engine : {"f4", "buchberger"}) {
+        SCOPED_TRACE(engine);
+        Outcome outcome = runIn(scratch, {"--engine", engine, "--lift", "file", "input", "-"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, "-y^2\nx*y -1\n\n-1/2x*y -1/2\n1/2x^2\n\n-y\nx\n");
+        outcome = runIn(scratch, {"--engine", engine, "--modulus", "7", "--lift", "file",
+                                  "--format", "json", "input", "-"});
+        EXPECT_EQ(outcome.out,
+                  "{\n  \"variables\": [\"x\", \"y\"],\n  \"cofactors\": [\n"
+                  "    [\"6y^2\", \"x*y +6\"],\n    [\"3x*y +3\", \"4x^2\"],\n"
+                  "    [\"6y\", \"x\"]\n  ]\n}\n");
+    }
+}
+
 // The ideal made by the run's later steps: its invariants, its elimination.
 TEST(IdealOperations, TheQuestionsAndEliminationApplyToTheIdealMade) {
     Scratch scratch;
@@ -128,8 +151,17 @@ TEST(IdealOperations, ErrorsSayWhatAndLeaveTheOutput) {
                   "file:2:4: error: expected a term after '+', found the end of the line");
     }
     EXPECT_EQ(contentOf(scratch.work() / "output"), "previous\n");
+    // A line of --lift's file outside the ideal: --verify's "no" status.
+    writeFile(scratch.work() / "file", "x^2\nx +y\n");
+    outcome = runIn(scratch, {"--lift", "file", "input", "output"});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')),
+              "file:2:1: error: the polynomial is not in the ideal: it has no cofactors");
+    EXPECT_EQ(contentOf(scratch.work() / "output"), "previous\n");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--radical", "--intersect", "file", "input"},
+          std::vector<std::string>{"--lift", "file", "--eliminate", "x", "input"},
+          std::vector<std::string>{"--lift", "file", "--reduce", "file", "input"},
           std::vector<std::string>{"--quotient", "file", "--intersect", "file", "input"},
           std::vector<std::string>{"--quotient="}}) {
         outcome = runIn(scratch, arguments);
@@ -220,6 +252,56 @@ groebner::solver::Result enginesAgree(Ask&& ask) {
     return overQ;
 }
 
+// The cofactors of p = Σ a_i·f_i, random a_i, multiply out to p, the
+// engines agreeing byte for byte over Q and Z/32003; p + 1 (I is no unit
+// ideal here) is found outside I.
+void liftHasTheIdentity(RandomIdeals& ideals, const std::vector<Polynomial>& I,
+                        std::mt19937& random) {
+    using groebner::solver::Engine;
+    Polynomial p = ideals.product(ideals.random(random), I[0]);
+    p += ideals.product(ideals.random(random), I[1]);
+    const auto system = ideals.system(I);
+    const auto asked = ideals.system({p}).polynomials;
+    groebner::solver::Options options;
+    options.threads = 2;
+    for (const std::optional<std::uint32_t> modulus : {std::optional<std::uint32_t>(),
+                                                       std::optional<std::uint32_t>(32003)}) {
+        SCOPED_TRACE(modulus ? "modulo 32003" : "over Q");
+        options.modulus = modulus;
+        options.engine = Engine::modular;
+        const auto lifted = groebner::solver::lift(system, asked, options);
+        options.engine = Engine::reference;
+        EXPECT_EQ(groebner::solver::lift(system, asked, options).cofactors, lifted.cofactors);
+        ASSERT_EQ(lifted.cofactors.size(), 1u);
+        ASSERT_EQ(lifted.cofactors[0].size(), I.size());
+        // Σ c_i·f_i - p over Q; modulo 32003 its coefficients' numerators
+        // multiples of the prime.
+        using Rational = groebner::Polynom<mpq_class>;
+        const auto rational = [&](const groebner::solver::Polynomial& plain) {
+            return groebner::solver::rationalPolynomial(plain, p.order(), 0, 3);
+        };
+        Rational difference = rational(asked[0]) * mpq_class(-1);
+        for (std::size_t i = 0; i < I.size(); ++i) {
+            const Rational cofactor = rational(lifted.cofactors[0][i]);
+            for (const auto& [m, c] : cofactor.getTerms())
+                difference += rational(system.polynomials[i]) * m * c;
+        }
+        for (const auto& [monomial, coefficient] : difference.getTerms())
+            EXPECT_TRUE(modulus && mpz_class(coefficient.get_num() % *modulus) == 0)
+                << coefficient.get_str();
+        Polynomial outside = p;
+        GMPint one;
+        one = 1;
+        outside.addNom(groebner::Monom(), one);
+        if (!Membership(I).holds(outside)) {  // else I is the unit ideal
+            EXPECT_EQ(groebner::solver::lift(system, ideals.system({p, outside}).polynomials,
+                                             options)
+                          .notInIdeal,
+                      std::optional<std::size_t>(1));
+        }
+    }
+}
+
 TEST(IdealOperations, RandomIdealsHaveTheDefiningProperties) {
     const groebner::MonomialOrder orders[] = {
         groebner::MonomialOrder::grevlex, groebner::MonomialOrder::lex,
@@ -273,6 +355,7 @@ TEST(IdealOperations, RandomIdealsHaveTheDefiningProperties) {
                 return groebner::solver::radical(ideals.system(zeroDimensional), options);
             }));
             Membership inZeroDimensional(zeroDimensional), inRadical(radical);
+            liftHasTheIdentity(ideals, I, random);
             for (const auto& f : zeroDimensional)
                 EXPECT_TRUE(inRadical.holds(f));
             for (const auto& f : radical) {
