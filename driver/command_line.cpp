@@ -115,6 +115,7 @@ void requireFormatFits(const Options& options, const std::string& name) {
                            : !options.reducePath.empty() ? "--reduce"
                            : !options.verifyPath.empty() ? "--verify"
                            : !options.liftPath.empty()   ? "--lift"
+                           : options.components          ? "--components"
                            : options.solve               ? "--solve"
                                                          : nullptr;
     if (options.format == OutputFormat::rur &&
@@ -244,6 +245,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         app.add_option("--lift", options.liftPath,
                        "Write the cofactors of FILE's polynomials over the input's")
             ->type_name("FILE");
+    app.add_flag("--components", options.components,
+                 "Write the prime components of a zero-dimensional ideal instead");
     CLI::Option* const intersectOption =
         app.add_option("--intersect", options.intersectPath,
                        "The basis of the intersection with FILE's ideal")
@@ -297,11 +300,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             throw UsageError("--intersect, --quotient and --radical make one ideal at a time");
         options.solve = options.solve || options.complex;
         if ((options.invariants ? 1 : 0) + reduceOption->count() + verifyOption->count() +
-                liftOption->count() + (options.solve ? 1 : 0) >
+                liftOption->count() + (options.components ? 1 : 0) + (options.solve ? 1 : 0) >
             1)
-            throw UsageError(
-                "--invariants, --reduce, --verify, --lift and --solve ask one question at a "
-                "time");
+            throw UsageError("--invariants, --reduce, --verify, --lift, --components and "
+                             "--solve ask one question at a time");
         if (liftOption->count() != 0 &&
             (intersectOption->count() + quotientOption->count() + eliminateOption->count() +
                  saturateOption->count() + (options.radical ? 1 : 0) !=

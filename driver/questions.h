@@ -3,8 +3,9 @@
 // of writing its basis: the invariants of Q[x]/I (--invariants), the normal
 // forms of the polynomials of a file (--reduce FILE), whether a file holds
 // a Gröbner basis of I (--verify FILE), and the cofactors of a file's
-// polynomials over the input's (--lift FILE). The library answers them; this
-// reads the files and writes the answers.
+// polynomials over the input's (--lift FILE), and the prime components
+// (--components). The library answers them; this reads the files and writes
+// the answers.
 
 #include <gmpxx.h>
 
@@ -38,7 +39,7 @@ inline constexpr int notABasisStatus = 3;
 
 inline bool asksAQuestion(const Options& options) {
     return options.invariants || !options.reducePath.empty() || !options.verifyPath.empty() ||
-           !options.liftPath.empty();
+           !options.liftPath.empty() || options.components;
 }
 
 // A line of the file of --lift that is not in I: the run ends with the exit
@@ -246,6 +247,15 @@ inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarD
     return lines;
 }
 
+// The opening of a JSON answer: the variables' names, then the key of the
+// list that follows.
+inline std::string jsonOpening(const VarDump& names, const char* list) {
+    std::string text = "{\n  \"variables\": [";
+    for (unsigned v = 0; v < names.getSize(); ++v)
+        text += (v == 0 ? "" : ", ") + jsonString(names.getVar(v));
+    return text + "],\n  \"" + list + "\": [";
+}
+
 // The normal form of every polynomial of the file modulo the reduced basis
 // under the input's order, one line each (or one string each of a JSON list);
 // how many.
@@ -266,10 +276,7 @@ inline std::size_t answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
     const bool json = options.format == OutputFormat::json;
     std::string text;
     if (json) {
-        text = "{\n  \"variables\": [";
-        for (unsigned v = 0; v < vars.getSize(); ++v)
-            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
-        text += "],\n  \"normal_forms\": [";
+        text = jsonOpening(vars, "normal_forms");
     }
     for (std::size_t k = 0; k < answer.forms.size(); ++k) {
         const std::string form =
@@ -384,10 +391,7 @@ inline std::size_t answerLift(const std::vector<Polynom<GMPint>>& polynomials,
     const bool json = options.format == OutputFormat::json;
     std::string text;
     if (json) {
-        text = "{\n  \"variables\": [";
-        for (unsigned v = 0; v < vars.getSize(); ++v)
-            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
-        text += "],\n  \"cofactors\": [";
+        text = jsonOpening(vars, "cofactors");
     }
     for (std::size_t k = 0; k < answer.cofactors.size(); ++k) {
         if (json)
@@ -409,6 +413,61 @@ inline std::size_t answerLift(const std::vector<Polynom<GMPint>>& polynomials,
     return answer.cofactors.size();
 }
 
+// The prime components of the ideal, in the variables not eliminated: for
+// each a line "component K: N solutions" (N the prime's degree) and its
+// reduced basis, the blocks separated by an empty line (as JSON, a list of
+// objects); how many.
+inline std::size_t answerComponents(const std::vector<Polynom<GMPint>>& polynomials,
+                                    const MonomialOrder& order, const VarDump& vars,
+                                    const std::vector<bool>& eliminated, const Options& options,
+                                    Progress& progress, Statistics& statistics) {
+    solver::Components answer;
+    try {
+        answer = askLibrary([&] {
+            return solver::components(keptSystem(polynomials, order, eliminated),
+                                      solverOptions(options, progress, statistics));
+        });
+    } catch (const solver::InfinitelyManySolutions& error) {
+        throw InputError(std::string("--components: ") + error.what());
+    } catch (const solver::NoSeparatingForm& error) {
+        throw InputError(std::string("--components: ") + error.what());
+    }
+    std::vector<bool> kept(eliminated.size());
+    VarDump names;
+    for (unsigned v = 0; v < vars.getSize(); ++v) {
+        kept[v] = !eliminated[v];
+        if (kept[v])
+            names.addVar(vars.getVar(v));
+    }
+    const MonomLess less(order.restricted(kept));
+    const bool json = options.format == OutputFormat::json;
+    std::string text;
+    if (json) {
+        text = jsonOpening(names, "components");
+    }
+    for (std::size_t k = 0; k < answer.components.size(); ++k) {
+        const solver::Component& component = answer.components[k];
+        if (json)
+            text += std::string(k == 0 ? "\n" : ",\n") + "    {\"solutions\": " +
+                    component.solutions + ", \"basis\": [";
+        else
+            text += (k == 0 ? "" : "\n") + std::string("component ") + std::to_string(k + 1) +
+                    ": " + component.solutions +
+                    (component.solutions == "1" ? " solution\n" : " solutions\n");
+        for (std::size_t i = 0; i < component.basis.size(); ++i) {
+            const std::string line = names.Polynomtostr(
+                solver::integerPolynomial(component.basis[i], less, i, names.getSize(), 0));
+            text += json ? (i == 0 ? "" : ", ") + jsonString(line) : line + '\n';
+        }
+        if (json)
+            text += "]}";
+    }
+    if (json)
+        text += answer.components.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    writeText(options.outputPath, text);
+    return answer.components.size();
+}
+
 // Answers the question the options ask about the ideal of the polynomials,
 // which are free of the variables v with eliminated[v]: the invariants in the
 // other variables alone, the normal forms and the verdict for polynomials
@@ -427,6 +486,12 @@ inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
         const std::size_t forms =
             answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
         written = std::to_string(forms) + (forms == 1 ? " normal form" : " normal forms");
+        return 0;
+    }
+    if (options.components) {
+        const std::size_t count = answerComponents(polynomials, order, vars, eliminated, options,
+                                                   progress, statistics);
+        written = std::to_string(count) + (count == 1 ? " component" : " components");
         return 0;
     }
     if (!options.liftPath.empty()) {

@@ -248,6 +248,34 @@ Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
 // for any other (the zero ideal of a ring with variables among them).
 Result radical(const System& system, const Options& options);
 
+// The prime components of the ideal I of a system with finitely many
+// solutions (over Z/p: primes over the prime field): the primes whose
+// intersection is the radical of I, each as its reduced basis under the
+// system's order with the number of its solutions over the algebraic
+// closure, the degree of the prime. They are the components of the radical:
+// the multiplicities of I's solutions are not given (their sum over the
+// components is the number of distinct solutions). Sorted by the number of
+// solutions, then by their bases' terms. Throws InfinitelyManySolutions for
+// an ideal of positive dimension, NoSeparatingForm (over a small prime field
+// alone) when no linear form tried separates the solutions. The unit ideal
+// has none.
+struct Component {
+    std::vector<Polynomial> basis;
+    std::string solutions;  // in decimal
+};
+
+struct Components {
+    bool cancelled = false;
+    std::vector<Component> components;
+};
+
+class NoSeparatingForm : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Components components(const System& system, const Options& options);
+
 // The certified solutions over Q of a system with finitely many: every
 // printed digit is certain.
 struct SolveOptions {

@@ -23,6 +23,7 @@ from . import _groebner
 
 __all__ = ["groebner", "invariants", "reduce", "verify", "solve", "eliminate", "saturate",
            "intersect", "quotient", "radical", "lift",
+           "components",
            "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
@@ -479,3 +480,23 @@ def radical(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fal
     """
     return _ideal("radical", F, (), gens, order, modulus, threads, probabilistic, engine,
                   cancel, as_strings)
+
+
+def components(F, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+               engine="f4", cancel=None, as_strings=False):
+    """The prime components of the ideal that F generates, which must have
+    finitely many solutions (ValueError otherwise), as `groebner --components`
+    writes them: a list of (basis, solutions) pairs, basis the prime's reduced
+    Groebner basis (as groebner() gives one) and solutions the number of its
+    points over the algebraic closure. They are the components of the
+    radical: multiplicities are not given. The other arguments are
+    groebner()'s.
+    """
+    sympy = None if as_strings else _sympy()
+    names, _, _, found = _ask("components", F, gens, order, modulus, threads, probabilistic,
+                              engine, cancel, terms=sympy is not None)
+    if sympy is None:
+        return [(lines, solutions) for lines, _, solutions in found]
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return [(_polys(sympy, terms, names, domain, lambda n, d: n), solutions)
+            for _, terms, solutions in found]

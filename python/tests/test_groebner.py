@@ -190,6 +190,19 @@ def test_lift_gives_cofactors_whose_sum_is_the_polynomial():
         groebner.lift(["x^2", "x +1"], F, "x", "y", order="grevlex", as_strings=True)
 
 
+def test_components_agree_with_the_command_line():
+    F = ["(x^2 -2)*(x -1)^2", "y^2 -x"]
+    found = groebner.components(F, "x", "y", order="grevlex", as_strings=True)
+    assert [solutions for _, solutions in found] == [1, 1, 4]
+    ran = run_program(input_file("grevlex", ["x", "y"], F), "--components")
+    text = "\n".join("component %d: %d solution%s\n" % (k + 1, n, "" if n == 1 else "s") +
+                     "".join(line + "\n" for line in basis)
+                     for k, (basis, n) in enumerate(found))
+    assert text.encode() == ran.stdout
+    with pytest.raises(ValueError, match="infinitely many solutions"):
+        groebner.components(["x^2"], "x", "y", as_strings=True)
+
+
 def test_a_radical_of_infinitely_many_solutions_is_refused():
     with pytest.raises(ValueError, match="infinitely many solutions"):
         groebner.radical(["x^2"], "x", "y", as_strings=True)

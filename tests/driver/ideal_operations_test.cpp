@@ -1,11 +1,15 @@
-// The ideals made of the input's: --intersect, --quotient and --radical, and
-// the cofactors of --lift. End to end against Singular's answers on textbook
+// The ideals made of the input's: --intersect, --quotient and --radical, the
+// cofactors of --lift and the prime components of --components. End to end against Singular's answers on textbook
 // cases, with both engines over Q and Z/7; in the library on small random
 // systems against the defining properties (I ∩ J lies in I and in J and holds
 // I·J; f·g lies in I for every f of I : J and g of J; every element of the
-// radical has a power in I; p = Σ c_i·f_i), the engines agreeing byte for
-// byte; and the errors.
+// radical has a power in I; p = Σ c_i·f_i; the components are primes that
+// hold the radical and intersect to it), the engines agreeing byte for byte;
+// and the errors.
 
+#include <flint/fmpz.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -122,6 +126,35 @@ TEST(IdealOperations, CofactorsAsSingularAnswersThem) {
     }
 }
 
+// Components of cyclic-4 made zero-dimensional by a - 2b, as Singular's
+// minAssGTZ gives them, and of points over Z/7, where x^2 - 2 splits and
+// y^2 - 3 does not.
+TEST(IdealOperations, ComponentsAsSingularAnswersThem) {
+    Scratch scratch;
+    writeFile(scratch.work() / "cyclic",
+              "grevlex\n4\na\nb\nc\nd\n5\na +b +c +d\na*b +b*c +c*d +d*a\n"
+              "a*b*c +b*c*d +c*d*a +d*a*b\na*b*c*d -1\na -2b\n");
+    writeFile(scratch.work() / "points",
+              "grevlex\n2\nx\ny\n2\n(x^2 -2)*(x -1)^2\ny^2 -x\n");
+    for (const char* engine : {"f4", "buchberger"}) {
+        SCOPED_TRACE(engine);
+        Outcome outcome = runIn(scratch, {"--engine", engine, "--components", "cyclic", "-"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out,
+                  "component 1: 2 solutions\nc -2d\nb +d\na +2d\n2d^2 -1\n\n"
+                  "component 2: 2 solutions\nc -2d\nb +d\na +2d\n2d^2 +1\n");
+        outcome = runIn(scratch, {"--engine", engine, "--components", "--modulus", "7",
+                                  "--format", "json", "points", "-"});
+        EXPECT_EQ(outcome.out,
+                  "{\n  \"variables\": [\"x\", \"y\"],\n  \"components\": [\n"
+                  "    {\"solutions\": 1, \"basis\": [\"y +1\", \"x +6\"]},\n"
+                  "    {\"solutions\": 1, \"basis\": [\"y +2\", \"x +3\"]},\n"
+                  "    {\"solutions\": 1, \"basis\": [\"y +5\", \"x +3\"]},\n"
+                  "    {\"solutions\": 1, \"basis\": [\"y +6\", \"x +6\"]},\n"
+                  "    {\"solutions\": 2, \"basis\": [\"x +4\", \"y^2 +4\"]}\n  ]\n}\n");
+    }
+}
+
 // The ideal made by the run's later steps: its invariants, its elimination.
 TEST(IdealOperations, TheQuestionsAndEliminationApplyToTheIdealMade) {
     Scratch scratch;
@@ -143,6 +176,11 @@ TEST(IdealOperations, ErrorsSayWhatAndLeaveTheOutput) {
     EXPECT_EQ(outcome.err,
               "input: error: --radical: the ideal has infinitely many solutions: its radical is "
               "computed for finitely many alone\n");
+    outcome = runIn(scratch, {"--components", "input", "output"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "input: error: --components: the ideal has infinitely many solutions: its "
+              "components are computed for finitely many alone\n");
     writeFile(scratch.work() / "file", "x\nx +\n");
     for (const char* option : {"--intersect", "--quotient"}) {
         outcome = runIn(scratch, {option, "file", "input"});
@@ -302,6 +340,82 @@ void liftHasTheIdentity(RandomIdeals& ideals, const std::vector<Polynomial>& I,
     }
 }
 
+// The irreducible factors of a polynomial in one variable over Q.
+std::size_t irreducibleFactors(const Polynomial& f) {
+    fmpz_poly_t univariate;
+    fmpz_poly_init(univariate);
+    for (const auto& [monomial, coefficient] : f.getTerms()) {
+        fmpz_t c;
+        fmpz_init(c);
+        fmpz_set_mpz(c, coefficient.get_mpz_t());
+        const auto& exponents = monomial.getExponents();
+        fmpz_poly_set_coeff_fmpz(univariate, exponents.empty() ? 0 : exponents.begin()->second, c);
+        fmpz_clear(c);
+    }
+    fmpz_poly_factor_t factors;
+    fmpz_poly_factor_init(factors);
+    fmpz_poly_factor(factors, univariate);
+    const auto count = static_cast<std::size_t>(factors->num);
+    fmpz_poly_factor_clear(factors);
+    fmpz_poly_clear(univariate);
+    return count;
+}
+
+// The components, both engines agreeing: each holds the radical R, has as
+// many solutions as it says (its degree), is prime (the minimal polynomial
+// of a linear form that takes that many values on it is irreducible), and
+// together they intersect to R.
+void componentsArePrimesOfTheRadical(RandomIdeals& ideals, const std::vector<Polynomial>& I,
+                                     const std::vector<Polynomial>& radical) {
+    namespace solver = groebner::solver;
+    solver::Options options;
+    options.threads = 2;
+    const auto found = solver::components(ideals.system(I), options);
+    options.engine = solver::Engine::reference;
+    const auto reference = solver::components(ideals.system(I), options);
+    ASSERT_EQ(reference.components.size(), found.components.size());
+    for (std::size_t k = 0; k < found.components.size(); ++k) {
+        EXPECT_EQ(reference.components[k].basis, found.components[k].basis);
+        EXPECT_EQ(reference.components[k].solutions, found.components[k].solutions);
+    }
+    options.engine = solver::Engine::modular;
+    std::optional<std::vector<solver::Polynomial>> meet;
+    for (const auto& component : found.components) {
+        solver::System prime = ideals.system(I);
+        prime.polynomials = component.basis;
+        Membership inPrime(ideals.fromLibrary(solver::Result{solver::Outcome::basis,
+                                                             component.basis}));
+        for (const auto& f : radical)
+            EXPECT_TRUE(inPrime.holds(f)) << ideals.text(f);
+        EXPECT_EQ(solver::invariants(prime, options).degree, component.solutions);
+        // t = x + 3y - 5z, through a last variable u and u - t.
+        solver::System form = prime;
+        form.variables = 4;
+        form.order.push_back({solver::OrderKind::lex, 1});
+        form.polynomials.push_back(
+            {{{{3, 1}}, "1"}, {{{0, 1}}, "-1"}, {{{1, 1}}, "-3"}, {{{2, 1}}, "5"}});
+        const auto minimal = solver::eliminate(form, {0, 1, 2}, options);
+        const Polynomial chi = groebner::solver::integerPolynomial(
+            minimal.basis.at(0), MonomLess(groebner::MonomialOrder::lex), 0, 1, 0);
+        if (std::to_string(chi.leadingMonomial().degree()) == component.solutions) {
+            EXPECT_EQ(irreducibleFactors(chi), 1u) << ideals.text(chi);
+        }
+        if (meet) {
+            solver::System previous = prime;
+            previous.polynomials = *meet;
+            meet = solver::intersect(previous, component.basis, options).basis;
+        } else {
+            meet = component.basis;
+        }
+    }
+    if (!meet) {  // no solutions: the unit ideal
+        ASSERT_EQ(radical.size(), 1u);
+        EXPECT_EQ(ideals.text(radical[0]), "1");
+        return;
+    }
+    EXPECT_EQ(ideals.fromLibrary(solver::Result{solver::Outcome::basis, *meet}), radical);
+}
+
 TEST(IdealOperations, RandomIdealsHaveTheDefiningProperties) {
     const groebner::MonomialOrder orders[] = {
         groebner::MonomialOrder::grevlex, groebner::MonomialOrder::lex,
@@ -356,6 +470,7 @@ TEST(IdealOperations, RandomIdealsHaveTheDefiningProperties) {
             }));
             Membership inZeroDimensional(zeroDimensional), inRadical(radical);
             liftHasTheIdentity(ideals, I, random);
+            componentsArePrimesOfTheRadical(ideals, zeroDimensional, radical);
             for (const auto& f : zeroDimensional)
                 EXPECT_TRUE(inRadical.holds(f));
             for (const auto& f : radical) {
