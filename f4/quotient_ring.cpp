@@ -19,7 +19,8 @@ std::uint32_t negate(std::uint32_t a, std::uint32_t p) { return a == 0 ? 0 : p -
 }  // namespace
 
 Quotient::Quotient(const ModularSystem& basis, std::vector<std::uint32_t> unsortedStandard)
-    : variables(basis.variables), prime(basis.prime), order(basis.order) {
+    : variables(basis.variables), prime(basis.prime),
+      twoTo32((std::uint64_t{1} << 32) % basis.prime), order(basis.order) {
     const unsigned n = variables;
     dimension = n == 0 ? 1 : unsortedStandard.size() / n;
     sortStandard(unsortedStandard);
@@ -30,14 +31,26 @@ Quotient::Quotient(const ModularSystem& basis, std::vector<std::uint32_t> unsort
 }
 
 void Quotient::multiplyRowByForm(const std::vector<std::uint32_t>& form, const std::uint32_t* row,
-                                 std::uint32_t* out) const {
+                                 std::uint32_t* out, std::vector<std::uint64_t>& borderImages) const {
+    constexpr std::uint64_t unknown = ~std::uint64_t{0};
+    borderImages.assign(variables == 0 ? 0 : border.size() / variables, unknown);
     const std::uint64_t square = std::uint64_t{prime} * prime;
     for (std::size_t s = 0; s < dimension; ++s) {
         std::uint64_t sum = 0;
         for (unsigned v = 0; v < variables; ++v) {
             if (form[v] == 0)
                 continue;
-            sum += std::uint64_t{form[v]} * image(v, s, row);
+            const std::uint32_t code = successor[v * dimension + s];
+            std::uint64_t value;
+            if (!(code & borderFlag)) {
+                value = row[code];
+            } else {
+                std::uint64_t& known = borderImages[code & ~borderFlag];
+                if (known == unknown)
+                    known = dot(row, borderForm(code & ~borderFlag));
+                value = known;
+            }
+            sum += std::uint64_t{form[v]} * value;
             if (sum >= square)
                 sum -= square;
         }

@@ -423,6 +423,7 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
     std::vector<mp_limb_t> a(2 * D);
     std::vector<std::vector<mp_limb_t>> b(variables, std::vector<mp_limb_t>(D));
     const int single = singleVariable(form);
+    std::vector<std::uint64_t> borderImages;
     for (std::size_t j = 0; j < 2 * D; ++j) {
         a[j] = row[0];
         if (j < D)
@@ -434,7 +435,7 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
         if (single >= 0)
             ring.multiplyRow(static_cast<unsigned>(single), row.data(), next.data());
         else
-            ring.multiplyRowByForm(form, row.data(), next.data());
+            ring.multiplyRowByForm(form, row.data(), next.data(), borderImages);
         row.swap(next);
     }
     f4::BerlekampMassey massey(prime);
