@@ -28,6 +28,28 @@ Quotient::Quotient(const ModularSystem& basis, std::vector<std::uint32_t> unsort
         standardIndex.emplace(keyOf(standardMonomial(s), n), static_cast<std::uint32_t>(s));
     findBorder();
     computeBorderForms(basis);
+    listSparseBorderForms();
+}
+
+void Quotient::listSparseBorderForms() {
+    const std::size_t count = variables == 0 ? 0 : border.size() / variables;
+    sparse.assign(count, 0);
+    sparseStart.assign(count + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t* form = borderForm(k);
+        const auto nonzero = static_cast<std::size_t>(
+            std::count_if(form, form + dimension, [](std::uint32_t c) { return c != 0; }));
+        // Past a quarter of D, the gather costs more than the dense products.
+        if (4 * nonzero <= dimension) {
+            sparse[k] = 1;
+            for (std::size_t t = 0; t < dimension; ++t)
+                if (form[t] != 0) {
+                    sparseIndex.push_back(static_cast<std::uint32_t>(t));
+                    sparseValue.push_back(form[t]);
+                }
+        }
+        sparseStart[k + 1] = static_cast<std::uint32_t>(sparseIndex.size());
+    }
 }
 
 void Quotient::multiplyRowByForm(const std::vector<std::uint32_t>& form, const std::uint32_t* row,
@@ -47,7 +69,7 @@ void Quotient::multiplyRowByForm(const std::vector<std::uint32_t>& form, const s
             } else {
                 std::uint64_t& known = borderImages[code & ~borderFlag];
                 if (known == unknown)
-                    known = dot(row, borderForm(code & ~borderFlag));
+                    known = borderImage(code & ~borderFlag, row);
                 value = known;
             }
             sum += std::uint64_t{form[v]} * value;

@@ -119,7 +119,20 @@ public:
         const std::uint32_t code = successor[v * dimension + s];
         if (!(code & borderFlag))
             return row[code];
-        return dot(row, borderForm(code & ~borderFlag));
+        return borderImage(code & ~borderFlag, row);
+    }
+
+    // row(NF(b)) for the k-th border monomial b.
+    std::uint32_t borderImage(std::size_t k, const std::uint32_t* row) const {
+        if (!sparse[k])
+            return dot(row, borderForm(k));
+        std::uint64_t low = 0, high = 0;
+        for (std::uint32_t e = sparseStart[k]; e < sparseStart[k + 1]; ++e) {
+            const std::uint64_t product = std::uint64_t{row[sparseIndex[e]]} * sparseValue[e];
+            low += product & 0xffffffffu;
+            high += product >> 32;
+        }
+        return static_cast<std::uint32_t>(((high % prime) * twoTo32 + low % prime) % prime);
     }
 
     // sum_t row[t] form[t] mod p over the D coordinates. The products
@@ -147,6 +160,7 @@ private:
     // Every x_v s that is not standard, numbered ascending under the order.
     void findBorder();
     void computeBorderForms(const ModularSystem& basis);
+    void listSparseBorderForms();
     // x^lead = -(tail) in R/I for a monic element lead + tail.
     void negatedTail(const ModularPolynomial& element, std::uint32_t* form) const;
 
@@ -162,6 +176,12 @@ private:
     // or with borderFlag its index among the border monomials.
     std::vector<std::uint32_t> successor;
     std::vector<std::uint32_t> borderForms;  // one row of D residues per border monomial
+    // The border normal forms with few nonzero residues (most that are a
+    // basis element's tail are), also as lists of positions and residues,
+    // from sparseStart[k] to sparseStart[k + 1]: what a row times the
+    // multiplication matrix reads.
+    std::vector<std::uint8_t> sparse;
+    std::vector<std::uint32_t> sparseStart, sparseIndex, sparseValue;
 };
 
 }  // namespace groebner::f4
