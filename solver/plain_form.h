@@ -171,6 +171,10 @@ std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& p
 std::optional<std::vector<Polynom<GMPint>>> reducedIntegerBasis(const System& system,
                                                                 const Options& options);
 
+// The engines' order of the system's polynomials: its blocks, with its
+// weights first when it has them.
+MonomLess orderOf(const System& system);
+
 // The engines' order of the library's blocks (checked: none empty but in a
 // system without variables), and the library's blocks of an engines' order
 // over `variables` variables.

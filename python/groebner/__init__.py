@@ -22,7 +22,8 @@ import warnings
 from . import _groebner
 
 __all__ = ["groebner", "invariants", "reduce", "verify", "solve", "eliminate", "saturate",
-           "intersect", "quotient", "radical",
+           "intersect", "quotient", "radical", "lift",
+           "components",
            "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
@@ -377,6 +378,25 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
     return _polys(sympy, terms, names, domain, sympy.Rational)
 
 
+def lift(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None,
+         as_strings=False):
+    """The cofactors of each of `polys` over F, as `groebner --lift` writes
+    them: for each p a list [c_1, ..., c_m], one for each element of F, with
+    p = c_1*F[0] + ... + c_m*F[m-1], the identity checked exactly. An element
+    not in the ideal raises ValueError naming it ("polys[1] is not in the
+    ideal"). SymPy Polys over QQ (over GF(modulus)), or the program's lines
+    with as_strings=True or without SymPy; the other arguments are reduce()'s.
+    """
+    polys = list(polys)
+    sympy = None if as_strings else _sympy()
+    names, _, _, (lines, terms) = _ask("lift", F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys, terms=sympy is not None)
+    if sympy is None:
+        return lines
+    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
+    return [_polys(sympy, block, names, domain, sympy.Rational) for block in terms]
+
+
 def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
     """Whether G is a Groebner basis of the ideal that F generates under the
     order, as `groebner --verify` decides it, always against a proven basis:
@@ -460,3 +480,23 @@ def radical(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fal
     """
     return _ideal("radical", F, (), gens, order, modulus, threads, probabilistic, engine,
                   cancel, as_strings)
+
+
+def components(F, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+               engine="f4", cancel=None, as_strings=False):
+    """The prime components of the ideal that F generates, which must have
+    finitely many solutions (ValueError otherwise), as `groebner --components`
+    writes them: a list of (basis, solutions) pairs, basis the prime's reduced
+    Groebner basis (as groebner() gives one) and solutions the number of its
+    points over the algebraic closure. They are the components of the
+    radical: multiplicities are not given. The other arguments are
+    groebner()'s.
+    """
+    sympy = None if as_strings else _sympy()
+    names, _, _, found = _ask("components", F, gens, order, modulus, threads, probabilistic,
+                              engine, cancel, terms=sympy is not None)
+    if sympy is None:
+        return [(lines, solutions) for lines, _, solutions in found]
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return [(_polys(sympy, terms, names, domain, lambda n, d: n), solutions)
+            for _, terms, solutions in found]
