@@ -48,7 +48,7 @@ Engine engineNamed(const std::string& name) {
 
 std::uint32_t primeModulus(const std::string& text) {
     const auto value = decimal(text);
-    if (!value || !PrimeField::isSupported(*value))
+    if (!value || !PrimeScope::isSupported(*value))
         throw UsageError("--modulus: '" + text + "' is not a prime from 2 to 2147483647");
     return static_cast<std::uint32_t>(*value);
 }

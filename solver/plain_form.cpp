@@ -135,7 +135,7 @@ void checkOptions(const System& system, const Options& options) {
     if (system.variables > Monom::maxPower)
         throw InvalidInput("too many variables: " + std::to_string(system.variables));
     checkWeights(system);
-    if (options.modulus && !PrimeField::isSupported(*options.modulus))
+    if (options.modulus && !PrimeScope::isSupported(*options.modulus))
         throw InvalidInput("the modulus " + std::to_string(*options.modulus) +
                            " is not a prime from 2 to 2147483647");
     constexpr unsigned mostThreads = 4096;

@@ -46,7 +46,7 @@ std::vector<Polynom<GMPint>> dividedBy(const std::vector<Polynom<GMPint>>& multi
     std::vector<Polynom<GMPint>> quotients;
     quotients.reserve(multiples.size());
     if (options.modulus) {
-        const PrimeField field(*options.modulus);
+        const PrimeScope field(*options.modulus);
         const auto divisor = reduceModulo(g);
         for (const auto& h : multiples)
             quotients.push_back(residuesAsIntegers(exactQuotient(reduceModulo(h), divisor)));

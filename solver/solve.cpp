@@ -54,9 +54,10 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
                                                 variableCount, options, reports.progress,
                                                 figures);
                 ++count;
-                reports.statistics.addUnderHeading(
-                    std::string(name) + " basis" + (count > 1 ? " " + std::to_string(count) : ""),
-                    figures);
+                std::string heading = std::string(name) + " basis";
+                if (count > 1)
+                    heading.append(1, ' ').append(std::to_string(count));
+                reports.statistics.addUnderHeading(heading, figures);
                 return toExactForm(basis, under, std::move(indices)).system.polynomials;
             };
         };

@@ -58,7 +58,7 @@ VerifyAnswer verificationOf(const std::vector<Polynom<GMPint>>& polynomials,
         auto element = claimedAsGiven[position];
         auto scaled = element;
         if (options.modulus) {
-            const PrimeField field(*options.modulus);
+            const PrimeScope field(*options.modulus);
             auto image = reduceModulo(element);
             element = residuesAsIntegers(image);
             image.reduce();
