@@ -25,6 +25,8 @@ namespace {
 constexpr int formsTried = 6;
 constexpr std::size_t maxPrimes = 4096;
 constexpr int maxRefusals = 3;
+// The form of powers of two is tried up to this many variables.
+constexpr unsigned maxPowerFormVariables = 16;
 
 std::uint32_t residue(long c, std::uint32_t prime) {
     const long r = c % static_cast<long>(prime);
@@ -377,6 +379,11 @@ std::vector<long> trialForm(unsigned variables, int k) {
     if (k == 0) {
         if (variables > 0)
             coefficients.back() = 1;
+        return coefficients;
+    }
+    if (k == 4 && variables <= maxPowerFormVariables) {
+        for (unsigned v = 0; v < variables; ++v)
+            coefficients[v] = 1L << (variables - 1 - v);
         return coefficients;
     }
     std::mt19937 random(static_cast<std::mt19937::result_type>(k));
