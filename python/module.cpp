@@ -247,7 +247,33 @@ struct NamedOrder {
     std::size_t covered = 0;
 };
 
+NamedOrder orderNamed(const std::string& name);
+
+// "weights(1,2,1),grevlex": the weights, then the order that breaks their
+// ties, plain or blocks; the weights number the variables.
+NamedOrder weightedOrderNamed(const std::string& name) {
+    std::vector<std::uint32_t> weights;
+    std::size_t start = 0;
+    try {
+        start = parseWeights(name, weights);
+    } catch (const TextError& error) {
+        throw py::value_error("order, column " + std::to_string(error.column()) + ": " +
+                              error.what());
+    }
+    const std::string tie = name.substr(start);
+    if (tie.starts_with("weights("))
+        throw py::value_error("order: weights stand once, before the order that breaks their ties");
+    const NamedOrder broken = orderNamed(tie);
+    if (broken.covered != 0 && broken.covered != weights.size())
+        throw py::value_error("order: the blocks cover " + std::to_string(broken.covered) +
+                              " variables, the weights " + std::to_string(weights.size()));
+    const std::size_t covered = weights.size();
+    return {MonomialOrder::weighted(std::move(weights), broken.order), covered};
+}
+
 NamedOrder orderNamed(const std::string& name) {
+    if (name.starts_with("weights("))
+        return weightedOrderNamed(name);
     for (const MonomialOrder* plain :
          {&MonomialOrder::lex, &MonomialOrder::grlex, &MonomialOrder::grevlex})
         if (name == plain->name())
@@ -346,6 +372,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
     solver::System system;
     system.variables = variables;
     system.order = solver::libraryOrder(order, variables);
+    system.weights = order.weights();
     for (const auto& element : polynomials)
         system.polynomials.push_back(solver::plainPolynomial(element.polynomial));
     std::vector<solver::Polynomial> extra;

@@ -135,9 +135,11 @@ std::string keyOf(const std::vector<Polynomial>& basis) {
 
 }  // namespace
 
-Components components(const System& system, const Options& options) {
-    checkOptions(system, options);
-    refuseWeights(system, "components");
+Components components(const System& weighted, const Options& options) {
+    checkOptions(weighted, options);
+    // The primes come under the blocks alone, and each basis then under the
+    // weights.
+    const System system = withoutWeights(weighted);
     const Components cancelled{true, {}};
     Result radicalBasis;
     try {
@@ -189,6 +191,11 @@ Components components(const System& system, const Options& options) {
                     return cancelled;
                 component.basis = std::move(prime.basis);
             }
+            Result under = underWeights(weighted, Result{Outcome::basis, std::move(component.basis)},
+                                        options);
+            if (under.outcome == Outcome::cancelled)
+                return cancelled;
+            component.basis = std::move(under.basis);
             answer.components.push_back(std::move(component));
         }
         std::sort(answer.components.begin(), answer.components.end(),

@@ -10,6 +10,10 @@
 // term in e_0 exactly when p lies in I, and is Σ c_i e_i: p·e_0 - Σ c_i e_i
 // is in the module, e_0·Σ a_i f_i - Σ a_i e_i, so c_i = a_i and p = Σ c_i f_i.
 //
+// Under an order with weights the module's order breaks ties by the blocks
+// alone (it cannot put weights after the tags): the cofactors are as valid,
+// reduced modulo that module.
+//
 // The identity is checked by multiplying out, so the cofactors are proven
 // whatever basis gave them: the basis is computed from primes alone first,
 // and computed again, proven, only when a polynomial seemed not in I or the
@@ -213,7 +217,6 @@ private:
 Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
           const Options& options) {
     checkOptions(system, options);
-    refuseWeights(system, "lift");
     const MonomLess order(engineOrder(system.order));
     std::vector<Polynom<mpq_class>> generators, dividends;
     for (std::size_t i = 0; i < system.polynomials.size(); ++i)

@@ -114,10 +114,17 @@ void checkWeights(const System& system) {
 
 }  // namespace
 
-void refuseWeights(const System& system, const char* operation) {
-    if (!system.weights.empty())
-        throw InvalidInput(std::string(operation) +
-                           ": an order with weights is not supported here yet: give a block order");
+System withoutWeights(System system) {
+    system.weights.clear();
+    return system;
+}
+
+Result underWeights(const System& system, Result computed, const Options& options) {
+    if (system.weights.empty() || computed.outcome == Outcome::cancelled)
+        return computed;
+    System weighted = system;
+    weighted.polynomials = std::move(computed.basis);
+    return reducedBasis(weighted, options);
 }
 
 void checkOptions(const System& system, const Options& options) {

@@ -71,7 +71,8 @@ bool vanishes(const Polynom<GMPint>& polynomial, const Options& options) {
 Result quotient(const System& system, const std::vector<Polynomial>& divisors,
                 const Options& options) {
     checkOptions(system, options);
-    refuseWeights(system, "quotient");
+    if (!system.weights.empty())
+        return underWeights(system, quotient(withoutWeights(system), divisors, options), options);
     const MonomLess order(engineOrder(system.order));
     std::optional<Result> result;
     for (const auto& g :

@@ -65,7 +65,8 @@ Coefficients squarefreePart(const Coefficients& f, const Options& options) {
 
 Result radical(const System& system, const Options& options) {
     checkOptions(system, options);
-    refuseWeights(system, "radical");
+    if (!system.weights.empty())
+        return underWeights(system, radical(withoutWeights(system), options), options);
     std::vector<Polynomial> parts;
     for (std::size_t v = 0; v < system.variables; ++v) {
         std::vector<std::size_t> others;

@@ -39,7 +39,8 @@ _ENGINES = ("f4", "buchberger")
 
 def _order_name(order):
     """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list;
-    blocks as the first line of an input file writes them, 'grevlex(2),lex(1)'."""
+    blocks as the first line of an input file writes them, 'grevlex(2),lex(1)',
+    either after weights, 'weights(1,2,1),grevlex'."""
     if type(order).__name__ == "ProductOrder":
         raise ValueError("order: SymPy's ProductOrder is not taken: write its blocks as a "
                          "string, such as order='grevlex(2),lex(1)'")
@@ -296,7 +297,8 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
 
     order: 'lex' (SymPy's default), 'grlex' or 'grevlex', or blocks of
     consecutive generators as an input file's first line writes them,
-    'grevlex(2),lex(1)', covering every generator. modulus: a prime
+    'grevlex(2),lex(1)', covering every generator; either after weights, one
+    per generator, 'weights(1,2,1),grevlex'. modulus: a prime
     below 2^31 to compute over Z/modulus. threads: of the modular engine, all
     cores when None. probabilistic: skip the proof of a modular result.
     engine: 'f4' (modular, proven) or 'buchberger' (the reference engine).

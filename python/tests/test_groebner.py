@@ -203,6 +203,22 @@ def test_components_agree_with_the_command_line():
         groebner.components(["x^2"], "x", "y", as_strings=True)
 
 
+def test_weights_in_order_agree_with_the_command_line():
+    order = "weights(1,3,1),grevlex"
+    F = ["x^2 -y*z", "y^2 -x*z +1", "z^3 -x"]
+    names = ["x", "y", "z"]
+    ran = run_program(input_file(order, names, F))
+    assert ran.returncode == 0, ran.stderr
+    ours = groebner.groebner(F, *names, order=order, as_strings=True)
+    assert "".join(line + "\n" for line in ours).encode() == ran.stdout
+    assert ours != groebner.groebner(F, *names, order="grevlex", as_strings=True)
+    ran = run_program(input_file(order, names, F), "--eliminate", "z")
+    eliminated = groebner.eliminate(F, ["z"], *names, order=order, as_strings=True)
+    assert "".join(line + "\n" for line in eliminated).encode() == ran.stdout
+    with pytest.raises(ValueError, match="order"):
+        groebner.groebner(F, *names, order="weights(1,3),grevlex", as_strings=True)
+
+
 def test_a_radical_of_infinitely_many_solutions_is_refused():
     with pytest.raises(ValueError, match="infinitely many solutions"):
         groebner.radical(["x^2"], "x", "y", as_strings=True)

@@ -83,6 +83,15 @@ TEST(IdealOperations, TextbookCasesAsSingularAnswersThem) {
         {"a multiplicity the prime divides", "--radical", "lex", {"x^7 -1", "y^2", "z"}, nullptr,
          "7", "z\ny\nx +6\n"},
         {"the unit ideal", "--radical", "grevlex", {"x", "x -1"}, nullptr, nullptr, "1\n"},
+        // Singular's std(intersect(i, j)) in the ring (a(1,3,1),dp).
+        {"under weights", "--intersect", "weights(1,3,1),grevlex",
+         {"x^2 -y*z", "y^2 -x*z +1", "z^3 -x"}, "x*y -z\nz^2 -1\n", nullptr,
+         "z^5 -x*z^2 -z^3 +x\n"
+         "x^2*z^3 +x*z^4 -x*y*z +x^2*z^2 +x*z^3 +z^4 -x*y -x^2*z +z^3 -x^2 -x*z -x\n"
+         "x^3*z^2 -x^2*y +x*y*z -z^4 -x^3 +x*z\ny*z^3 -x^2*z^2 -y*z +x^2\n"
+         "x^2*y*z -x^2*y +x^2*z^2 -z^4 -x*y +x*z^2 +2z^3 -x^2 +x*z +z^2 -2x -z\n"
+         "x^3*y +x*z^4 -x^2*y -x*y -x^2*z +x*z^2 +2z^3 +x*z -2x -z\n"
+         "x*y^2 -x*z^4 -x^2*y +x*z^3 -y*z +x*z^2 +z^3 -z\ny^2*z^2 -y^2 -x*z^3 +x*z +z^2 -1\n"},
     };
     Scratch scratch;
     for (const Case& c : cases) {
@@ -165,6 +174,11 @@ TEST(IdealOperations, TheQuestionsAndEliminationApplyToTheIdealMade) {
     writeFile(scratch.work() / "file", "y -1\nz\n");
     EXPECT_EQ(runIn(scratch, {"--intersect", "file", "--eliminate", "x", "input", "-"}).out,
               "y*z\ny^2 -y\n");
+    // Under weights, as Singular's eliminate then std in (x,y),(a(1,3),dp).
+    writeFile(scratch.work() / "input",
+              inputOf("weights(1,3,1),grevlex", {"x^2 -y*z", "y^2 -x*z +1", "z^3 -x"}));
+    EXPECT_EQ(runIn(scratch, {"--eliminate", "z", "input", "-"}).out,
+              "x^3*y +y^2 -x*y +1\nx^6 -x^4 +x*y\ny^3 -x^3 +y\n");
 }
 
 TEST(IdealOperations, ErrorsSayWhatAndLeaveTheOutput) {
