@@ -48,11 +48,11 @@ std::ostream& operator<<(std::ostream& out, const ModInt& number) {
     return out << number.residue();
 }
 
-bool PrimeField::isSupported(std::uint64_t p) {
+bool PrimeScope::isSupported(std::uint64_t p) {
     return p >= 2 && p < (std::uint64_t{1} << 31) && n_is_prime(p);
 }
 
-PrimeField::PrimeField(std::uint32_t p) : previous(ModInt::currentPrime) {
+PrimeScope::PrimeScope(std::uint32_t p) : previous(ModInt::currentPrime) {
     if (!isSupported(p))
         throw std::invalid_argument("the modulus " + std::to_string(p) +
                                     " is not a prime from 2 to 2147483647");

@@ -1,7 +1,7 @@
 #pragma once
 // ModInt: an element of the prime field Z/p, the coefficient type of the
 // reference engine when it computes over Z/p. The prime is the one a
-// PrimeField scope puts in force on the calling thread; every value is a
+// PrimeScope puts in force on the calling thread; every value is a
 // residue in 0 .. p-1.
 //
 // The engine is written for integer coefficients, with a primitive form
@@ -33,7 +33,7 @@ public:
 
     std::uint32_t residue() const { return residue_; }
 
-    // The prime in force on this thread; 0 outside any PrimeField.
+    // The prime in force on this thread; 0 outside any PrimeScope.
     static std::uint32_t prime() { return currentPrime; }
 
     ModInt operator+(const ModInt& other) const {
@@ -79,7 +79,7 @@ public:
     ModInt inverse() const;
 
 private:
-    friend class PrimeField;
+    friend class PrimeScope;
     inline static thread_local std::uint32_t currentPrime = 0;
 
     std::uint32_t residue_ = 0;
@@ -94,17 +94,17 @@ inline ModInt gcd(const ModInt& a, const ModInt& b) { return a != 0 ? a : b; }
 // Puts a prime in force for ModInt on the calling thread for the scope's
 // lifetime; the previous one comes back at its end, so scopes may nest and
 // threads may each work over their own prime.
-class PrimeField {
+class PrimeScope {
 public:
     // The primes a run may compute over: 2 .. 2^31 - 1, so that a sum of two
     // residues fits in 32 bits.
     static bool isSupported(std::uint64_t p);
 
     // Throws std::invalid_argument when p is not a supported prime.
-    explicit PrimeField(std::uint32_t p);
-    ~PrimeField() { ModInt::currentPrime = previous; }
-    PrimeField(const PrimeField&) = delete;
-    PrimeField& operator=(const PrimeField&) = delete;
+    explicit PrimeScope(std::uint32_t p);
+    ~PrimeScope() { ModInt::currentPrime = previous; }
+    PrimeScope(const PrimeScope&) = delete;
+    PrimeScope& operator=(const PrimeScope&) = delete;
 
 private:
     std::uint32_t previous;

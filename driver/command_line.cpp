@@ -48,7 +48,7 @@ Engine engineNamed(const std::string& name) {
 
 std::uint32_t primeModulus(const std::string& text) {
     const auto value = decimal(text);
-    if (!value || !PrimeField::isSupported(*value))
+    if (!value || !PrimeScope::isSupported(*value))
         throw UsageError("--modulus: '" + text + "' is not a prime from 2 to 2147483647");
     return static_cast<std::uint32_t>(*value);
 }
@@ -114,6 +114,8 @@ void requireFormatFits(const Options& options, const std::string& name) {
     const char* question = options.invariants         ? "--invariants"
                            : !options.reducePath.empty() ? "--reduce"
                            : !options.verifyPath.empty() ? "--verify"
+                           : !options.liftPath.empty()   ? "--lift"
+                           : options.components          ? "--components"
                            : options.solve               ? "--solve"
                                                          : nullptr;
     if (options.format == OutputFormat::rur &&
@@ -239,6 +241,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         app.add_option("--verify", options.verifyPath,
                        "Decide whether FILE is a Gröbner basis (exit 0 or 3)")
             ->type_name("FILE");
+    CLI::Option* const liftOption =
+        app.add_option("--lift", options.liftPath,
+                       "Write the cofactors of FILE's polynomials over the input's")
+            ->type_name("FILE");
+    app.add_flag("--components", options.components,
+                 "Write the prime components of a zero-dimensional ideal instead");
     CLI::Option* const intersectOption =
         app.add_option("--intersect", options.intersectPath,
                        "The basis of the intersection with FILE's ideal")
@@ -282,8 +290,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         if (threadsOption->count() != 0)
             options.threads = threadCount(threads);
         if ((reduceOption->count() != 0 && options.reducePath.empty()) ||
-            (verifyOption->count() != 0 && options.verifyPath.empty()))
-            throw UsageError("the FILE of --reduce or --verify is an empty name");
+            (verifyOption->count() != 0 && options.verifyPath.empty()) ||
+            (liftOption->count() != 0 && options.liftPath.empty()))
+            throw UsageError("the FILE of --reduce, --verify or --lift is an empty name");
         if ((intersectOption->count() != 0 && options.intersectPath.empty()) ||
             (quotientOption->count() != 0 && options.quotientPath.empty()))
             throw UsageError("the FILE of --intersect or --quotient is an empty name");
@@ -291,10 +300,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             throw UsageError("--intersect, --quotient and --radical make one ideal at a time");
         options.solve = options.solve || options.complex;
         if ((options.invariants ? 1 : 0) + reduceOption->count() + verifyOption->count() +
-                (options.solve ? 1 : 0) >
+                liftOption->count() + (options.components ? 1 : 0) + (options.solve ? 1 : 0) >
             1)
-            throw UsageError(
-                "--invariants, --reduce, --verify and --solve ask one question at a time");
+            throw UsageError("--invariants, --reduce, --verify, --lift, --components and "
+                             "--solve ask one question at a time");
+        if (liftOption->count() != 0 &&
+            (intersectOption->count() + quotientOption->count() + eliminateOption->count() +
+                 saturateOption->count() + (options.radical ? 1 : 0) !=
+             0))
+            throw UsageError("--lift gives cofactors over the input's own polynomials: it takes "
+                             "no --intersect, --quotient, --radical, --eliminate or --saturate");
         if (digitsOption->count() != 0) {
             options.digits = digitCount(digits);
             if (!options.solve)

@@ -34,6 +34,8 @@ struct Options {
     bool invariants = false;  // dimension, degree, ... on standard output
     std::string reducePath;   // the normal forms of this file's polynomials
     std::string verifyPath;   // whether this file holds a Gröbner basis
+    std::string liftPath;     // the cofactors of this file's polynomials
+    bool components = false;  // the prime components, for finitely many solutions
     bool solve = false;     // write the solutions instead of the basis
     bool complex = false;   // with solve: all complex solutions
     unsigned digits = 15;   // with solve: significant digits of each coordinate

@@ -158,6 +158,9 @@ int runAndReport(const Options& options) {
         if (!answer.empty() && written != "-" && !options.quiet && isatty(STDERR_FILENO))
             announceWritten(answer, written, secondsSince(readingStarted));
         return status;
+    } catch (const NotInIdeal& error) {
+        report(formatDiagnostic(error.fileName(), error));
+        return notABasisStatus;
     } catch (const QuestionFileError& error) {
         report(formatDiagnostic(error.fileName(), error));
     } catch (const Interrupted&) {

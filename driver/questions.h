@@ -1,9 +1,11 @@
 #pragma once
 // The questions about the ideal I of the input that a run may answer instead
 // of writing its basis: the invariants of Q[x]/I (--invariants), the normal
-// forms of the polynomials of a file (--reduce FILE), and whether a file holds
-// a Gröbner basis of I (--verify FILE). The library answers them; this reads
-// the files and writes the answers.
+// forms of the polynomials of a file (--reduce FILE), whether a file holds
+// a Gröbner basis of I (--verify FILE), and the cofactors of a file's
+// polynomials over the input's (--lift FILE), and the prime components
+// (--components). The library answers them; this reads the files and writes
+// the answers.
 
 #include <gmpxx.h>
 
@@ -36,8 +38,16 @@ namespace groebner {
 inline constexpr int notABasisStatus = 3;
 
 inline bool asksAQuestion(const Options& options) {
-    return options.invariants || !options.reducePath.empty() || !options.verifyPath.empty();
+    return options.invariants || !options.reducePath.empty() || !options.verifyPath.empty() ||
+           !options.liftPath.empty() || options.components;
 }
+
+// A line of the file of --lift that is not in I: the run ends with the exit
+// status of --verify's "no", nothing written.
+class NotInIdeal : public QuestionFileError {
+public:
+    using QuestionFileError::QuestionFileError;
+};
 
 // The library's answer to a question, with SIGINT watched; Interrupted when
 // it came.
@@ -237,6 +247,15 @@ inline std::vector<QuestionLine> readQuestionLines(const std::string& path, VarD
     return lines;
 }
 
+// The opening of a JSON answer: the variables' names, then the key of the
+// list that follows.
+inline std::string jsonOpening(const VarDump& names, const char* list) {
+    std::string text = "{\n  \"variables\": [";
+    for (unsigned v = 0; v < names.getSize(); ++v)
+        text += (v == 0 ? "" : ", ") + jsonString(names.getVar(v));
+    return text + "],\n  \"" + list + "\": [";
+}
+
 // The normal form of every polynomial of the file modulo the reduced basis
 // under the input's order, one line each (or one string each of a JSON list);
 // how many.
@@ -257,10 +276,7 @@ inline std::size_t answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
     const bool json = options.format == OutputFormat::json;
     std::string text;
     if (json) {
-        text = "{\n  \"variables\": [";
-        for (unsigned v = 0; v < vars.getSize(); ++v)
-            text += (v == 0 ? "" : ", ") + jsonString(vars.getVar(v));
-        text += "],\n  \"normal_forms\": [";
+        text = jsonOpening(vars, "normal_forms");
     }
     for (std::size_t k = 0; k < answer.forms.size(); ++k) {
         const std::string form =
@@ -350,6 +366,108 @@ inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
     return verdict.basis ? 0 : notABasisStatus;
 }
 
+// The cofactors of every polynomial of the file over the input's polynomials
+// f_1 .. f_m: for each line a block of m lines, line i the cofactor of f_i,
+// the blocks separated by an empty line (as JSON, a list of lists); how many
+// blocks. A line not in I is a NotInIdeal error naming it.
+inline std::size_t answerLift(const std::vector<Polynom<GMPint>>& polynomials,
+                              const MonomialOrder& order, VarDump& vars, const Options& options,
+                              Progress& progress, Statistics& statistics) {
+    const MonomLess less(order);
+    const auto lines = readQuestionLines(options.liftPath, vars, less,
+                                         orderNames(order, static_cast<unsigned>(vars.getSize())).input,
+                                         {}, options);
+    const std::size_t variables = vars.getSize();
+    const solver::Lift answer = askLibrary([&] {
+        return solver::lift(librarySystem(polynomials, order, variables), plainLines(lines),
+                            solverOptions(options, progress, statistics));
+    });
+    if (answer.notInIdeal) {
+        const QuestionLine& line = lines[*answer.notInIdeal];
+        throw NotInIdeal(displayName(options.liftPath, "<stdin>"),
+                         InputError(line.number, 1, line.text,
+                                    "the polynomial is not in the ideal: it has no cofactors"));
+    }
+    const bool json = options.format == OutputFormat::json;
+    std::string text;
+    if (json) {
+        text = jsonOpening(vars, "cofactors");
+    }
+    for (std::size_t k = 0; k < answer.cofactors.size(); ++k) {
+        if (json)
+            text += k == 0 ? "\n    [" : ",\n    [";
+        else if (k > 0)
+            text += '\n';
+        const auto& block = answer.cofactors[k];
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const std::string cofactor =
+                vars.Polynomtostr(solver::rationalPolynomial(block[i], less, i, variables));
+            text += json ? (i == 0 ? "" : ", ") + jsonString(cofactor) : cofactor + '\n';
+        }
+        if (json)
+            text += ']';
+    }
+    if (json)
+        text += answer.cofactors.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    writeText(options.outputPath, text);
+    return answer.cofactors.size();
+}
+
+// The prime components of the ideal, in the variables not eliminated: for
+// each a line "component K: N solutions" (N the prime's degree) and its
+// reduced basis, the blocks separated by an empty line (as JSON, a list of
+// objects); how many.
+inline std::size_t answerComponents(const std::vector<Polynom<GMPint>>& polynomials,
+                                    const MonomialOrder& order, const VarDump& vars,
+                                    const std::vector<bool>& eliminated, const Options& options,
+                                    Progress& progress, Statistics& statistics) {
+    solver::Components answer;
+    try {
+        answer = askLibrary([&] {
+            return solver::components(keptSystem(polynomials, order, eliminated),
+                                      solverOptions(options, progress, statistics));
+        });
+    } catch (const solver::InfinitelyManySolutions& error) {
+        throw InputError(std::string("--components: ") + error.what());
+    } catch (const solver::NoSeparatingForm& error) {
+        throw InputError(std::string("--components: ") + error.what());
+    }
+    std::vector<bool> kept(eliminated.size());
+    VarDump names;
+    for (unsigned v = 0; v < vars.getSize(); ++v) {
+        kept[v] = !eliminated[v];
+        if (kept[v])
+            names.addVar(vars.getVar(v));
+    }
+    const MonomLess less(order.restricted(kept));
+    const bool json = options.format == OutputFormat::json;
+    std::string text;
+    if (json) {
+        text = jsonOpening(names, "components");
+    }
+    for (std::size_t k = 0; k < answer.components.size(); ++k) {
+        const solver::Component& component = answer.components[k];
+        if (json)
+            text += std::string(k == 0 ? "\n" : ",\n") + "    {\"solutions\": " +
+                    component.solutions + ", \"basis\": [";
+        else
+            text += (k == 0 ? "" : "\n") + std::string("component ") + std::to_string(k + 1) +
+                    ": " + component.solutions +
+                    (component.solutions == "1" ? " solution\n" : " solutions\n");
+        for (std::size_t i = 0; i < component.basis.size(); ++i) {
+            const std::string line = names.Polynomtostr(
+                solver::integerPolynomial(component.basis[i], less, i, names.getSize(), 0));
+            text += json ? (i == 0 ? "" : ", ") + jsonString(line) : line + '\n';
+        }
+        if (json)
+            text += "]}";
+    }
+    if (json)
+        text += answer.components.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    writeText(options.outputPath, text);
+    return answer.components.size();
+}
+
 // Answers the question the options ask about the ideal of the polynomials,
 // which are free of the variables v with eliminated[v]: the invariants in the
 // other variables alone, the normal forms and the verdict for polynomials
@@ -368,6 +486,19 @@ inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
         const std::size_t forms =
             answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
         written = std::to_string(forms) + (forms == 1 ? " normal form" : " normal forms");
+        return 0;
+    }
+    if (options.components) {
+        const std::size_t count = answerComponents(polynomials, order, vars, eliminated, options,
+                                                   progress, statistics);
+        written = std::to_string(count) + (count == 1 ? " component" : " components");
+        return 0;
+    }
+    if (!options.liftPath.empty()) {
+        const std::size_t blocks =
+            answerLift(polynomials, order, vars, options, progress, statistics);
+        written = "the cofactors of " + std::to_string(blocks) +
+                  (blocks == 1 ? " polynomial" : " polynomials");
         return 0;
     }
     written = "the verdict";

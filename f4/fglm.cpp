@@ -2,7 +2,6 @@
 
 #include <flint/nmod_mat.h>
 #include <flint/nmod_poly.h>
-#include <flint/ulong_extras.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +13,7 @@
 #include "algebra/cancellation.h"
 #include "f4/berlekamp_massey.h"
 #include "f4/fglm_staircase.h"
+#include "f4/prime_field.h"
 #include "f4/quotient_ring.h"
 
 namespace groebner::f4 {
@@ -32,15 +32,6 @@ struct Matrix {
     nmod_mat_t value;
 };
 
-std::uint32_t inverse(std::uint32_t a, std::uint32_t p) {
-    return static_cast<std::uint32_t>(n_invmod(a, p));
-}
-
-std::uint32_t negate(std::uint32_t a, std::uint32_t p) { return a == 0 ? 0 : p - a; }
-
-std::uint32_t multiply(std::uint32_t a, std::uint32_t b, std::uint32_t p) {
-    return static_cast<std::uint32_t>(std::uint64_t{a} * b % p);
-}
 
 // Shape position: the lex basis is x_i - g_i(t) (i < n-1) and h(t), t the last
 // variable, exactly when 1, t, ..., t^(D-1) are independent in R/I, that is
@@ -87,10 +78,10 @@ std::optional<std::vector<ModularPolynomial>> shapeBasis(const Quotient& ring,
         return std::nullopt;
     std::vector<std::uint32_t> h(D + 1);
     const std::uint32_t scale =
-        inverse(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, D)), prime);
+        inverseModulo(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, D)), prime);
     for (std::size_t k = 0; k <= D; ++k)
-        h[k] = multiply(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, k)), scale,
-                        prime);
+        h[k] = productModulo(static_cast<std::uint32_t>(nmod_poly_get_coeff_ui(minimal, k)),
+                             scale, prime);
 
     std::vector<std::vector<std::uint32_t>> images(last);  // coefficients c_k of x_i
     if (last > 0) {
@@ -133,7 +124,7 @@ std::optional<std::vector<ModularPolynomial>> shapeBasis(const Quotient& ring,
         std::fill(lead.begin(), lead.end(), 0);
         lead[i] = 1;
         result.push_back(
-            element(lead, [&](std::size_t k) { return negate(images[i][k], prime); }));
+            element(lead, [&](std::size_t k) { return negateModulo(images[i][k], prime); }));
     }
     return result;
 }
@@ -220,7 +211,7 @@ private:
             const std::uint32_t a = reduced.residue(pivots[k]);
             if (a == 0)
                 continue;
-            reduced.addScaled(negate(a, prime), rows.data() + k * D);
+            reduced.addScaled(negateModulo(a, prime), rows.data() + k * D);
             combination.addScaled(a, combinations.data() + k * D);
         }
         reduced.store(residual.data());
@@ -242,7 +233,7 @@ private:
                 continue;
             p.exponents.insert(p.exponents.end(), standard.begin() + e * variables,
                                standard.begin() + (e + 1) * variables);
-            p.coefficients.push_back(negate(c, prime));
+            p.coefficients.push_back(negateModulo(c, prime));
         }
         result.push_back(std::move(p));
         leading.push_back(monomial);
@@ -255,12 +246,13 @@ private:
         if (found == D)
             throw std::logic_error("change of order: more standard monomials than D");
         std::copy(normal.begin(), normal.end(), forms.begin() + found * D);
-        const std::uint32_t scale = inverse(residual[pivot], prime);
+        const std::uint32_t scale = inverseModulo(residual[pivot], prime);
         std::uint32_t* row = rows.data() + found * D;
         std::uint32_t* combinationRow = combinations.data() + found * D;
         for (std::size_t t = 0; t < D; ++t) {
-            row[t] = multiply(residual[t], scale, prime);
-            combinationRow[t] = multiply(negate(combination.residue(t), prime), scale, prime);
+            row[t] = productModulo(residual[t], scale, prime);
+            combinationRow[t] =
+                productModulo(negateModulo(combination.residue(t), prime), scale, prime);
         }
         combinationRow[found] = scale;
         pivots.push_back(pivot);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "algebra/monomial_order.h"
+#include "f4/prime_field.h"
 
 namespace groebner::f4 {
 
@@ -30,5 +31,17 @@ struct ModularSystem {
     std::uint32_t prime = 0;  // below 2^31
     std::vector<ModularPolynomial> polynomials;
 };
+
+// The system with every polynomial divided by its leading coefficient.
+inline ModularSystem monic(ModularSystem system) {
+    for (ModularPolynomial& polynomial : system.polynomials) {
+        if (polynomial.isZero())
+            continue;
+        const std::uint32_t inverse = inverseModulo(polynomial.coefficients.front(), system.prime);
+        for (std::uint32_t& c : polynomial.coefficients)
+            c = productModulo(c, inverse, system.prime);
+    }
+    return system;
+}
 
 }  // namespace groebner::f4

@@ -8,6 +8,16 @@
 
 namespace groebner::f4 {
 
+// Single operations modulo p, where no field with its precomputed inverse is
+// at hand; a must not be zero modulo p for the inverse.
+inline std::uint32_t inverseModulo(std::uint32_t a, std::uint32_t p) {
+    return static_cast<std::uint32_t>(n_invmod(a, p));
+}
+inline std::uint32_t negateModulo(std::uint32_t a, std::uint32_t p) { return a == 0 ? 0 : p - a; }
+inline std::uint32_t productModulo(std::uint32_t a, std::uint32_t b, std::uint32_t p) {
+    return static_cast<std::uint32_t>(std::uint64_t{a} * b % p);
+}
+
 class PrimeField {
 public:
     explicit PrimeField(std::uint32_t prime)
@@ -34,9 +44,7 @@ public:
         return static_cast<std::uint32_t>(n_mulmod2_preinv(a, b, prime_, inverse_));
     }
     // a must not be zero modulo p.
-    std::uint32_t invert(std::uint32_t a) const {
-        return static_cast<std::uint32_t>(n_invmod(a, prime_));
-    }
+    std::uint32_t invert(std::uint32_t a) const { return inverseModulo(a, prime_); }
 
 private:
     std::uint32_t prime_;

@@ -1,9 +1,9 @@
 #include "f4/quotient_ring.h"
 
-#include <flint/ulong_extras.h>
-
 #include <numeric>
 #include <stdexcept>
+
+#include "f4/prime_field.h"
 
 namespace groebner::f4 {
 
@@ -14,7 +14,6 @@ std::u32string keyOf(const std::uint32_t* m, unsigned variables) {
     return std::u32string(m, m + variables);
 }
 
-std::uint32_t negate(std::uint32_t a, std::uint32_t p) { return a == 0 ? 0 : p - a; }
 
 }  // namespace
 
@@ -145,7 +144,7 @@ void Quotient::negatedTail(const ModularPolynomial& element, std::uint32_t* form
             throw std::invalid_argument(
                 "change of order: the basis is not reduced (a tail monomial is not "
                 "standard)");
-        form[it->second] = negate(element.coefficients[term], prime);
+        form[it->second] = negateModulo(element.coefficients[term], prime);
     }
 }
 

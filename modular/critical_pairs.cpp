@@ -13,6 +13,10 @@ struct Pair {
     std::uint32_t first, second;
     std::vector<std::uint32_t> lcm;
     bool coprime;
+    // Of the lcm: its degree and divisibilityMask, which any lcm dividing it
+    // must not exceed.
+    std::uint64_t degree = 0;
+    std::uint64_t mask = 0;
 };
 
 class PairUpdate {
@@ -31,7 +35,9 @@ public:
             result.lcm[v] = std::max(a, b);
             if (a != 0 && b != 0)
                 result.coprime = false;
+            result.degree += result.lcm[v];
         }
+        result.mask = divisibilityMask(result.lcm.data(), variables_);
         return result;
     }
 
@@ -43,8 +49,10 @@ public:
         return true;
     }
 
-    bool divides(const std::vector<std::uint32_t>& d, const std::vector<std::uint32_t>& m) const {
-        return modular::divides(d.data(), m.data(), variables_);
+    // Whether the lcm of d divides that of m.
+    bool divides(const Pair& d, const Pair& m) const {
+        return d.degree <= m.degree && (d.mask & ~m.mask) == 0 &&
+               modular::divides(d.lcm.data(), m.lcm.data(), variables_);
     }
 
     // Inserts element h, given that the elements before it are inserted.
@@ -60,9 +68,9 @@ public:
             bool redundant = false;
             if (!p.coprime) {
                 for (std::size_t later = c + 1; later < candidates.size() && !redundant; ++later)
-                    redundant = divides(candidates[later].lcm, p.lcm);
+                    redundant = divides(candidates[later], p);
                 for (std::size_t k = 0; k < kept.size() && !redundant; ++k)
-                    redundant = divides(kept[k].lcm, p.lcm);
+                    redundant = divides(kept[k], p);
             }
             if (!redundant)
                 kept.push_back(p);

@@ -23,14 +23,11 @@ inline void copyMonomial(ulong* to, const ulong* from, slong words) {
 
 bool isReduced(const std::vector<IntegerPolynomial>& basis, unsigned variables,
                unsigned threads) {
-    // Necessary for d | m: deg d ≤ deg m, and every variable of d in m (bit
-    // v mod 64 of a mask); only the leading monomials passing both are tried.
+    // Necessary for d | m: deg d ≤ deg m, and the bits of d's
+    // divisibilityMask among m's; only the leading monomials passing both are
+    // tried.
     const auto maskOf = [&](const std::uint32_t* monomial) {
-        std::uint64_t mask = 0;
-        for (unsigned v = 0; v < variables; ++v)
-            if (monomial[v] != 0)
-                mask |= std::uint64_t{1} << (v % 64);
-        return mask;
+        return divisibilityMask(monomial, variables);
     };
     std::vector<std::uint64_t> leadingMasks, leadingDegrees;
     for (const auto& element : basis) {

@@ -1,7 +1,5 @@
 #include "modular/fglm_route.h"
 
-#include <flint/ulong_extras.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -75,12 +73,7 @@ struct LiftedForm {
 PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target, std::shared_ptr<LiftedForm> form,
                                  Progress& progress) {
     return [target, form, &progress](const f4::ModularSystem& image) {
-        f4::ModularSystem monic = image;
-        for (auto& element : monic.polynomials) {
-            const ulong inverse = n_invmod(element.coefficients.front(), image.prime);
-            for (auto& c : element.coefficients)
-                c = static_cast<std::uint32_t>(n_mulmod2(c, inverse, image.prime));
-        }
+        const f4::ModularSystem monic = f4::monic(image);
         const int shape = form->shape.load();
         f4::OrderChange change = f4::changeOrder(monic, target, changeOfOrderLimit, shape != 0,
                                                  shape == -1 ? progress : noProgress());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 #include "algebra/cancellation.h"
 #include "modular/monomial_order.h"
@@ -9,14 +11,6 @@
 namespace groebner::modular {
 
 namespace {
-
-std::uint64_t maskOf(const std::uint32_t* monomial, unsigned variables) {
-    std::uint64_t mask = 0;
-    for (unsigned v = 0; v < variables; ++v)
-        if (monomial[v] != 0)
-            mask |= std::uint64_t{1} << (v % 64);
-    return mask;
-}
 
 std::size_t hashOf(const std::uint32_t* monomial, unsigned variables) {
     std::uint64_t h = 0x9e3779b97f4a7c15u;
@@ -37,7 +31,7 @@ ProofBasis::ProofBasis(const std::vector<IntegerPolynomial>& elements, unsigned 
         if (!element.isZero()) {
             elements_.push_back(&element);
             degrees_.push_back(totalDegree(element.exponents.data(), variables));
-            masks_.push_back(maskOf(element.exponents.data(), variables));
+            masks_.push_back(divisibilityMask(element.exponents.data(), variables));
         }
     // Narrow: every coefficient in one signed word, where FLINT computes
     // without GMP until a value outgrows it.
@@ -50,6 +44,7 @@ ProofBasis::ProofBasis(const std::vector<IntegerPolynomial>& elements, unsigned 
         for (const mpz_class& c : element->coefficients) {
             flintCoefficients_.push_back(fmpz{0});
             fmpz_set_si(&flintCoefficients_.back(), c.get_si());
+            wordCoefficients_.push_back(c.get_si());
         }
     }
     narrow_ = true;
@@ -61,7 +56,7 @@ ProofBasis::~ProofBasis() {
 }
 
 std::size_t ProofBasis::divisor(const std::uint32_t* monomial, std::uint64_t degree) const {
-    const std::uint64_t mask = maskOf(monomial, variables_);
+    const std::uint64_t mask = divisibilityMask(monomial, variables_);
     for (std::size_t e = 0; e < size(); ++e)
         if (degrees_[e] <= degree && (masks_[e] & ~mask) == 0 &&
             divides(exponents(e), monomial, variables_))
@@ -102,39 +97,42 @@ std::uint32_t ProofMatrix::column(const std::uint32_t* monomial) {
         buckets_.assign(2 * buckets_.size(), 0);
         const std::size_t mask = buckets_.size() - 1;
         for (std::size_t c = 0; c < count; ++c) {
-            std::size_t b = hashOf(monomials_.data() + c * n, n) & mask;
+            std::size_t b = hashes_[c] & mask;
             while (buckets_[b] != 0)
                 b = (b + 1) & mask;
             buckets_[b] = static_cast<std::uint32_t>(c + 1);
         }
     }
     const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t b = hashOf(monomial, n) & mask;; b = (b + 1) & mask) {
+    const auto hash = static_cast<std::uint32_t>(hashOf(monomial, n));
+    for (std::size_t b = hash & mask;; b = (b + 1) & mask) {
         if (buckets_[b] == 0) {
             buckets_[b] = static_cast<std::uint32_t>(count + 1);
             monomials_.insert(monomials_.end(), monomial, monomial + n);
+            hashes_.push_back(hash);
             pivotRow_.push_back(noRow);
             return static_cast<std::uint32_t>(count);
         }
-        const std::uint32_t* stored = monomials_.data() + std::size_t{buckets_[b] - 1} * n;
-        if (std::equal(monomial, monomial + n, stored))
-            return buckets_[b] - 1;
+        const std::uint32_t c = buckets_[b] - 1;
+        if (hashes_[c] == hash && std::equal(monomial, monomial + n, monomials_.data() + std::size_t{c} * n))
+            return c;
     }
 }
 
 ProofMatrix::Row ProofMatrix::multiple(const ProofBasis& source, std::uint32_t element,
                                        const std::uint32_t* leading) {
     const unsigned n = basis_.variables();
-    std::vector<std::uint32_t> shift(n), product(n);
+    shift_.resize(n);
+    product_.resize(n);
     const std::uint32_t* lead = source.exponents(element);
     for (unsigned v = 0; v < n; ++v)
-        shift[v] = leading[v] - lead[v];
+        shift_[v] = leading[v] - lead[v];
     const Row row{&source, element, columns_.size()};
     for (std::size_t t = 0; t < source.terms(element); ++t) {
         const std::uint32_t* term = source.exponents(element, t);
         for (unsigned v = 0; v < n; ++v)
-            product[v] = term[v] + shift[v];
-        const std::uint32_t c = column(product.data());
+            product_[v] = term[v] + shift_[v];
+        const std::uint32_t c = column(product_.data());
         columns_.push_back(c);
     }
     return row;
@@ -176,6 +174,7 @@ void ProofMatrix::sortColumns() {
         c = renumbered[c];
     pivotRow_ = std::move(pivots);
     std::vector<std::uint32_t>().swap(monomials_);
+    std::vector<std::uint32_t>().swap(hashes_);
     std::vector<std::uint32_t>().swap(buckets_);
 }
 
@@ -194,12 +193,16 @@ struct GmpIntegers {
     static bool isZero(mpz_srcptr a) { return mpz_sgn(a) == 0; }
     static void setZero(Pointer a) { mpz_set_ui(a, 0); }
     static void setOne(Pointer a) { mpz_set_ui(a, 1); }
-    static void addmul(Pointer a, mpz_srcptr b, mpz_srcptr c) { mpz_addmul(a, b, c); }
-    static void submul(Pointer a, mpz_srcptr b, mpz_srcptr c) { mpz_submul(a, b, c); }
-    static void mul(Pointer a, mpz_srcptr b) { mpz_mul(a, a, b); }
-    static void tdivqr(Pointer q, Pointer r, mpz_srcptr a, mpz_srcptr b) { mpz_tdiv_qr(q, r, a, b); }
-    static void gcd(Pointer g, mpz_srcptr a, mpz_srcptr b) { mpz_gcd(g, a, b); }
-    static void divexact(Pointer q, mpz_srcptr a, mpz_srcptr b) { mpz_divexact(q, a, b); }
+    static bool addmul(Pointer a, mpz_srcptr b, mpz_srcptr c) { return mpz_addmul(a, b, c), true; }
+    static bool submul(Pointer a, mpz_srcptr b, mpz_srcptr c) { return mpz_submul(a, b, c), true; }
+    static bool mul(Pointer a, mpz_srcptr b) { return mpz_mul(a, a, b), true; }
+    static bool tdivqr(Pointer q, Pointer r, mpz_srcptr a, mpz_srcptr b) {
+        return mpz_tdiv_qr(q, r, a, b), true;
+    }
+    static bool gcd(Pointer g, mpz_srcptr a, mpz_srcptr b) { return mpz_gcd(g, a, b), true; }
+    static bool divexact(Pointer q, mpz_srcptr a, mpz_srcptr b) {
+        return mpz_divexact(q, a, b), true;
+    }
 };
 
 struct FlintIntegers {
@@ -216,18 +219,81 @@ struct FlintIntegers {
     static bool isZero(const fmpz* a) { return fmpz_is_zero(a); }
     static void setZero(Pointer a) { fmpz_zero(a); }
     static void setOne(Pointer a) { fmpz_one(a); }
-    static void addmul(Pointer a, const fmpz* b, const fmpz* c) { fmpz_addmul(a, b, c); }
-    static void submul(Pointer a, const fmpz* b, const fmpz* c) { fmpz_submul(a, b, c); }
-    static void mul(Pointer a, const fmpz* b) { fmpz_mul(a, a, b); }
-    static void tdivqr(Pointer q, Pointer r, const fmpz* a, const fmpz* b) { fmpz_tdiv_qr(q, r, a, b); }
-    static void gcd(Pointer g, const fmpz* a, const fmpz* b) { fmpz_gcd(g, a, b); }
-    static void divexact(Pointer q, const fmpz* a, const fmpz* b) { fmpz_divexact(q, a, b); }
+    static bool addmul(Pointer a, const fmpz* b, const fmpz* c) { return fmpz_addmul(a, b, c), true; }
+    static bool submul(Pointer a, const fmpz* b, const fmpz* c) { return fmpz_submul(a, b, c), true; }
+    static bool mul(Pointer a, const fmpz* b) { return fmpz_mul(a, a, b), true; }
+    static bool tdivqr(Pointer q, Pointer r, const fmpz* a, const fmpz* b) {
+        return fmpz_tdiv_qr(q, r, a, b), true;
+    }
+    static bool gcd(Pointer g, const fmpz* a, const fmpz* b) { return fmpz_gcd(g, a, b), true; }
+    static bool divexact(Pointer q, const fmpz* a, const fmpz* b) {
+        return fmpz_divexact(q, a, b), true;
+    }
+};
+
+// Signed 128-bit words, for a candidate and inputs of coefficients within a
+// signed 64-bit word: while every value stays within 128 bits and every
+// factor within 64, each operation is exact, and one that would leave those
+// bounds says so instead (the reduction is then made again in FLINT's
+// integers). A factor times a coefficient, two 64-bit words, always fits;
+// the sums and the scaling by a multiplier are checked for overflow.
+struct WordIntegers {
+    using Value = __int128;
+    using Pointer = __int128*;
+    using Coefficients = const std::int64_t*;
+    static constexpr __int128 wordMin = INT64_MIN, wordMax = INT64_MAX;
+    static bool isWord(__int128 a) { return a >= wordMin && a <= wordMax; }
+    static Pointer get(Value& value) { return &value; }
+    static Coefficients coefficients(const ProofBasis& source, std::uint32_t element) {
+        return source.wordCoefficients(element);
+    }
+    static const std::int64_t* at(Coefficients coefficients, std::size_t term) {
+        return coefficients + term;
+    }
+    static bool isZero(const __int128* a) { return *a == 0; }
+    static void setZero(Pointer a) { *a = 0; }
+    static void setOne(Pointer a) { *a = 1; }
+    // c, a factor, is within a word (tdivqr, gcd and divexact see to it).
+    static bool addmul(Pointer a, const std::int64_t* b, const __int128* c) {
+        return !__builtin_add_overflow(*a, __int128{*b} * *c, a);
+    }
+    static bool submul(Pointer a, const std::int64_t* b, const __int128* c) {
+        return !__builtin_sub_overflow(*a, __int128{*b} * *c, a);
+    }
+    static bool mul(Pointer a, const __int128* b) { return !__builtin_mul_overflow(*a, *b, a); }
+    // The quotient must be a word, to serve as a factor.
+    static bool tdivqr(Pointer q, Pointer r, const __int128* a, const std::int64_t* b) {
+        if (*b == -1)
+            return false;  // the one quotient that could overflow
+        *q = *a / *b;
+        *r = *a % *b;
+        return isWord(*q);
+    }
+    static bool gcd(Pointer g, const __int128* a, const std::int64_t* b) {
+        unsigned __int128 x = *a < 0 ? -static_cast<unsigned __int128>(*a) : *a;
+        unsigned __int128 y = *b < 0 ? -static_cast<unsigned __int128>(*b) : *b;
+        while (y != 0)
+            x = std::exchange(y, x % y);
+        *g = static_cast<__int128>(x);  // at most |b|: a word
+        return true;
+    }
+    template <class A, class B>
+    static bool divexact(Pointer q, const A* a, const B* b) {
+        *q = __int128{*a} / __int128{*b};
+        return isWord(*q);
+    }
+    static bool gcd(Pointer g, const std::int64_t* a, const std::int64_t* b) {
+        const __int128 wide = *a;
+        return gcd(g, &wide, b);
+    }
 };
 
 template <class Integers>
 class Accumulator {
 public:
-    bool reducesToZero(const ProofMatrix& matrix, std::size_t index);
+    // Whether the check reduces to 0; nothing when an operation left the
+    // integers' bounds.
+    std::optional<bool> reducesToZero(const ProofMatrix& matrix, std::size_t index);
 
 private:
     using Row = ProofMatrix::Row;
@@ -237,7 +303,7 @@ private:
     }
     // Adds (or subtracts) factor times the row, from its term `from` on, to
     // the values.
-    void addMultiple(const ProofMatrix& matrix, const Row& row, bool subtract, std::size_t from);
+    bool addMultiple(const ProofMatrix& matrix, const Row& row, bool subtract, std::size_t from);
     // Sets the values [from, high_) to 0.
     void clear(std::size_t from);
 
@@ -248,24 +314,26 @@ private:
 };
 
 template <class Integers>
-void Accumulator<Integers>::addMultiple(const ProofMatrix& matrix, const Row& row, bool subtract,
+bool Accumulator<Integers>::addMultiple(const ProofMatrix& matrix, const Row& row, bool subtract,
                                         std::size_t from) {
     const std::uint32_t* columns = matrix.columns_.data() + row.start;
     const std::size_t terms = row.terms();
     const auto factor = Integers::get(factor_);
     const auto coefficients = Integers::coefficients(*row.source, row.element);
+    bool exact = true;
     for (std::size_t t = from; t < terms; ++t) {
         const auto value = Integers::get(values_[columns[t]]);
         if (subtract)
-            Integers::submul(value, Integers::at(coefficients, t), factor);
+            exact &= Integers::submul(value, Integers::at(coefficients, t), factor);
         else
-            Integers::addmul(value, Integers::at(coefficients, t), factor);
+            exact &= Integers::addmul(value, Integers::at(coefficients, t), factor);
     }
     // A row's columns ascend (its terms descend), but an input's need not.
     for (std::size_t t = from; t < terms; ++t) {
         low_ = std::min<std::size_t>(low_, columns[t]);
         high_ = std::max<std::size_t>(high_, columns[t] + 1);
     }
+    return exact;
 }
 
 template <class Integers>
@@ -276,7 +344,8 @@ void Accumulator<Integers>::clear(std::size_t from) {
 }
 
 template <class Integers>
-bool Accumulator<Integers>::reducesToZero(const ProofMatrix& matrix, std::size_t index) {
+std::optional<bool> Accumulator<Integers>::reducesToZero(const ProofMatrix& matrix,
+                                                         std::size_t index) {
     if (values_.size() < matrix.columns())
         values_.resize(matrix.columns());
     const auto& [first, second] = matrix.halves_[index];
@@ -285,19 +354,25 @@ bool Accumulator<Integers>::reducesToZero(const ProofMatrix& matrix, std::size_t
     const Pointer factor = Integers::get(factor_);
     low_ = SIZE_MAX;
     high_ = 0;
+    // Out of the integers' bounds: the values are cleared for the next check.
+    const auto inexact = [&]() -> std::optional<bool> {
+        clear(std::min(low_, high_));
+        return std::nullopt;
+    };
     if (matrix.check(index).input) {
         Integers::setOne(factor);
-        addMultiple(matrix, first, false, 0);
+        if (!addMultiple(matrix, first, false, 0))
+            return inexact();
     } else {
         // S = (c_j/h)·u_i·g_i − (c_i/h)·u_j·g_j, h = gcd(c_i, c_j): the
         // leading terms cancel.
         const auto ci = leadingCoefficient(first);
         const auto cj = leadingCoefficient(second);
-        Integers::gcd(gcd, ci, cj);
-        Integers::divexact(factor, cj, gcd);
-        addMultiple(matrix, first, false, 1);
-        Integers::divexact(factor, ci, gcd);
-        addMultiple(matrix, second, true, 1);
+        bool exact = Integers::gcd(gcd, ci, cj) && Integers::divexact(factor, cj, gcd) &&
+                     addMultiple(matrix, first, false, 1);
+        exact = exact && Integers::divexact(factor, ci, gcd) && addMultiple(matrix, second, true, 1);
+        if (!exact)
+            return inexact();
     }
     // Every column from the least one set: the reductions only add columns
     // beyond the one they clear.
@@ -315,18 +390,19 @@ bool Accumulator<Integers>::reducesToZero(const ProofMatrix& matrix, std::size_t
         // r <- multiplier·r − factor·row, the terms at c cancelling. One
         // division tells whether the row's leading coefficient divides r's,
         // as it mostly does: then the multiplier is 1.
-        Integers::tdivqr(factor, gcd, lead, leadOfRow);
-        if (!Integers::isZero(gcd)) {
-            Integers::gcd(gcd, lead, leadOfRow);
-            Integers::divexact(multiplier, leadOfRow, gcd);
-            Integers::divexact(factor, lead, gcd);
-            for (std::size_t k = c + 1; k < high_; ++k) {
+        bool exact = Integers::tdivqr(factor, gcd, lead, leadOfRow);
+        if (exact && !Integers::isZero(gcd)) {
+            exact = Integers::gcd(gcd, lead, leadOfRow) &&
+                    Integers::divexact(multiplier, leadOfRow, gcd) &&
+                    Integers::divexact(factor, lead, gcd);
+            for (std::size_t k = c + 1; exact && k < high_; ++k) {
                 const Pointer value = Integers::get(values_[k]);
                 if (!Integers::isZero(value))
-                    Integers::mul(value, multiplier);
+                    exact = Integers::mul(value, multiplier);
             }
         }
-        addMultiple(matrix, row, true, 1);
+        if (!exact || !addMultiple(matrix, row, true, 1))
+            return inexact();
         Integers::setZero(lead);
         if (c % 256 == 0)
             checkCancelled();
@@ -340,13 +416,24 @@ RowAccumulator::~RowAccumulator() = default;
 
 bool RowAccumulator::reducesToZero(const ProofMatrix& matrix, std::size_t index) {
     if (matrix.narrow()) {
+        // Words first, unless they have mostly overflowed on this proof's
+        // checks so far.
+        if (wordOverflows_ <= 2 * wordChecks_ + 8) {
+            if (!words_)
+                words_ = std::make_unique<Accumulator<WordIntegers>>();
+            if (const auto zero = words_->reducesToZero(matrix, index)) {
+                ++wordChecks_;
+                return *zero;
+            }
+            ++wordOverflows_;
+        }
         if (!narrow_)
             narrow_ = std::make_unique<Accumulator<FlintIntegers>>();
-        return narrow_->reducesToZero(matrix, index);
+        return *narrow_->reducesToZero(matrix, index);
     }
     if (!wide_)
         wide_ = std::make_unique<Accumulator<GmpIntegers>>();
-    return wide_->reducesToZero(matrix, index);
+    return *wide_->reducesToZero(matrix, index);
 }
 
 }  // namespace groebner::modular

@@ -18,6 +18,14 @@
 // without a row is a leading monomial that no LM(g) divides: P does not
 // reduce to 0 and the candidate is refused. The columns are closed under the
 // rows (every monomial of a row is a column), so no term is ever lost.
+//
+// The integers: GMP's for a candidate or inputs with a coefficient beyond a
+// signed 64-bit word; otherwise signed 128-bit words first, in which every
+// factor must stay within 64 bits and every value within 128: each sum,
+// product and quotient is checked, and a check that would leave the bounds
+// is abandoned and made again in FLINT's integers. The words compute the
+// very integers the others do, or nothing, so the verdict is the same
+// whichever computed it (noon-7's values stay within 64 bits throughout).
 
 #include <flint/fmpz.h>
 #include <gmpxx.h>
@@ -59,6 +67,9 @@ public:
     const fmpz* flintCoefficients(std::size_t element) const {
         return flintCoefficients_.data() + flintStarts_[element];
     }
+    const std::int64_t* wordCoefficients(std::size_t element) const {
+        return wordCoefficients_.data() + flintStarts_[element];
+    }
     std::uint64_t degree(std::size_t element) const { return degrees_[element]; }
     // The first element whose leading monomial divides the monomial (of the
     // given degree), or size() when none does.
@@ -69,10 +80,11 @@ private:
     f4::MonomialOrder order_;
     std::vector<const IntegerPolynomial*> elements_;
     std::vector<fmpz> flintCoefficients_;
-    std::vector<std::size_t> flintStarts_;  // by element, into flintCoefficients_
+    std::vector<std::int64_t> wordCoefficients_;  // the same, as words
+    std::vector<std::size_t> flintStarts_;  // by element, into both
     bool narrow_ = false;
     std::vector<std::uint64_t> degrees_;
-    std::vector<std::uint64_t> masks_;  // of the leading monomials: bit v % 64 for each variable
+    std::vector<std::uint64_t> masks_;  // divisibilityMask of the leading monomials
 };
 
 // A polynomial to check: the S-polynomial of elements (first, second), or
@@ -131,13 +143,16 @@ private:
     // The symbolic preprocessing's monomials (column by column) and their
     // hash table; released once the columns are sorted.
     std::vector<std::uint32_t> monomials_;
+    std::vector<std::uint32_t> hashes_;   // of each column's monomial
     std::vector<std::uint32_t> buckets_;  // column + 1, or 0 for an empty bucket
+    std::vector<std::uint32_t> shift_, product_;  // multiple's scratch
 };
 
 template <class Integers>
 class Accumulator;
 struct GmpIntegers;
 struct FlintIntegers;
+struct WordIntegers;
 
 // One worker's dense row of integers over a matrix's columns.
 class RowAccumulator {
@@ -155,6 +170,9 @@ public:
 private:
     std::unique_ptr<Accumulator<GmpIntegers>> wide_;
     std::unique_ptr<Accumulator<FlintIntegers>> narrow_;
+    std::unique_ptr<Accumulator<WordIntegers>> words_;
+    std::size_t wordChecks_ = 0;     // made in words
+    std::size_t wordOverflows_ = 0;  // begun in words, made again in FLINT's integers
 };
 
 }  // namespace groebner::modular

@@ -1,7 +1,6 @@
 #include "modular/univariate_representation.h"
 
 #include <flint/fmpz_poly.h>
-#include <flint/ulong_extras.h>
 
 #include <algorithm>
 #include <atomic>
@@ -96,19 +95,9 @@ struct ChosenForm {
     std::atomic<bool> failed{false};
 };
 
-f4::ModularSystem monicImage(const f4::ModularSystem& image) {
-    f4::ModularSystem monic = image;
-    for (auto& element : monic.polynomials) {
-        const ulong inverse = n_invmod(element.coefficients.front(), image.prime);
-        for (auto& c : element.coefficients)
-            c = static_cast<std::uint32_t>(n_mulmod2(c, inverse, image.prime));
-    }
-    return monic;
-}
-
 PrimeBasis representationPerPrime(std::shared_ptr<ChosenForm> chosen, std::size_t dimension) {
     return [chosen, dimension](const f4::ModularSystem& image) {
-        const f4::ModularSystem monic = monicImage(image);
+        const f4::ModularSystem monic = f4::monic(image);
         const unsigned n = image.variables;
         auto standard = f4::standardMonomials(n, f4::leadingMonomials(monic), dimension);
         if (!standard || standard->size() != dimension * n)

@@ -57,7 +57,8 @@ struct Computed {
 
 // What a call asks besides the basis: "basis", "invariants", "solve" (with
 // the digits and whether complex solutions too), "reduce", "verify",
-// "eliminate", "saturate", "intersect", "quotient" or "radical".
+// "eliminate", "saturate", "intersect", "quotient", "radical", "lift" or
+// "components".
 struct Question {
     // Or "reduce", "verify", "eliminate", "saturate", "intersect", "quotient"
     // with `extra`.
@@ -246,7 +247,33 @@ struct NamedOrder {
     std::size_t covered = 0;
 };
 
+NamedOrder orderNamed(const std::string& name);
+
+// "weights(1,2,1),grevlex": the weights, then the order that breaks their
+// ties, plain or blocks; the weights number the variables.
+NamedOrder weightedOrderNamed(const std::string& name) {
+    std::vector<std::uint32_t> weights;
+    std::size_t start = 0;
+    try {
+        start = parseWeights(name, weights);
+    } catch (const TextError& error) {
+        throw py::value_error("order, column " + std::to_string(error.column()) + ": " +
+                              error.what());
+    }
+    const std::string tie = name.substr(start);
+    if (tie.starts_with("weights("))
+        throw py::value_error("order: weights stand once, before the order that breaks their ties");
+    const NamedOrder broken = orderNamed(tie);
+    if (broken.covered != 0 && broken.covered != weights.size())
+        throw py::value_error("order: the blocks cover " + std::to_string(broken.covered) +
+                              " variables, the weights " + std::to_string(weights.size()));
+    const std::size_t covered = weights.size();
+    return {MonomialOrder::weighted(std::move(weights), broken.order), covered};
+}
+
 NamedOrder orderNamed(const std::string& name) {
+    if (name.starts_with("weights("))
+        return weightedOrderNamed(name);
     for (const MonomialOrder* plain :
          {&MonomialOrder::lex, &MonomialOrder::grlex, &MonomialOrder::grevlex})
         if (name == plain->name())
@@ -345,6 +372,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
     solver::System system;
     system.variables = variables;
     system.order = solver::libraryOrder(order, variables);
+    system.weights = order.weights();
     for (const auto& element : polynomials)
         system.polynomials.push_back(solver::plainPolynomial(element.polynomial));
     std::vector<solver::Polynomial> extra;
@@ -353,7 +381,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
             solver::plainPolynomial(element.polynomial, element.denominator));
     for (std::size_t v = 0; v < variables; ++v)
         computed.names.push_back(vars.getVar(static_cast<unsigned>(v)));
-    if (question.kind == "reduce" || question.kind == "verify") {
+    if (question.kind == "reduce" || question.kind == "verify" || question.kind == "lift") {
         const std::size_t all = variables;
         const auto linesOf = [&](const std::vector<solver::Polynomial>& polynomials) {
             std::vector<std::string> lines;
@@ -369,6 +397,21 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
             computed.answer = py::make_tuple(linesOf(answer.forms), 
                                              question.terms ? pythonTerms(answer.forms, variables)
                                                             : py::list());
+            return computed;
+        }
+        if (question.kind == "lift") {
+            const auto answer = withoutTheGil([&] { return solver::lift(system, extra, options); });
+            computed.cancelled = answer.cancelled;
+            if (answer.notInIdeal)
+                throw py::value_error(question.extraName + "[" +
+                                      std::to_string(*answer.notInIdeal) +
+                                      "] is not in the ideal: it has no cofactors");
+            py::list lines, terms;
+            for (const auto& cofactors : answer.cofactors) {
+                lines.append(linesOf(cofactors));
+                terms.append(question.terms ? pythonTerms(cofactors, variables) : py::list());
+            }
+            computed.answer = py::make_tuple(lines, terms);
             return computed;
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
@@ -426,6 +469,29 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
         computed.answer = py::cast(answer.points);
         return computed;
     }
+    if (question.kind == "components") {
+        solver::Components answer;
+        try {
+            answer = withoutTheGil([&] { return solver::components(system, options); });
+        } catch (const solver::InfinitelyManySolutions& error) {
+            throw py::value_error(error.what());
+        } catch (const solver::NoSeparatingForm& error) {
+            throw py::value_error(error.what());
+        }
+        computed.cancelled = answer.cancelled;
+        py::list found;
+        for (const solver::Component& component : answer.components) {
+            std::vector<std::string> basis;
+            for (std::size_t k = 0; k < component.basis.size(); ++k)
+                basis.push_back(vars.Polynomtostr(
+                    solver::integerPolynomial(component.basis[k], less, k, variables, 0)));
+            found.append(py::make_tuple(
+                basis, question.terms ? pythonTerms(component.basis, variables) : py::list(),
+                pythonInteger(component.solutions)));
+        }
+        computed.answer = found;
+        return computed;
+    }
     if (question.kind == "eliminate")
         return eliminated(system, order, vars, variablesNamed(extraRead, question), options,
                           question.terms, std::move(computed));
@@ -463,7 +529,8 @@ py::tuple compute(const std::string& order, const std::vector<std::string>& name
     const Question question{kind, extra, extraName, digits, complex, terms};
     if (kind != "basis" && kind != "invariants" && kind != "solve" && kind != "reduce" &&
         kind != "verify" && kind != "eliminate" && kind != "saturate" && kind != "intersect" &&
-        kind != "quotient" && kind != "radical")
+        kind != "quotient" && kind != "radical" && kind != "lift" &&
+        kind != "components")
         throw py::value_error("unknown question '" + kind + "'");
     solver::Options options;
     options.modulus = modulus;

@@ -34,7 +34,7 @@ public:
              std::optional<std::uint32_t> modulus)
         : order_(order), variables_(variables), modulus_(modulus) {
         if (modulus_) {
-            const PrimeField field(*modulus_);
+            const PrimeScope field(*modulus_);
             for (const auto& divisor : divisors)
                 imageDivisors_.addPolynom(reduceModulo(divisor));
             return;
@@ -53,7 +53,7 @@ public:
         if (polynomial.isNull())
             return result;
         if (modulus_) {
-            const PrimeField field(*modulus_);
+            const PrimeScope field(*modulus_);
             auto image = reduceModulo(polynomial).getRemainder(imageDivisors_);
             image *= ModInt::fromResidue(static_cast<std::uint32_t>(
                          denominator.residue(*modulus_))).inverse();

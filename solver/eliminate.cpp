@@ -61,9 +61,20 @@ Result eliminate(const System& system, const std::vector<std::size_t>& variables
         }
     const auto keptCount = static_cast<unsigned>(count - removed);
     // The elimination order would need the weights inside its second block,
-    // after the eliminated variables; an order holds them only first.
-    if (removed > 0)
-        refuseWeights(system, "eliminate");
+    // after the eliminated variables; an order holds them only first. The
+    // elimination ideal comes under the blocks alone, then its basis under
+    // the weights of the kept variables and the induced blocks.
+    if (removed > 0 && !system.weights.empty()) {
+        System induced;
+        induced.variables = keptCount;
+        induced.order =
+            libraryOrder(engineOrder(system.order).restricted(kept), keptCount);
+        for (std::size_t v = 0; v < count; ++v)
+            if (kept[v])
+                induced.weights.push_back(system.weights[v]);
+        return underWeights(induced, eliminate(withoutWeights(system), variables, options),
+                            options);
+    }
     std::vector<::groebner::MonomialOrder::Block> blocks;
     if (removed > 0)
         blocks.push_back({::groebner::MonomialOrder::Kind::grevlex, removed});
@@ -76,7 +87,7 @@ Result eliminate(const System& system, const std::vector<std::size_t>& variables
     System elimination;
     elimination.variables = count;
     elimination.order = libraryOrder(order, count);
-    elimination.weights = system.weights;  // none when a variable is eliminated
+    elimination.weights = system.weights;  // none when a variable is eliminated, see above
     elimination.polynomials.reserve(system.polynomials.size());
     for (const Polynomial& polynomial : system.polynomials)
         elimination.polynomials.push_back(renumbered(polynomial, newIndex));

@@ -1,14 +1,11 @@
 #pragma once
-// The choice of engine for one run: every engine takes the polynomials as read
-// and gives the reduced Gröbner basis, primitive and sorted ascending, or over
-// Z/p monic with coefficients in 0 .. p-1.
+// The engines that a run's route (solver/route.h) may take: every one takes
+// the polynomials as read and gives the reduced Gröbner basis, primitive and
+// sorted ascending, or over Z/p monic with coefficients in 0 .. p-1.
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "algebra/gmpint.h"
@@ -20,17 +17,15 @@
 #include "algebra/statistics.h"
 #include "solver/exact_form.h"
 #include "solver/modular_system.h"
+#include "solver/route.h"
 #include "solver/solver.h"
 #include "f4/f4.h"
 #include "groebner/groebner.h"
 #include "groebner/reference_basis.h"
 #include "groebner/sugar_completion.h"
-#include "modular/f4_prime_basis.h"
-#include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
 #include "modular/modulus_route.h"
 #include "modular/parallel.h"
-#include "modular/prime_sequence.h"
 
 namespace groebner {
 
@@ -40,7 +35,7 @@ template <class Completion>
 std::vector<Polynom<GMPint>> exactBasisModulo(
     const std::vector<Polynom<GMPint>>& polynomials, std::uint32_t prime,
     const Completion& completion) {
-    const PrimeField field(prime);
+    const PrimeScope field(prime);
     std::vector<Polynom<ModInt>> images;
     images.reserve(polynomials.size());
     for (const auto& polynomial : polynomials)
@@ -89,11 +84,6 @@ inline std::vector<Polynom<GMPint>> sugarBasisModulo(
                             });
 }
 
-// The `exact route` line of an input too wide for F4, which the sugar
-// completion computes.
-inline constexpr const char* tooWideForF4Route =
-    "degrees too high for F4's matrices against the few terms: by the sugar completion";
-
 // The F4 engine over Z/prime, on the images of the polynomials, by the route
 // that suits the order (see modular/modulus_route.h); one prime alone, so its
 // linear algebra has all the threads.
@@ -122,139 +112,6 @@ inline std::vector<Polynom<GMPint>> f4BasisModulo(
                     return true;
                 });
     return result;
-}
-
-// Under an order that is not graded the modular engine goes through the
-// grevlex basis and a change of order, whose proof on few terms of degree in
-// the hundreds or thousands costs far more than the sugar completion of the
-// homogenized system: `x^1400 -1`, `x*y -1` under lex took 63 s (53.9 s
-// proving the changed basis) against 0.7 s, `x^1000 -2`, `y^2 -x` 41 s
-// against 0.3 s. So such inputs take it from a quarter of the width at which
-// any order does, with the same measure against the input's terms.
-inline constexpr const char* tooSparseForChangeOfOrderRoute =
-    "degrees too high against the few terms for a change of order: by the sugar completion";
-
-inline bool sparseForChangeOfOrder(const modular::InputShape& shape, const MonomialOrder& order) {
-    constexpr std::uint64_t freeWidth = std::uint64_t{1} << 18;
-    constexpr std::uint64_t widthPerTerm = std::uint64_t{1} << 16;
-    if (order.isGraded() || shape.homogeneous)
-        return false;
-    const std::uint64_t width = modular::matrixWidthEstimate(shape, true);
-    return width > freeWidth && width / widthPerTerm > shape.terms;
-}
-
-// The modular engine; the sugar completion for an input too wide for F4's
-// matrices; or nothing when the reference engine is the better route.
-inline std::optional<std::vector<Polynom<GMPint>>> modularRoute(
-    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
-    const solver::Options& options, Progress& progress, Statistics& statistics) {
-    std::vector<std::uint32_t> used;
-    const modular::InputShape shape = inputShape(polynomials, used);
-    // The width is judged as the proof would build F4's matrices: on the
-    // homogenized system. Under --probabilistic a graded order would run F4 on
-    // the input as it is, but an input too wide for the proof is one of few
-    // terms and high degree, which the exact sugar completion does faster
-    // (two binomials of degree 60000: 0.2 s against 1.1 s by F4).
-    if (const auto reason = modular::exactRouteReason(shape, !shape.homogeneous)) {
-        if (std::string_view(*reason) == modular::tooWideForF4Reason) {
-            statistics.text("exact route", tooWideForF4Route);
-            return sugarRouteBasis(polynomials, progress, statistics);
-        }
-        statistics.text("exact route", *reason);
-        return std::nullopt;
-    }
-    if (sparseForChangeOfOrder(shape, order.monomialOrder())) {
-        statistics.text("exact route", tooSparseForChangeOfOrderRoute);
-        return sugarRouteBasis(polynomials, progress, statistics);
-    }
-    ExactForm form = toExactForm(polynomials, order.monomialOrder(), std::move(used));
-    statistics.set("threads", modular::threadCount(options.threads));
-    const std::size_t before = form.system.polynomials.size();
-    modular::removeScaledCopies(form.system);
-    if (form.system.polynomials.size() < before)
-        statistics.count("inputs dropped as scaled copies",
-                         static_cast<std::int64_t>(before - form.system.polynomials.size()));
-    // One polynomial left, primitive: it is its own reduced basis.
-    if (form.system.polynomials.size() == 1) {
-        statistics.text("route", "one polynomial up to constant factors: its own basis");
-        return fromExactForm(std::move(form.system.polynomials), order, form.variableOf);
-    }
-    modular::ModularRun run;
-    run.threads = options.threads;
-    run.probabilistic = options.probabilistic;
-    run.seed = options.seed ? *options.seed : modular::entropySeed();
-    statistics.text("seed of the primes", std::to_string(run.seed));
-    run.progress = &progress;
-    run.statistics = &statistics;
-    run.farm = options.farm;
-    std::optional<std::vector<modular::IntegerPolynomial>> basis;
-    try {
-        // Lex and grlex on a zero-dimensional ideal: grevlex, then FGLM. Each
-        // route has its own F4 trace, recorded for the system it computes.
-        {
-            modular::F4Primes grevlexPrimes(progress, modular::threadCount(options.threads));
-            basis = modular::changeOfOrderBasis(form.system, grevlexPrimes.primeBasis(), run);
-            grevlexPrimes.report(statistics);
-        }
-        if (!basis) {
-            if (form.system.order == f4::MonomialOrder::grevlex)
-                statistics.text("route", "direct");
-            modular::F4Primes primes(progress, modular::threadCount(options.threads));
-            basis = modular::modularBasis(form.system, primes.primeBasis(), run);
-            primes.report(statistics);
-        }
-    } catch (const std::overflow_error& error) {
-        // F4 packs exponents into machine words; the exact engine has no
-        // such limit, and reports any real overflow itself.
-        statistics.text("exact route", error.what());
-        return std::nullopt;
-    }
-    if (options.farm)
-        options.farm->report(statistics);
-    if (!basis)
-        return std::nullopt;
-    return fromExactForm(std::move(*basis), order, form.variableOf);
-}
-
-// Over Z/p F4 runs on the input as it is under a graded order, and may run
-// on the homogenized ideal under the others (see modular/modulus_route.h):
-// few terms of very high degree (x^10000000 -1, x^2*y -y) would make its
-// matrices dwarf the input, and go to the sugar completion instead.
-inline bool tooWideForF4Modulo(const std::vector<Polynom<GMPint>>& polynomials,
-                               const MonomialOrder& order, Statistics& statistics) {
-    std::vector<std::uint32_t> used;
-    const modular::InputShape shape = inputShape(polynomials, used);
-    const bool homogenized = !order.isGraded() && !shape.homogeneous;
-    if (!modular::tooWideForF4(shape, homogenized))
-        return false;
-    statistics.text("exact route", tooWideForF4Route);
-    return true;
-}
-
-// The polynomials are under `order`, and so is the basis.
-inline std::vector<Polynom<GMPint>> computeBasis(
-    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order, unsigned variables,
-    const solver::Options& options, Progress& progress, Statistics& statistics) {
-    statistics.set("threads", 1);  // unless the modular engine runs
-    if (options.modulus && options.engine == solver::Engine::modular) {
-        // F4 would still run a whole completion: 3,000 monomials in 12
-        // variables took minutes.
-        if (monomialsAlone(polynomials)) {
-            statistics.text("exact route", "monomials only: already a Groebner basis");
-            return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
-        }
-        if (tooWideForF4Modulo(polynomials, order.monomialOrder(), statistics))
-            return sugarBasisModulo(polynomials, *options.modulus, progress, statistics);
-        return f4BasisModulo(polynomials, order, variables, *options.modulus, options.threads,
-                             progress, statistics);
-    }
-    if (options.modulus)
-        return referenceBasisModulo(polynomials, *options.modulus, progress, statistics);
-    if (options.engine == solver::Engine::modular) {
-        if (auto basis = modularRoute(polynomials, order, options, progress, statistics))
-            return std::move(*basis);
-    }
-    return referenceBasis(polynomials, progress, statistics);
 }
 
 }  // namespace groebner

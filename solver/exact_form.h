@@ -66,6 +66,16 @@ inline modular::InputShape inputShape(const std::vector<Polynom<GMPint>>& polyno
     return shape;
 }
 
+// The order on the used variables alone (ascending), as the modular engine
+// sees the system.
+inline MonomialOrder orderOnUsed(const MonomialOrder& order,
+                                 const std::vector<std::uint32_t>& usedVariables) {
+    std::vector<bool> kept(usedVariables.empty() ? 0 : usedVariables.back() + 1, false);
+    for (const std::uint32_t variable : usedVariables)
+        kept[variable] = true;
+    return order.restricted(kept);
+}
+
 // The polynomials are under `order`.
 inline ExactForm toExactForm(const std::vector<Polynom<GMPint>>& polynomials,
                              const MonomialOrder& order,
@@ -74,10 +84,7 @@ inline ExactForm toExactForm(const std::vector<Polynom<GMPint>>& polynomials,
     form.variableOf = std::move(usedVariables);
     const auto variables = static_cast<unsigned>(form.variableOf.size());
     form.system.variables = variables;
-    std::vector<bool> kept(form.variableOf.empty() ? 0 : form.variableOf.back() + 1, false);
-    for (const std::uint32_t variable : form.variableOf)
-        kept[variable] = true;
-    form.system.order = order.restricted(kept);
+    form.system.order = orderOnUsed(order, form.variableOf);
     for (const auto& polynomial : polynomials) {
         if (polynomial.isNull())
             continue;

@@ -16,7 +16,8 @@ namespace groebner::solver {
 Result intersect(const System& system, const std::vector<Polynomial>& other,
                  const Options& options) {
     checkOptions(system, options);
-    refuseWeights(system, "intersect");
+    if (!system.weights.empty())
+        return underWeights(system, intersect(withoutWeights(system), other, options), options);
     const auto t = static_cast<std::uint32_t>(system.variables);
     System meeting;
     meeting.variables = system.variables + 1;

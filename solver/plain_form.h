@@ -147,10 +147,15 @@ std::vector<Polynomial> plainPolynomials(const std::vector<Polynom<Coefficient>>
 // Throws InvalidInput for a system or options that the library cannot take.
 void checkOptions(const System& system, const Options& options);
 
-// Throws InvalidInput, naming the operation, for a system whose order has
-// weights: the operation's own orders (an elimination order, a new variable
-// after the system's) would need the weights inside a block.
-void refuseWeights(const System& system, const char* operation);
+// An operation whose own orders put variables before or after the system's
+// (an elimination order, a new variable t) cannot hold the weights, which an
+// order takes only first: it computes its ideal under the blocks alone
+// (withoutWeights), and since the ideal does not depend on the order, the
+// reduced basis under the weighted order is that of its basis
+// (underWeights: the result as it stands when the system has no weights, or
+// when cancelled).
+System withoutWeights(System system);
+Result underWeights(const System& system, Result computed, const Options& options);
 
 // The system of the saturation by f: a new last variable u, a last block
 // lex(1) for it, and 1 - u·f among the polynomials; its part free of u is the
@@ -170,6 +175,10 @@ std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& p
 // through decimal text and back. Nothing when cancelled.
 std::optional<std::vector<Polynom<GMPint>>> reducedIntegerBasis(const System& system,
                                                                 const Options& options);
+
+// The engines' order of the system's polynomials: its blocks, with its
+// weights first when it has them.
+MonomLess orderOf(const System& system);
 
 // The engines' order of the library's blocks (checked: none empty but in a
 // system without variables), and the library's blocks of an engines' order

@@ -46,7 +46,7 @@ std::vector<Polynom<GMPint>> dividedBy(const std::vector<Polynom<GMPint>>& multi
     std::vector<Polynom<GMPint>> quotients;
     quotients.reserve(multiples.size());
     if (options.modulus) {
-        const PrimeField field(*options.modulus);
+        const PrimeScope field(*options.modulus);
         const auto divisor = reduceModulo(g);
         for (const auto& h : multiples)
             quotients.push_back(residuesAsIntegers(exactQuotient(reduceModulo(h), divisor)));
@@ -71,7 +71,8 @@ bool vanishes(const Polynom<GMPint>& polynomial, const Options& options) {
 Result quotient(const System& system, const std::vector<Polynomial>& divisors,
                 const Options& options) {
     checkOptions(system, options);
-    refuseWeights(system, "quotient");
+    if (!system.weights.empty())
+        return underWeights(system, quotient(withoutWeights(system), divisors, options), options);
     const MonomLess order(engineOrder(system.order));
     std::optional<Result> result;
     for (const auto& g :

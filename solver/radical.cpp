@@ -19,39 +19,11 @@
 #include "modular/flint_number.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
+#include "solver/univariate_form.h"
 
 namespace groebner::solver {
 
 namespace {
-
-// A polynomial in variable 0 alone as its coefficients, and back from them
-// in variable v; the coefficients GMP integers.
-using Coefficients = std::vector<GMPint>;
-
-Coefficients coefficientsOf(const Polynom<GMPint>& f) {
-    Coefficients coefficients;
-    for (const auto& [monomial, coefficient] : f.getTerms()) {
-        const auto& exponents = monomial.getExponents();
-        const std::size_t degree = exponents.empty() ? 0 : exponents.begin()->second;
-        coefficients.resize(std::max(coefficients.size(), degree + 1));
-        coefficients[degree] = coefficient;
-    }
-    return coefficients;
-}
-
-Polynomial polynomialIn(std::uint32_t v, const Coefficients& coefficients) {
-    Polynomial polynomial;
-    for (std::size_t k = coefficients.size(); k-- > 0;) {
-        if (coefficients[k] == 0L)
-            continue;
-        Term term;
-        if (k > 0)
-            term.powers.push_back({v, static_cast<std::uint32_t>(k)});
-        appendDecimal(term.coefficient, coefficients[k]);
-        polynomial.push_back(std::move(term));
-    }
-    return polynomial;
-}
 
 // The squarefree part, up to a constant factor.
 Coefficients squarefreePart(const Coefficients& f, const Options& options) {
@@ -93,7 +65,8 @@ Coefficients squarefreePart(const Coefficients& f, const Options& options) {
 
 Result radical(const System& system, const Options& options) {
     checkOptions(system, options);
-    refuseWeights(system, "radical");
+    if (!system.weights.empty())
+        return underWeights(system, radical(withoutWeights(system), options), options);
     std::vector<Polynomial> parts;
     for (std::size_t v = 0; v < system.variables; ++v) {
         std::vector<std::size_t> others;

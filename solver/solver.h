@@ -223,10 +223,58 @@ Result intersect(const System& system, const std::vector<Polynomial>& other,
 Result quotient(const System& system, const std::vector<Polynomial>& divisors,
                 const Options& options);
 
+// The cofactors of polynomials of the ideal I of the system's polynomials
+// f_1 .. f_m: for each polynomial p given (terms as in System, coefficients
+// integers or fractions), c_1 .. c_m with p = Σ c_i·f_i, coefficients in
+// lowest terms (over Z/p residues 0 .. p-1), the identity checked by
+// multiplying out. They come from a Gröbner basis of the module of the rows
+// (f_i, e_i); they are one choice among many (any syzygy of the f_i may be
+// added), the one reduced modulo that module.
+struct Lift {
+    bool cancelled = false;
+    // For each polynomial given, its cofactors of the system's polynomials
+    // in sequence.
+    std::vector<std::vector<Polynomial>> cofactors;
+    // The first polynomial (from 0) that is not in I, by a proven basis;
+    // then `cofactors` is empty.
+    std::optional<std::size_t> notInIdeal;
+};
+
+Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
+          const Options& options);
+
 // The reduced basis of the radical of I, for an ideal with finitely many
 // solutions (over the algebraic closure); throws InfinitelyManySolutions
 // for any other (the zero ideal of a ring with variables among them).
 Result radical(const System& system, const Options& options);
+
+// The prime components of the ideal I of a system with finitely many
+// solutions (over Z/p: primes over the prime field): the primes whose
+// intersection is the radical of I, each as its reduced basis under the
+// system's order with the number of its solutions over the algebraic
+// closure, the degree of the prime. They are the components of the radical:
+// the multiplicities of I's solutions are not given (their sum over the
+// components is the number of distinct solutions). Sorted by the number of
+// solutions, then by their bases' terms. Throws InfinitelyManySolutions for
+// an ideal of positive dimension, NoSeparatingForm (over a small prime field
+// alone) when no linear form tried separates the solutions. The unit ideal
+// has none.
+struct Component {
+    std::vector<Polynomial> basis;
+    std::string solutions;  // in decimal
+};
+
+struct Components {
+    bool cancelled = false;
+    std::vector<Component> components;
+};
+
+class NoSeparatingForm : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Components components(const System& system, const Options& options);
 
 // The certified solutions over Q of a system with finitely many: every
 // printed digit is certain.

@@ -22,7 +22,8 @@ import warnings
 from . import _groebner
 
 __all__ = ["groebner", "invariants", "reduce", "verify", "solve", "eliminate", "saturate",
-           "intersect", "quotient", "radical",
+           "intersect", "quotient", "radical", "lift",
+           "components",
            "CancelToken", "Cancelled"]
 
 CancelToken = _groebner.CancelToken
@@ -38,7 +39,8 @@ _ENGINES = ("f4", "buchberger")
 
 def _order_name(order):
     """'lex', 'grlex' or 'grevlex' from a name, a SymPy order or a one-block list;
-    blocks as the first line of an input file writes them, 'grevlex(2),lex(1)'."""
+    blocks as the first line of an input file writes them, 'grevlex(2),lex(1)',
+    either after weights, 'weights(1,2,1),grevlex'."""
     if type(order).__name__ == "ProductOrder":
         raise ValueError("order: SymPy's ProductOrder is not taken: write its blocks as a "
                          "string, such as order='grevlex(2),lex(1)'")
@@ -295,7 +297,8 @@ def groebner(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fa
 
     order: 'lex' (SymPy's default), 'grlex' or 'grevlex', or blocks of
     consecutive generators as an input file's first line writes them,
-    'grevlex(2),lex(1)', covering every generator. modulus: a prime
+    'grevlex(2),lex(1)', covering every generator; either after weights, one
+    per generator, 'weights(1,2,1),grevlex'. modulus: a prime
     below 2^31 to compute over Z/modulus. threads: of the modular engine, all
     cores when None. probabilistic: skip the proof of a modular result.
     engine: 'f4' (modular, proven) or 'buchberger' (the reference engine).
@@ -375,6 +378,25 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
         return lines
     domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
     return _polys(sympy, terms, names, domain, sympy.Rational)
+
+
+def lift(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None,
+         as_strings=False):
+    """The cofactors of each of `polys` over F, as `groebner --lift` writes
+    them: for each p a list [c_1, ..., c_m], one for each element of F, with
+    p = c_1*F[0] + ... + c_m*F[m-1], the identity checked exactly. An element
+    not in the ideal raises ValueError naming it ("polys[1] is not in the
+    ideal"). SymPy Polys over QQ (over GF(modulus)), or the program's lines
+    with as_strings=True or without SymPy; the other arguments are reduce()'s.
+    """
+    polys = list(polys)
+    sympy = None if as_strings else _sympy()
+    names, _, _, (lines, terms) = _ask("lift", F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys, terms=sympy is not None)
+    if sympy is None:
+        return lines
+    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
+    return [_polys(sympy, block, names, domain, sympy.Rational) for block in terms]
 
 
 def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
@@ -460,3 +482,23 @@ def radical(F, *gens, order="lex", modulus=None, threads=None, probabilistic=Fal
     """
     return _ideal("radical", F, (), gens, order, modulus, threads, probabilistic, engine,
                   cancel, as_strings)
+
+
+def components(F, *gens, order="lex", modulus=None, threads=None, probabilistic=False,
+               engine="f4", cancel=None, as_strings=False):
+    """The prime components of the ideal that F generates, which must have
+    finitely many solutions (ValueError otherwise), as `groebner --components`
+    writes them: a list of (basis, solutions) pairs, basis the prime's reduced
+    Groebner basis (as groebner() gives one) and solutions the number of its
+    points over the algebraic closure. They are the components of the
+    radical: multiplicities are not given. The other arguments are
+    groebner()'s.
+    """
+    sympy = None if as_strings else _sympy()
+    names, _, _, found = _ask("components", F, gens, order, modulus, threads, probabilistic,
+                              engine, cancel, terms=sympy is not None)
+    if sympy is None:
+        return [(lines, solutions) for lines, _, solutions in found]
+    domain = sympy.GF(modulus) if modulus is not None else sympy.ZZ
+    return [(_polys(sympy, terms, names, domain, lambda n, d: n), solutions)
+            for _, terms, solutions in found]

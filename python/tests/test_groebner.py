@@ -169,6 +169,56 @@ def test_intersect_quotient_and_radical_agree_with_the_command_line(name, order,
     assert "".join(line + "\n" for line in ours).encode() == ran.stdout
 
 
+def test_lift_gives_cofactors_whose_sum_is_the_polynomial():
+    sympy = pytest.importorskip("sympy")
+    x, y = sympy.symbols("x y")
+    F = ["x^3 -2*x*y", "x^2*y -2*y^2 +x"]
+    polys = ["x^2", "x^4*y -3*x*y"]
+    cofactors = groebner.lift(polys, F, "x", "y", order="grevlex")
+    for p, block in zip(polys, cofactors):
+        total = sum((c * sympy.Poly(sympy.sympify(f.replace("^", "**")), x, y, domain="QQ")
+                     for c, f in zip(block, F)), sympy.Poly(0, x, y, domain="QQ"))
+        assert total == sympy.Poly(sympy.sympify(p.replace("^", "**")), x, y, domain="QQ")
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "polys")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write("".join(p + "\n" for p in polys))
+        ran = run_program(input_file("grevlex", ["x", "y"], F), "--lift", path)
+    lines = groebner.lift(polys, F, "x", "y", order="grevlex", as_strings=True)
+    assert "\n".join("".join(c + "\n" for c in block) for block in lines).encode() == ran.stdout
+    with pytest.raises(ValueError, match=r"polys\[1\] is not in the ideal"):
+        groebner.lift(["x^2", "x +1"], F, "x", "y", order="grevlex", as_strings=True)
+
+
+def test_components_agree_with_the_command_line():
+    F = ["(x^2 -2)*(x -1)^2", "y^2 -x"]
+    found = groebner.components(F, "x", "y", order="grevlex", as_strings=True)
+    assert [solutions for _, solutions in found] == [1, 1, 4]
+    ran = run_program(input_file("grevlex", ["x", "y"], F), "--components")
+    text = "\n".join("component %d: %d solution%s\n" % (k + 1, n, "" if n == 1 else "s") +
+                     "".join(line + "\n" for line in basis)
+                     for k, (basis, n) in enumerate(found))
+    assert text.encode() == ran.stdout
+    with pytest.raises(ValueError, match="infinitely many solutions"):
+        groebner.components(["x^2"], "x", "y", as_strings=True)
+
+
+def test_weights_in_order_agree_with_the_command_line():
+    order = "weights(1,3,1),grevlex"
+    F = ["x^2 -y*z", "y^2 -x*z +1", "z^3 -x"]
+    names = ["x", "y", "z"]
+    ran = run_program(input_file(order, names, F))
+    assert ran.returncode == 0, ran.stderr
+    ours = groebner.groebner(F, *names, order=order, as_strings=True)
+    assert "".join(line + "\n" for line in ours).encode() == ran.stdout
+    assert ours != groebner.groebner(F, *names, order="grevlex", as_strings=True)
+    ran = run_program(input_file(order, names, F), "--eliminate", "z")
+    eliminated = groebner.eliminate(F, ["z"], *names, order=order, as_strings=True)
+    assert "".join(line + "\n" for line in eliminated).encode() == ran.stdout
+    with pytest.raises(ValueError, match="order"):
+        groebner.groebner(F, *names, order="weights(1,3),grevlex", as_strings=True)
+
+
 def test_a_radical_of_infinitely_many_solutions_is_refused():
     with pytest.raises(ValueError, match="infinitely many solutions"):
         groebner.radical(["x^2"], "x", "y", as_strings=True)
@@ -487,15 +537,15 @@ def test_verification_is_the_command_lines():
         groebner.reduce(["x +"], F, "x", "y")
 
 
-def test_the_readme_and_the_docstrings_run_as_written():
-    # Every Python session of the README, one after the other as a reader
-    # types them, and the examples of the package's docstrings.
-    readme = os.path.join(os.path.dirname(__file__), "..", "..", "README.md")
-    with open(readme, encoding="utf-8") as file:
-        sessions = re.findall(r"```python\n(.*?)```", file.read(), re.S)
-    assert sessions
+def test_the_readmes_and_the_docstrings_run_as_written():
+    # Every Python session of the front README and of the package's, one after
+    # the other as a reader types them, and the examples of the docstrings.
+    here = os.path.dirname(__file__)
     parser, runner = doctest.DocTestParser(), doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
-    test = parser.get_doctest("".join(sessions), {}, "README.md", readme, 0)
-    failed, _ = runner.run(test)
-    assert failed == 0
+    for readme in (os.path.join(here, "..", "..", "README.md"), os.path.join(here, "..", "README.md")):
+        with open(readme, encoding="utf-8") as file:
+            sessions = re.findall(r"```python\n(.*?)```", file.read(), re.S)
+        assert sessions, readme
+        failed, _ = runner.run(parser.get_doctest("".join(sessions), {}, readme, readme, 0))
+        assert failed == 0, readme
     assert doctest.testmod(groebner, optionflags=doctest.ELLIPSIS).failed == 0

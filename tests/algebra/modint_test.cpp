@@ -25,7 +25,7 @@ ModInt residue(long n) {
 }
 
 TEST(ModInt, ResiduesLieBetweenZeroAndThePrime) {
-    const PrimeField field(7);
+    const PrimeScope field(7);
     const struct {
         long n;
         std::uint32_t residue;
@@ -39,7 +39,7 @@ TEST(ModInt, ResiduesLieBetweenZeroAndThePrime) {
 }
 
 TEST(ModInt, ArithmeticNearTheLargestPrimeDoesNotOverflow) {
-    const PrimeField field(largestPrime);
+    const PrimeScope field(largestPrime);
     const ModInt top = residue(-1);  // p - 1
     EXPECT_EQ((top + top).residue(), largestPrime - 2);
     EXPECT_EQ((top * top).residue(), 1u);  // (-1)^2
@@ -55,7 +55,7 @@ TEST(ModInt, ArithmeticNearTheLargestPrimeDoesNotOverflow) {
 
 TEST(ModInt, EveryNonZeroElementHasAnInverse) {
     for (const std::uint32_t p : {2u, 3u, 7u, 65521u, largestPrime}) {
-        const PrimeField field(p);
+        const PrimeScope field(p);
         for (const long n : {1L, 2L, 3L, 5L, 1000003L, -1L, -2L}) {
             const ModInt a = residue(n);
             if (a == 0)
@@ -69,7 +69,7 @@ TEST(ModInt, EveryNonZeroElementHasAnInverse) {
     }
 }
 
-TEST(PrimeField, OnlyPrimesFromTwoTo2Pow31Minus1AreSupported) {
+TEST(PrimeScope, OnlyPrimesFromTwoTo2Pow31Minus1AreSupported) {
     const struct {
         std::uint64_t p;
         bool supported;
@@ -77,20 +77,20 @@ TEST(PrimeField, OnlyPrimesFromTwoTo2Pow31Minus1AreSupported) {
                  {4, false},          {65521, true},        {65523, false},
                  {largestPrime, true}, {2147483648u, false}, {4294967311u, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(PrimeField::isSupported(c.p), c.supported) << c.p;
+        EXPECT_EQ(PrimeScope::isSupported(c.p), c.supported) << c.p;
         if (c.p <= UINT32_MAX && !c.supported) {
-            EXPECT_THROW(PrimeField(static_cast<std::uint32_t>(c.p)), std::invalid_argument);
+            EXPECT_THROW(PrimeScope(static_cast<std::uint32_t>(c.p)), std::invalid_argument);
         }
     }
 }
 
-TEST(PrimeField, ScopesNestAndBelongToTheirThread) {
+TEST(PrimeScope, ScopesNestAndBelongToTheirThread) {
     EXPECT_EQ(ModInt::prime(), 0u);
     EXPECT_THROW(residue(1), std::logic_error) << "no residue outside a field";
     {
-        const PrimeField outer(5);
+        const PrimeScope outer(5);
         {
-            const PrimeField inner(11);
+            const PrimeScope inner(11);
             EXPECT_EQ(residue(12).residue(), 1u);
             std::uint32_t seenByOtherThread = 1;
             std::thread([&] { seenByOtherThread = ModInt::prime(); }).join();
@@ -108,7 +108,7 @@ Polynom<ModInt> modSeven(std::string_view text) { return reduceModulo(P<LexLess>
 std::string str(const Polynom<ModInt>& p) { return algebra_test::str(residuesAsIntegers(p)); }
 
 TEST(ModularPolynomial, ReductionModuloDropsMultiplesOfThePrime) {
-    const PrimeField field(7);
+    const PrimeScope field(7);
     const struct {
         const char* integers;
         const char* residues;
@@ -122,7 +122,7 @@ TEST(ModularPolynomial, ReductionModuloDropsMultiplesOfThePrime) {
 }
 
 TEST(ModularPolynomial, PrimitiveFormIsTheMonicForm) {
-    const PrimeField field(7);
+    const PrimeScope field(7);
     const struct {
         const char* integers;
         const char* monic;

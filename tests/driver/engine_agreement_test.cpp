@@ -235,9 +235,11 @@ void sparseInputAgrees(LineReader& reader, const std::string& what, const std::s
 // high degrees take the sugar completion, and the basis is the reference
 // engine's.
 TEST(EnginesAgree, OnSparseInputsOfHighDegreeAndMonomialsWithoutPrimes) {
-    const char* const tooWide = tooWideForF4Route;
+    const char* const tooWide =
+        "degrees too high for F4's matrices against the few terms: by the sugar completion";
     const char* const monomials = "monomials only";
-    const char* const changeOfOrder = tooSparseForChangeOfOrderRoute;
+    const char* const changeOfOrder =
+        "degrees too high against the few terms for a change of order: by the sugar completion";
     struct Case {
         const char* what;
         std::string text;

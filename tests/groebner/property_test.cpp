@@ -227,7 +227,7 @@ TEST(RandomSystems, AgreesWithSympy) {
 template <class Order>
 void compareOverPrimeField(const std::vector<std::string>& reference, std::size_t first,
                            unsigned prime, const char* orderName) {
-    const PrimeField field(prime);
+    const PrimeScope field(prime);
     for (unsigned index = 0; index < systems().size(); ++index) {
         SCOPED_TRACE(std::string(orderName) + " over Z/" + std::to_string(prime) + ", " +
                      describe(index, input<Order>(systems()[index])));

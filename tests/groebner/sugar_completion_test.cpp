@@ -73,7 +73,7 @@ void randomSystemsAgree(const std::string& orderName) {
         const auto input = inputOf<Order>(system);
         expectSameAsReference(input, label);
         for (const std::uint32_t prime : {32003u, 3u}) {
-            const PrimeField field(prime);
+            const PrimeScope field(prime);
             std::vector<Polynom<ModInt>> images;
             for (const auto& p : input)
                 images.push_back(reduceModulo(p));
@@ -104,7 +104,7 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderRandomBlockOrder
         if (index % 4 != 0) {
             expectSameAsReference(input, label);
         } else {
-            const PrimeField field(32003);
+            const PrimeScope field(32003);
             std::vector<Polynom<ModInt>> images;
             for (const auto& p : input)
                 images.push_back(reduceModulo(p));
@@ -147,7 +147,7 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnSparseAndDegenerateInputs) {
         const std::string label = show(grevlex(*system));
         expectSameAsReference(grevlex(*system), "grevlex " + label);
         expectSameAsReference(lex(*system), "lex " + label);
-        const PrimeField field(32003);
+        const PrimeScope field(32003);
         std::vector<Polynom<ModInt>> images;
         for (const auto& p : lex(*system))
             images.push_back(reduceModulo(p));

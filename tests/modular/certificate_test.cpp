@@ -171,6 +171,29 @@ TEST(Certificate, ProvesAndRefusesCandidatesOfWideCoefficients) {
         }
 }
 
+// Coefficients within a word take 128-bit words first, and FLINT's integers
+// for a check whose values or factors leave the words' bounds (one of this
+// candidate's 11 checks does): the same verdicts. Each tail coefficient off
+// by one or by 2^61, which keeps the candidate within words, is refused.
+TEST(Certificate, ProvesAndRefusesCandidatesWhoseValuesOutgrowWords) {
+    const IntegerSystem input = modular::homogenize(system<GrevlexLess>(
+        3, {"x^2 + 10007*y*z - 3*z", "y^2 - 20011*x*z + 1", "z^2 + x*y - 5*x"}));
+    const auto basis = referenceBasisOf(input);
+    const auto leading = leadingOf(basis, input.variables);
+    for (const auto& element : basis)
+        for (const auto& c : element.coefficients)
+            ASSERT_TRUE(mpz_fits_slong_p(mpz_class(c + (mpz_class(1) << 61)).get_mpz_t()));
+    EXPECT_TRUE(modular::certify(input, basis, leading, 1).proven);
+    for (const mpz_class& offset : {mpz_class(1), mpz_class(mpz_class(1) << 61)})
+        for (std::size_t e = 0; e < basis.size(); ++e)
+            for (std::size_t term = 1; term < basis[e].termCount(); ++term) {
+                auto candidate = basis;
+                candidate[e].coefficients[term] += offset;
+                EXPECT_FALSE(modular::certify(input, candidate, leading, 1).proven)
+                    << "element " << e << " term " << term << " offset " << offset;
+            }
+}
+
 // x*y - 1, y - z - 1, z - (p - 1) has the basis {1} modulo p, which would
 // pass (a), (b) and (c) on the inhomogeneous input: the proof refuses any
 // input that is not homogeneous. Homogenized, the primes' leading monomials

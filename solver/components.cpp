@@ -1,0 +1,213 @@
+// components: the prime components of a zero-dimensional ideal I, those of
+// its radical R. A linear form t = Σ c_i x_i that takes a different value
+// at each of the D distinct solutions is a primitive element of k[x]/R:
+// k[x]/R ≅ k[u]/χ(u), χ the minimal polynomial of t (the generator of
+// (R + <u - t>) ∩ k[u], squarefree of degree D exactly when t separates).
+// Each irreducible factor h of χ then gives the field k[u]/h, that is the
+// prime R + <h(t)>, whose solutions are the deg h points where h(t) = 0
+// (Galois conjugate over k, so no smaller ideal over k holds them); the
+// primes for the factors intersect to R. Each prime's reduced basis is the
+// part free of u of R + <u - t, h(u)>. Over Z/p the factors are over the
+// prime field, and a form with coefficients there must separate: with too
+// few elements none may.
+
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
+#include <flint/nmod_poly.h>
+#include <flint/nmod_poly_factor.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gmpxx.h>
+
+#include "algebra/gmpint.h"
+#include "algebra/monomial_order.h"
+#include "algebra/polynom.h"
+#include "modular/flint_number.h"
+#include "solver/plain_form.h"
+#include "solver/solver.h"
+#include "solver/univariate_form.h"
+
+namespace groebner::solver {
+
+namespace {
+
+// The coefficients of the k-th linear form tried: the last variable alone
+// (often separating already), then 1, 2, ..., n, then pseudo-random ones
+// of a growing range, from a fixed seed so that the components come out
+// the same on every run.
+std::vector<long> formTried(unsigned attempt, std::size_t variables, std::mt19937_64& random) {
+    std::vector<long> form(variables, 0);
+    if (variables == 0)
+        return form;
+    if (attempt == 0) {
+        form.back() = 1;
+    } else if (attempt == 1) {
+        std::iota(form.begin(), form.end(), 1L);
+    } else {
+        std::uniform_int_distribution<long> coefficient(-4L * attempt, 4L * attempt);
+        for (long& c : form)
+            c = coefficient(random);
+    }
+    return form;
+}
+
+// The system of R with a new last variable u and u - t among its
+// polynomials, t the form.
+System withPrimitiveElement(const System& system, const std::vector<Polynomial>& radical,
+                            const std::vector<long>& form) {
+    System extended;
+    extended.variables = system.variables + 1;
+    extended.order = system.order;
+    extended.order.push_back({OrderKind::lex, 1});
+    extended.polynomials = radical;
+    const auto u = static_cast<std::uint32_t>(system.variables);
+    Polynomial relation{Term{{{u, 1}}, "1"}};
+    for (std::uint32_t v = 0; v < form.size(); ++v)
+        if (form[v] != 0)
+            relation.push_back(Term{{{v, 1}}, std::to_string(-form[v])});
+    extended.polynomials.push_back(std::move(relation));
+    return extended;
+}
+
+// The irreducible factors of f over Q (primitive, up to sign) or over Z/p
+// (monic), each once: f is squarefree.
+std::vector<Coefficients> irreducibleFactors(const Coefficients& f, const Options& options) {
+    std::vector<Coefficients> factors;
+    if (options.modulus) {
+        const std::uint32_t p = *options.modulus;
+        modular::ModularUnivariate univariate(p);
+        for (std::size_t k = 0; k < f.size(); ++k)
+            nmod_poly_set_coeff_ui(univariate.get(), static_cast<slong>(k), f[k].residue(p));
+        nmod_poly_factor_t found;
+        nmod_poly_factor_init(found);
+        nmod_poly_factor(found, univariate.get());
+        for (slong k = 0; k < found->num; ++k) {
+            Coefficients factor(static_cast<std::size_t>(nmod_poly_degree(found->p + k) + 1));
+            for (std::size_t j = 0; j < factor.size(); ++j)
+                factor[j] = static_cast<long>(nmod_poly_get_coeff_ui(found->p + k, static_cast<slong>(j)));
+            factors.push_back(std::move(factor));
+        }
+        nmod_poly_factor_clear(found);
+        return factors;
+    }
+    fmpz_poly_t univariate;
+    fmpz_poly_init(univariate);
+    modular::Fmpz value;
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        fmpz_set_mpz(value.get(), f[k].get_mpz_t());
+        fmpz_poly_set_coeff_fmpz(univariate, static_cast<slong>(k), value.get());
+    }
+    fmpz_poly_factor_t found;
+    fmpz_poly_factor_init(found);
+    fmpz_poly_factor(found, univariate);
+    for (slong k = 0; k < found->num; ++k) {
+        const fmpz_poly_struct* factor = found->p + k;
+        Coefficients coefficients(static_cast<std::size_t>(fmpz_poly_degree(factor) + 1));
+        for (std::size_t j = 0; j < coefficients.size(); ++j)
+            fmpz_get_mpz(coefficients[j].get_mpz_t(), factor->coeffs + j);
+        factors.push_back(std::move(coefficients));
+    }
+    fmpz_poly_factor_clear(found);
+    fmpz_poly_clear(univariate);
+    return factors;
+}
+
+// A key that orders bases the same way on every run: the terms' text.
+std::string keyOf(const std::vector<Polynomial>& basis) {
+    std::string key;
+    for (const Polynomial& polynomial : basis) {
+        for (const Term& term : polynomial) {
+            key += term.coefficient;
+            for (const Power& power : term.powers)
+                key += ' ' + std::to_string(power.variable) + '^' + std::to_string(power.exponent);
+            key += ';';
+        }
+        key += '|';
+    }
+    return key;
+}
+
+}  // namespace
+
+Components components(const System& weighted, const Options& options) {
+    checkOptions(weighted, options);
+    // The primes come under the blocks alone, and each basis then under the
+    // weights.
+    const System system = withoutWeights(weighted);
+    const Components cancelled{true, {}};
+    Result radicalBasis;
+    try {
+        radicalBasis = radical(system, options);
+    } catch (const InfinitelyManySolutions&) {
+        throw InfinitelyManySolutions(
+            "the ideal has infinitely many solutions: its components are computed for finitely "
+            "many alone");
+    }
+    if (radicalBasis.outcome == Outcome::cancelled)
+        return cancelled;
+    const std::vector<Polynomial>& R = radicalBasis.basis;
+    if (R.size() == 1 && R.front().size() == 1 && R.front().front().powers.empty())
+        return {};  // the unit ideal: no solutions, no components
+    System radicalSystem = system;
+    radicalSystem.polynomials = R;
+    const Invariants counted = invariants(radicalSystem, options);
+    if (counted.cancelled)
+        return cancelled;
+    const mpz_class distinct(counted.degree);
+
+    std::vector<std::size_t> original(system.variables);
+    std::iota(original.begin(), original.end(), 0);
+    const MonomLess univariateOrder(::groebner::MonomialOrder::lex);
+    std::mt19937_64 random(32);
+    for (unsigned attempt = 0; attempt < 64; ++attempt) {
+        const System extended =
+            withPrimitiveElement(system, R, formTried(attempt, system.variables, random));
+        const Result minimal = eliminate(extended, original, options);
+        if (minimal.outcome == Outcome::cancelled)
+            return cancelled;
+        const Coefficients chi =
+            coefficientsOf(integerPolynomial(minimal.basis.front(), univariateOrder, 0, 1, 0));
+        if (mpz_class(static_cast<unsigned long>(chi.size() - 1)) != distinct)
+            continue;  // two solutions share the form's value
+        const std::vector<Coefficients> factors = irreducibleFactors(chi, options);
+        Components answer;
+        for (const Coefficients& h : factors) {
+            Component component;
+            component.solutions = std::to_string(h.size() - 1);
+            if (factors.size() == 1) {
+                component.basis = R;  // R is prime
+            } else {
+                System part = extended;
+                part.polynomials.push_back(
+                    polynomialIn(static_cast<std::uint32_t>(system.variables), h));
+                Result prime = eliminate(part, {system.variables}, options);
+                if (prime.outcome == Outcome::cancelled)
+                    return cancelled;
+                component.basis = std::move(prime.basis);
+            }
+            Result under = underWeights(weighted, Result{Outcome::basis, std::move(component.basis)},
+                                        options);
+            if (under.outcome == Outcome::cancelled)
+                return cancelled;
+            component.basis = std::move(under.basis);
+            answer.components.push_back(std::move(component));
+        }
+        std::sort(answer.components.begin(), answer.components.end(),
+                  [](const Component& a, const Component& b) {
+                      const mpz_class left(a.solutions), right(b.solutions);
+                      return left != right ? left < right : keyOf(a.basis) < keyOf(b.basis);
+                  });
+        return answer;
+    }
+    throw NoSeparatingForm(
+        "no linear form with coefficients in the field separates the solutions: over Z/" +
+        std::to_string(options.modulus.value_or(0)) + " too few values may be at hand");
+}
+
+}  // namespace groebner::solver

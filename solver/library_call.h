@@ -1,0 +1,35 @@
+#pragma once
+// What every question of the library does around its computation: the
+// caller's cancellation watched on a thread of its own, the rerun on one
+// thread after running out of memory on several, and the caller's progress
+// and statistics or ones of the call's own.
+
+#include <functional>
+
+#include "algebra/progress.h"
+#include "algebra/statistics.h"
+#include "solver/solver.h"
+
+namespace groebner::solver {
+
+// Runs compute(options) with the caller's cancellation watched; false when it
+// was cancelled. Threads that could not be started are counted in the
+// statistics. A computation on several threads that runs out of memory in
+// an allocation of its own is repeated on the calling thread alone, which
+// needs the least memory: its result is the same for every thread count,
+// and its statistics start again from the caller's.
+bool cancellable(const Options& options, const std::function<void(const Options&)>& compute);
+
+// The engines' progress and statistics: the caller's, or ones of the call's
+// own (a shared one would be written from two computations).
+struct Reports {
+    explicit Reports(const Options& options)
+        : progress(options.progress != nullptr ? *options.progress : silent),
+          statistics(options.statistics != nullptr ? *options.statistics : unused) {}
+    Progress silent;
+    Statistics unused;
+    Progress& progress;
+    Statistics& statistics;
+};
+
+}  // namespace groebner::solver
