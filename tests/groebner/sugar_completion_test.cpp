@@ -160,7 +160,7 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnSparseAndDegenerateInputs) {
     const std::vector<std::vector<Term>> chains = {{{-1, {941, 247}}, {2, {7, 1}}, {5, {0, 7}}},
                                                    {{-1, {8, 3}}, {1, {11, 7}}}};
     expectSameAsReference(grevlex(chains), "grevlex " + show(grevlex(chains)));
-    const PrimeField field(32003);
+    const PrimeScope field(32003);
     std::vector<Polynom<ModInt>> images;
     for (const auto& p : grevlex(chains))
         images.push_back(reduceModulo(p));
