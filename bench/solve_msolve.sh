@@ -16,9 +16,13 @@ if [[ ${1:-} == -t ]]; then
     shift 2
 fi
 systems=("$@")
+# The solving set, then systems with multiple points (bench/inputs/*-double: the
+# last equation squared; fat-points: eight points of several multiplicities; fat-origin: one point of
+# multiplicity 19).
 [[ ${#systems[@]} -gt 0 ]] || systems=(katsura-5 katsura-6 katsura-7 katsura-8 cyclic-5 cyclic-6
                                       eco-6 eco-7 eco-8 eco-9 noon-4 noon-5 noon-6 reimer-4
-                                      reimer-5)
+                                      reimer-5 katsura-6-double katsura-7-double
+                                      cyclic-5-double eco-7-double fat-points fat-origin)
 ours=$("$root/scripts/build-release.sh")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -123,15 +123,5 @@ std::optional<std::size_t> countStandardMonomials(unsigned variables,
     return walk.count;
 }
 
-std::vector<Exponents> leadingMonomials(const ModularSystem& system) {
-    std::vector<Exponents> leading;
-    leading.reserve(system.polynomials.size());
-    for (const ModularPolynomial& p : system.polynomials) {
-        if (p.isZero())
-            throw std::invalid_argument("a zero polynomial has no leading monomial");
-        leading.emplace_back(p.exponents.begin(), p.exponents.begin() + system.variables);
-    }
-    return leading;
-}
 
 }  // namespace groebner::f4

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "f4/modular_polynomial.h"
@@ -34,6 +35,20 @@ std::optional<std::size_t> countStandardMonomials(unsigned variables,
                                                   std::size_t limit = SIZE_MAX);
 
 // The leading monomials of a system's polynomials (their first terms).
-std::vector<Exponents> leadingMonomials(const ModularSystem& system);
+template <class Polynomial>
+std::vector<Exponents> leadingMonomials(const std::vector<Polynomial>& polynomials,
+                                        unsigned variables) {
+    std::vector<Exponents> leading;
+    leading.reserve(polynomials.size());
+    for (const Polynomial& p : polynomials) {
+        if (p.coefficients.empty())
+            throw std::invalid_argument("a zero polynomial has no leading monomial");
+        leading.emplace_back(p.exponents.begin(), p.exponents.begin() + variables);
+    }
+    return leading;
+}
+inline std::vector<Exponents> leadingMonomials(const ModularSystem& system) {
+    return leadingMonomials(system.polynomials, system.variables);
+}
 
 }  // namespace groebner::f4

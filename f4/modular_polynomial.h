@@ -32,6 +32,20 @@ struct ModularSystem {
     std::vector<ModularPolynomial> polynomials;
 };
 
+// The leading monomials of polynomials in this form, one exponent vector of
+// `variables` entries after the other. Any polynomial whose `exponents` are
+// laid out so, the leading term first, serves (modular::IntegerPolynomial too).
+template <class Polynomial>
+std::vector<std::uint32_t> leadingExponents(const std::vector<Polynomial>& polynomials,
+                                            unsigned variables) {
+    std::vector<std::uint32_t> leading;
+    leading.reserve(polynomials.size() * variables);
+    for (const Polynomial& polynomial : polynomials)
+        leading.insert(leading.end(), polynomial.exponents.begin(),
+                       polynomial.exponents.begin() + variables);
+    return leading;
+}
+
 // The system with every polynomial divided by its leading coefficient.
 inline ModularSystem monic(ModularSystem system) {
     for (ModularPolynomial& polynomial : system.polynomials) {

@@ -32,15 +32,6 @@ bool termsDescend(const std::vector<IntegerPolynomial>& elements, unsigned varia
     return true;
 }
 
-std::vector<std::uint32_t> leadingMonomialsOf(const std::vector<IntegerPolynomial>& candidate,
-                                              unsigned variables) {
-    std::vector<std::uint32_t> leading;
-    for (const auto& element : candidate)
-        leading.insert(leading.end(), element.exponents.begin(),
-                       element.exponents.begin() + variables);
-    return leading;
-}
-
 // The reductions of the proof that do not depend on each other: every input
 // polynomial and every S-pair the criteria leave, each reducing to 0 by the
 // candidate or refuting it. They stand degree by degree, ascending, the
@@ -59,7 +50,7 @@ public:
         for (const auto& element : candidate)
             if (element.isZero())
                 return;
-        const auto pairs = criticalPairs(leadingMonomialsOf(candidate, input.variables),
+        const auto pairs = criticalPairs(f4::leadingExponents(candidate, input.variables),
                                          input.variables);
         pairs_ = pairs.size();
         std::map<std::uint64_t, std::vector<ProofCheck>> byDegree;
@@ -186,7 +177,7 @@ CertificateReport certify(const IntegerSystem& input,
         return report;
     }
     // (c)
-    if (leadingMonomialsOf(candidate, variables) != modularLeadingMonomials) {
+    if (f4::leadingExponents(candidate, variables) != modularLeadingMonomials) {
         report.refusal = "the leading monomials differ from those modulo the primes";
         return report;
     }

@@ -11,6 +11,7 @@
 #include "f4/fglm_staircase.h"
 #include "modular/fglm_certificate.h"
 #include "modular/leading_monomial_vote.h"
+#include "modular/lift_and_prove.h"
 #include "modular/parallel.h"
 #include "modular/prime_sequence.h"
 #include "modular/rational_parametrization.h"
@@ -18,9 +19,6 @@
 namespace groebner::modular {
 
 namespace {
-
-constexpr std::size_t maxPrimes = 4096;
-constexpr int maxRefusals = 3;
 
 void note(const ModularRun& run, const std::string& name, std::string words) {
     if (run.statistics)
@@ -93,106 +91,111 @@ PrimeBasis changeOfOrderPerPrime(f4::MonomialOrder target, std::shared_ptr<Lifte
     };
 }
 
-// The lifted candidate as the basis it stands for: a parametrization turned
-// into the lex basis over Q; nothing when it stands for none.
-std::optional<std::vector<IntegerPolynomial>> basisOf(const std::vector<IntegerPolynomial>& lifted,
-                                                      const LiftedForm& form, unsigned variables,
-                                                      unsigned threads) {
-    if (form.parametrization.load() != 1)
-        return lifted;
-    return fromParametrization(lifted, variables, threads);
-}
+// The basis changed from grevlex: a lifted parametrization stands for the
+// lex basis it gives; the candidate is checked against the FGLM image modulo
+// the check prime, and proven against B.
+class ChangedOrderRoute : public LiftedRoute {
+public:
+    ChangedOrderRoute(const IntegerSystem& grevlexBasis, const IntegerSystem& input,
+                      std::size_t dimension, const LiftedForm& form, const ModularRun& run)
+        : grevlexBasis_(grevlexBasis),
+          input_(input),
+          dimension_(dimension),
+          form_(form),
+          run_(run),
+          threads_(threadCount(run.threads)),
+          progress_(run.progress ? *run.progress : noProgress()) {}
 
-// Lifts the FGLM images until a candidate stands after one more prime, and
-// proves it against B; a refused candidate waits for more primes to change it.
+    const char* liftingPhase() const override { return "change of order"; }
+    const char* proofPhase() const override { return "proof of the change"; }
+
+    void candidateStands(std::size_t primes, std::size_t unusable,
+                         const LeadingMonomialVote& vote) override {
+        if (!run_.statistics)
+            return;
+        run_.statistics->set("primes in the change of order", static_cast<std::int64_t>(primes));
+        run_.statistics->set("primes discarded in the change of order",
+                             static_cast<std::int64_t>(vote.discarded() + unusable));
+        run_.statistics->text("changed basis lifted as", parametrization()
+                                                             ? "rational parametrization"
+                                                             : "the basis itself");
+    }
+
+    std::optional<std::vector<IntegerPolynomial>> confirmed(
+        std::vector<IntegerPolynomial>& lifted, const PrimeResult& check) override {
+        if (run_.statistics)
+            run_.statistics->count("check primes");
+        if (!agreesModulo(lifted, check.basis, check.prime, grevlexBasis_.variables))
+            return std::nullopt;
+        return basisOf(lifted);
+    }
+    void checkRefused() override {
+        if (run_.statistics)
+            run_.statistics->count("changed bases refused by the check prime");
+    }
+
+    Proof prove(std::vector<IntegerPolynomial>& lifted, const WorkState& state) override {
+        const auto convertStart = std::chrono::steady_clock::now();
+        auto candidate = basisOf(lifted);
+        if (parametrization())
+            noteSeconds(run_, "seconds turning the parametrization into the basis",
+                        secondsSince(convertStart));
+        if (!candidate)
+            return {std::nullopt, "the lifted parametrization's f' is not invertible modulo f",
+                    false};
+        const auto start = std::chrono::steady_clock::now();
+        const CertificateReport proof = certifyChangeOfOrder(
+            grevlexBasis_.polynomials, input_.polynomials, dimension_, *candidate,
+            grevlexBasis_.variables, input_.order, threads_, progress_, state,
+            parametrization() ? &lifted : nullptr);
+        proofSeconds_ += secondsSince(start);
+        noteSeconds(run_, "seconds proving the changed basis", proofSeconds_);
+        if (proof.proven)
+            return {std::move(candidate), {}, false};
+        return {std::nullopt, proof.refusal, proof.sPolynomialFailed};
+    }
+    void refused(const std::string& why) override {
+        note(run_, "last refusal of a changed basis", why);
+    }
+
+private:
+    bool parametrization() const { return form_.parametrization.load() == 1; }
+    // The lifted candidate as the basis it stands for: a parametrization
+    // turned into the lex basis over Q; nothing when it stands for none.
+    std::optional<std::vector<IntegerPolynomial>> basisOf(
+        const std::vector<IntegerPolynomial>& lifted) const {
+        if (!parametrization())
+            return lifted;
+        return fromParametrization(lifted, grevlexBasis_.variables, threads_);
+    }
+
+    const IntegerSystem& grevlexBasis_;
+    const IntegerSystem& input_;
+    std::size_t dimension_;
+    const LiftedForm& form_;
+    const ModularRun& run_;
+    unsigned threads_;
+    Progress& progress_;
+    double proofSeconds_ = 0;
+};
+
+// Lifts the FGLM images of B modulo the primes by the modular engine's loop.
 std::optional<std::vector<IntegerPolynomial>> liftChangedBases(
     const IntegerSystem& grevlexBasis, const IntegerSystem& input, std::size_t dimension,
     const ModularRun& run) {
     const f4::MonomialOrder target = input.order;
-    const unsigned variables = grevlexBasis.variables;
-    const unsigned threads = threadCount(run.threads);
     Progress& progress = run.progress ? *run.progress : noProgress();
     auto form = std::make_shared<LiftedForm>();
     const PrimeBasis perPrime = changeOfOrderPerPrime(target, form, progress);
     const auto source = imageSource(run.farm, grevlexBasis, perPrime,
-                                    ImageJob{ImageJob::Kind::changeOfOrder, target}, threads,
-                                    run.seed);
-    ImageSource& runner = *source;
-    LeadingMonomialVote vote(variables, target);
-    std::vector<std::uint32_t> refusedMonomials;
-    std::optional<std::size_t> refusedRevision;
-    int refusals = 0;
-    std::size_t unusable = 0;  // primes whose image has not the lifted form
-    double proofSeconds = 0;
-    // Notes a refusal; true when the route gives up.
-    const auto refuse = [&](const RationalLift& lift, std::string why) {
-        note(run, "last refusal of a changed basis", std::move(why));
-        refusedRevision = lift.revision();
-        refusedMonomials = vote.leadingMonomials();
-        return ++refusals == maxRefusals;
-    };
-    for (std::size_t primes = 1; primes <= maxPrimes; ++primes) {
-        const PrimeResult image = runner.next();
-        if (image.basis.empty()) {
-            ++unusable;
-            continue;
-        }
-        vote.add(image.basis, image.prime);
-        progress.milestone(liftingState("change of order", vote, primes));
-        const RationalLift& lift = vote.leader();
-        if (!lift.stable() ||
-            (lift.revision() == refusedRevision && vote.leadingMonomials() == refusedMonomials))
-            continue;
-        auto lifted = lift.integerBasis();
-        if (run.statistics) {
-            run.statistics->set("primes in the change of order", static_cast<std::int64_t>(primes));
-            run.statistics->set("primes discarded in the change of order",
-                                static_cast<std::int64_t>(vote.discarded() + unusable));
-            run.statistics->text("changed basis lifted as",
-                                 form->parametrization.load() == 1
-                                     ? "rational parametrization"
-                                     : "the basis itself");
-        }
-        if (run.probabilistic) {
-            // One further prime, not used in the lifting, must agree.
-            PrimeResult check = runner.fresh();
-            for (int retry = 0; check.basis.empty() && retry < maxRefusals; ++retry)
-                check = runner.fresh();  // a prime the parametrization does not suit
-            if (run.statistics)
-                run.statistics->count("check primes");
-            if (agreesModulo(lifted, check.basis, check.prime, variables))
-                if (auto candidate = basisOf(lifted, *form, variables, threads))
-                    return candidate;
-            if (run.statistics)
-                run.statistics->count("changed bases refused by the check prime");
-            if (!check.basis.empty())
-                vote.add(check.basis, check.prime);
-            continue;
-        }
-        const auto convertStart = std::chrono::steady_clock::now();
-        auto candidate = basisOf(lifted, *form, variables, threads);
-        if (form->parametrization.load() == 1)
-            noteSeconds(run, "seconds turning the parametrization into the basis",
-                        secondsSince(convertStart));
-        if (!candidate) {
-            if (refuse(lift, "the lifted parametrization's f' is not invertible modulo f"))
-                break;
-            continue;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const CertificateReport proof = certifyChangeOfOrder(
-            grevlexBasis.polynomials, input.polynomials, dimension, *candidate, variables, target,
-            threads, progress, liftingState("proof of the change", vote, primes),
-            form->parametrization.load() == 1 ? &lifted : nullptr);
-        proofSeconds += secondsSince(start);
-        noteSeconds(run, "seconds proving the changed basis", proofSeconds);
-        if (proof.proven)
-            return candidate;
-        if (refuse(lift, proof.refusal))
-            break;
-    }
-    note(run, "route", "grevlex then change of order gave up: direct");
-    return std::nullopt;
+                                    ImageJob{ImageJob::Kind::changeOfOrder, target},
+                                    threadCount(run.threads), run.seed);
+    LeadingMonomialVote vote(grevlexBasis.variables, target);
+    ChangedOrderRoute route(grevlexBasis, input, dimension, *form, run);
+    LiftOutcome outcome = liftAndProve(*source, vote, run.probabilistic, route, progress);
+    if (!outcome.basis)
+        note(run, "route", "grevlex then change of order gave up: direct");
+    return std::move(outcome.basis);
 }
 
 }  // namespace
@@ -217,10 +220,8 @@ std::optional<std::vector<IntegerPolynomial>> changeOfOrderBasis(const IntegerSy
     if (!basis)
         return std::nullopt;
     IntegerSystem grevlexBasis{system.variables, f4::MonomialOrder::grevlex, std::move(*basis)};
-    std::vector<f4::Exponents> leading;
-    for (const auto& element : grevlexBasis.polynomials)
-        leading.emplace_back(element.exponents.begin(),
-                             element.exponents.begin() + system.variables);
+    const std::vector<f4::Exponents> leading =
+        f4::leadingMonomials(grevlexBasis.polynomials, system.variables);
     const auto dimension = f4::countStandardMonomials(system.variables, leading, changeOfOrderLimit);
     if (!dimension) {
         note(run, "route", f4::isZeroDimensional(system.variables, leading)

@@ -6,16 +6,6 @@
 
 namespace groebner::modular {
 
-std::vector<std::uint32_t> leadingMonomials(const std::vector<f4::ModularPolynomial>& basis,
-                                            unsigned variables) {
-    std::vector<std::uint32_t> monomials;
-    monomials.reserve(basis.size() * variables);
-    for (const auto& element : basis)
-        monomials.insert(monomials.end(), element.exponents.begin(),
-                         element.exponents.begin() + variables);
-    return monomials;
-}
-
 LeadingMonomialVote::LeadingMonomialVote(unsigned variables, f4::MonomialOrder order,
                                          bool homogeneous)
     : variables_(variables), order_(order), homogeneous_(homogeneous) {}
@@ -69,7 +59,7 @@ int LeadingMonomialVote::compareLeadingIdeals(const Group& a, const Group& b) co
 void LeadingMonomialVote::add(const std::vector<f4::ModularPolynomial>& basis,
                               std::uint32_t prime) {
     ++primes_;
-    std::vector<std::uint32_t> monomials = modular::leadingMonomials(basis, variables_);
+    std::vector<std::uint32_t> monomials = f4::leadingExponents(basis, variables_);
     std::size_t group = 0;
     while (group < groups_.size() && groups_[group].leadingMonomials != monomials)
         ++group;

@@ -70,8 +70,4 @@ private:
     std::size_t primes_ = 0;
 };
 
-// The leading monomials of a basis, one exponent vector after the other.
-std::vector<std::uint32_t> leadingMonomials(const std::vector<f4::ModularPolynomial>& basis,
-                                            unsigned variables);
-
 }  // namespace groebner::modular

@@ -7,6 +7,7 @@
 #include "modular/flint_number.h"
 #include "modular/homogenization.h"
 #include "modular/leading_monomial_vote.h"
+#include "modular/lift_and_prove.h"
 #include "modular/monomial_order.h"
 #include "modular/parallel.h"
 
@@ -14,11 +15,6 @@ namespace groebner::modular {
 
 namespace {
 
-// A candidate the proof refused means more primes; after this many refusals
-// of stable candidates the exact engine takes over.
-constexpr int maxRefusals = 3;
-// Far more primes than any basis of moderate coefficients needs.
-constexpr std::size_t maxPrimes = 4096;
 // Input coefficients beyond this many bits make the exact route the cheaper.
 constexpr std::size_t maxInputBits = 1 << 16;
 // Exponent vectors of all input terms beyond this many entries.
@@ -123,6 +119,57 @@ std::optional<const char*> exactRouteReason(const InputShape& shape, bool homoge
     return std::nullopt;
 }
 
+namespace {
+
+// The basis in the system's own order: checked against the basis modulo the
+// check prime, proven on the prepared (homogenized) system.
+class OwnOrderRoute : public LiftedRoute {
+public:
+    OwnOrderRoute(const IntegerSystem& prepared, unsigned threads, const ModularRun& run,
+                  Report& report, const LeadingMonomialVote& vote)
+        : prepared_(prepared), threads_(threads), run_(run), report_(report), vote_(vote) {}
+
+    const char* liftingPhase() const override { return "lifting"; }
+    const char* proofPhase() const override { return "proof"; }
+
+    std::optional<std::vector<IntegerPolynomial>> confirmed(
+        std::vector<IntegerPolynomial>& lifted, const PrimeResult& check) override {
+        report_.count("check primes");
+        if (!agreesModulo(lifted, check.basis, check.prime, prepared_.variables))
+            return std::nullopt;
+        return std::move(lifted);
+    }
+    void checkRefused() override { report_.count("candidates refused by the check prime"); }
+
+    Proof prove(std::vector<IntegerPolynomial>& lifted, const WorkState& state) override {
+        const auto start = std::chrono::steady_clock::now();
+        const CertificateReport proof = certify(prepared_, lifted, vote_.leadingMonomials(),
+                                                threads_, report_.sink(), state, run_.farm);
+        proofSeconds += secondsSince(start);
+        report_.count("S-pairs in the proof", static_cast<std::int64_t>(proof.pairs));
+        report_.count("S-pairs reduced in the proof",
+                      static_cast<std::int64_t>(proof.pairsReduced));
+        if (proof.proven)
+            return {std::move(lifted), {}, false};
+        return {std::nullopt, proof.refusal, proof.sPolynomialFailed};
+    }
+    void refused(const std::string& why) override {
+        report_.count("candidates refused");
+        report_.text("last refusal", why);
+    }
+
+    double proofSeconds = 0;
+
+private:
+    const IntegerSystem& prepared_;
+    unsigned threads_;
+    const ModularRun& run_;
+    Report& report_;
+    const LeadingMonomialVote& vote_;
+};
+
+}  // namespace
+
 std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& system,
                                                            const PrimeBasis& primeBasis,
                                                            const ModularRun& run) {
@@ -137,85 +184,14 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
     report.text("modular engine", homogenized ? "homogenized for the proof" : "direct");
 
     const auto start = std::chrono::steady_clock::now();
-    double proofSeconds = 0;
     const auto source = imageSource(run.farm, prepared, primeBasis, ImageJob{}, threads, run.seed);
     ImageSource& runner = *source;
     LeadingMonomialVote vote(prepared.variables, prepared.order, isHomogeneous(prepared));
-    std::size_t primes = 0;
-    int refusals = 0;
-    // The refused candidate: its leading monomials, revision and primes.
-    std::vector<std::uint32_t> refusedMonomials;
-    std::optional<std::size_t> refusedRevision;
-    std::size_t refusedAt = 0;
-    // After an S-polynomial refused a candidate, the next prime is computed
-    // afresh: a trace recorded at an unlucky prime makes every replay agree
-    // on the same wrong basis.
-    bool freshNext = false;
-    std::optional<std::vector<IntegerPolynomial>> result;
-    while (!result) {
-        if (primes == maxPrimes) {
-            report.text("exact route", "more than 4096 primes needed");
-            return std::nullopt;
-        }
-        PrimeResult image = freshNext ? runner.fresh() : runner.next();
-        freshNext = false;
-        vote.add(image.basis, image.prime);
-        image = PrimeResult{};  // lifted: not to be held through a proof
-        ++primes;
-        report.progress("lifting", vote, primes);
-        const RationalLift& lift = vote.leader();
-        const bool refused =
-            lift.revision() == refusedRevision && vote.leadingMonomials() == refusedMonomials;
-        if (refused && primes > 2 * refusedAt + 2) {
-            report.text("exact route", "more primes leave a refused candidate unchanged");
-            return std::nullopt;
-        }
-        if (!lift.stable() || refused)
-            continue;
-        // The lift is set aside while its candidate is checked; taken back
-        // from the candidate if it is refused.
-        auto candidate = vote.takeLeaderCandidate();
-        if (run.probabilistic) {
-            // The check prime is computed so that it does not share a trace's
-            // fault, and never joins the lifting unless it refutes.
-            const bool confirmed =
-                checkPrimeConfirms(runner, vote, report, primes, [&](const PrimeResult& check) {
-                    if (agreesModulo(candidate, check.basis, check.prime, prepared.variables))
-                        return true;
-                    vote.takeLeaderBack(candidate);
-                    return false;
-                });
-            if (confirmed) {
-                result = std::move(candidate);
-                break;
-            }
-            continue;
-        }
-        // A candidate that passes needs no more primes: those under way stop
-        // and give the proof their threads and memory.
-        runner.pause();
-        const auto proofStart = std::chrono::steady_clock::now();
-        const CertificateReport proof = certify(prepared, candidate, vote.leadingMonomials(),
-                                                threads, report.sink(),
-                                                liftingState("proof", vote, primes), run.farm);
-        proofSeconds += secondsSince(proofStart);
-        report.count("S-pairs in the proof", static_cast<std::int64_t>(proof.pairs));
-        report.count("S-pairs reduced in the proof", static_cast<std::int64_t>(proof.pairsReduced));
-        if (proof.proven) {
-            result = std::move(candidate);
-            break;
-        }
-        vote.takeLeaderBack(candidate);
-        report.count("candidates refused");
-        report.text("last refusal", proof.refusal);
-        freshNext = proof.sPolynomialFailed;
-        refusedRevision = lift.revision();
-        refusedMonomials = vote.leadingMonomials();
-        refusedAt = primes;
-        if (++refusals == maxRefusals) {
-            report.text("exact route", "the proof refused every candidate");
-            return std::nullopt;
-        }
+    OwnOrderRoute route(prepared, threads, run, report, vote);
+    LiftOutcome outcome = liftAndProve(runner, vote, run.probabilistic, route, report.sink());
+    if (!outcome.basis) {
+        report.text("exact route", outcome.gaveUp);
+        return std::nullopt;
     }
     report.count("primes used", static_cast<std::int64_t>(vote.leader().primes()));
     report.count("primes discarded as unlucky", static_cast<std::int64_t>(vote.discarded()));
@@ -224,13 +200,14 @@ std::optional<std::vector<IntegerPolynomial>> modularBasis(const IntegerSystem& 
     report.text("proof", run.probabilistic
                              ? "skipped (--probabilistic): probable, confirmed by one more prime"
                              : "proven exactly");
-    report.seconds("seconds in the proof", proofSeconds);
+    report.seconds("seconds in the proof", route.proofSeconds);
     // Nothing of the lifting is needed any more: the primes still under way
     // stop, and the residues and fractions go before the basis is
     // dehomogenized and handed on.
     runner.stop();
     vote = LeadingMonomialVote(prepared.variables, prepared.order);
     releaseCachedIntegers();
+    std::optional<std::vector<IntegerPolynomial>> result = std::move(outcome.basis);
     if (homogenized)
         result = dehomogenize(std::move(*result), system.variables, system.order, threads);
     report.seconds("seconds in the modular engine", secondsSince(start));
@@ -241,7 +218,9 @@ std::optional<std::vector<std::uint32_t>> probableLeadingMonomials(const Integer
                                                                    const PrimeBasis& primeBasis,
                                                                    const ModularRun& run) {
     Report report(run);
-    PrimeRunner runner(system, primeBasis, threadCount(run.threads), run.seed);
+    const auto source =
+        imageSource(run.farm, system, primeBasis, ImageJob{}, threadCount(run.threads), run.seed);
+    ImageSource& runner = *source;
     LeadingMonomialVote vote(system.variables, system.order, isHomogeneous(system));
     // The leading monomials a check prime refuted are not checked again.
     std::vector<std::vector<std::uint32_t>> refuted;
@@ -257,7 +236,7 @@ std::optional<std::vector<std::uint32_t>> probableLeadingMonomials(const Integer
             continue;
         const std::vector<std::uint32_t> candidate = vote.leadingMonomials();
         if (checkPrimeConfirms(runner, vote, report, primes, [&](const PrimeResult& check) {
-                return leadingMonomials(check.basis, system.variables) == candidate;
+                return f4::leadingExponents(check.basis, system.variables) == candidate;
             })) {
             result = candidate;
             ++primes;

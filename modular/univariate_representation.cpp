@@ -25,6 +25,8 @@ namespace {
 constexpr int formsTried = 6;
 constexpr std::size_t maxPrimes = 4096;
 constexpr int maxRefusals = 3;
+// The form of powers of two is tried up to this many variables.
+constexpr unsigned maxPowerFormVariables = 16;
 
 std::uint32_t residue(long c, std::uint32_t prime) {
     const long r = c % static_cast<long>(prime);
@@ -93,30 +95,45 @@ struct ChosenForm {
     int index = -1;
     std::size_t lastDegree = 0;
     std::atomic<bool> failed{false};
+    // Summed over the threads: the quotients' multiplication (the border
+    // forms), and the Krylov sequences with their minimal polynomials and
+    // numerators.
+    std::atomic<double> matrixSeconds{0};
+    std::atomic<double> minimalPolynomialSeconds{0};
 };
 
 PrimeBasis representationPerPrime(std::shared_ptr<ChosenForm> chosen, std::size_t dimension) {
     return [chosen, dimension](const f4::ModularSystem& image) {
-        const f4::ModularSystem monic = f4::monic(image);
         const unsigned n = image.variables;
-        auto standard = f4::standardMonomials(n, f4::leadingMonomials(monic), dimension);
-        if (!standard || standard->size() != dimension * n)
+        auto start = std::chrono::steady_clock::now();
+        const auto quotient = quotientOf(image, dimension);
+        chosen->matrixSeconds += secondsSince(start);
+        if (!quotient)
             return std::vector<f4::ModularPolynomial>{};  // an unlucky prime
-        const f4::Quotient ring(monic, std::move(*standard));
+        const f4::Quotient& ring = *quotient;
+        start = std::chrono::steady_clock::now();
+        struct Timed {
+            std::atomic<double>& seconds;
+            std::chrono::steady_clock::time_point start;
+            ~Timed() { seconds += secondsSince(start); }
+        } timed{chosen->minimalPolynomialSeconds, start};
         if (chosen->index >= 0)
             return modularRepresentation(ring, n, residues(chosen->form, image.prime),
                                          image.prime);
         for (int k = 0; k < formsTried; ++k) {
             const std::vector<long> form = trialForm(n, k);
             std::size_t degree = 0;
+            bool multipleRoot = false;
             auto list = modularRepresentation(ring, n, residues(form, image.prime), image.prime,
-                                              &degree);
+                                              &degree, &multipleRoot);
             chosen->lastDegree = degree;
             if (!list.empty()) {
                 chosen->form = form;
                 chosen->index = k;
                 return list;
             }
+            if (multipleRoot)
+                break;
         }
         chosen->failed = true;
         return std::vector<f4::ModularPolynomial>{};
@@ -372,11 +389,25 @@ constexpr std::size_t exactProductTerms = std::size_t{1} << 15;
 
 }  // namespace
 
+std::optional<f4::Quotient> quotientOf(const f4::ModularSystem& image, std::size_t dimension) {
+    const f4::ModularSystem monic = f4::monic(image);
+    const unsigned n = image.variables;
+    auto standard = f4::standardMonomials(n, f4::leadingMonomials(monic), dimension);
+    if (!standard || standard->size() != dimension * n)
+        return std::nullopt;
+    return f4::Quotient(monic, std::move(*standard));
+}
+
 std::vector<long> trialForm(unsigned variables, int k) {
     std::vector<long> coefficients(variables, 0);
     if (k == 0) {
         if (variables > 0)
             coefficients.back() = 1;
+        return coefficients;
+    }
+    if (k == 4 && variables <= maxPowerFormVariables) {
+        for (unsigned v = 0; v < variables; ++v)
+            coefficients[v] = 1L << (variables - 1 - v);
         return coefficients;
     }
     std::mt19937 random(static_cast<std::mt19937::result_type>(k));
@@ -402,7 +433,7 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
                                                          unsigned variables,
                                                          const std::vector<std::uint32_t>& form,
                                                          std::uint64_t random,
-                                                         std::size_t* degree) {
+                                                         std::size_t* degree, bool* multipleRoot) {
     const std::size_t D = ring.dimension;
     const std::uint32_t prime = ring.modulus();
     std::mt19937_64 generator(0x72757266u ^ random);
@@ -412,6 +443,7 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
     std::vector<mp_limb_t> a(2 * D);
     std::vector<std::vector<mp_limb_t>> b(variables, std::vector<mp_limb_t>(D));
     const int single = singleVariable(form);
+    std::vector<std::uint64_t> borderImages;
     for (std::size_t j = 0; j < 2 * D; ++j) {
         a[j] = row[0];
         if (j < D)
@@ -423,7 +455,7 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
         if (single >= 0)
             ring.multiplyRow(static_cast<unsigned>(single), row.data(), next.data());
         else
-            ring.multiplyRowByForm(form, row.data(), next.data());
+            ring.multiplyRowByForm(form, row.data(), next.data(), borderImages);
         row.swap(next);
     }
     f4::BerlekampMassey massey(prime);
@@ -433,11 +465,16 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
     const slong found = nmod_poly_degree(minimal);
     if (degree)
         *degree = static_cast<std::size_t>(std::max<slong>(found, 0));
-    if (found != static_cast<slong>(D))
-        return {};
     ModularUnivariate q(prime), derivative(prime), n1(prime), weight(prime), numerator(prime);
     nmod_poly_make_monic(q.get(), minimal);
     nmod_poly_derivative(derivative.get(), q.get());
+    // A multiple root: t is not diagonalizable, the ideal has a multiple
+    // point (or the prime is unlucky), and no form gives a representation.
+    nmod_poly_gcd(weight.get(), q.get(), derivative.get());
+    if (multipleRoot)
+        *multipleRoot = nmod_poly_degree(weight.get()) != 0;
+    if (nmod_poly_degree(weight.get()) != 0 || found != static_cast<slong>(D))
+        return {};
     numeratorOf(n1.get(), q.get(), a, D, prime);
     if (!nmod_poly_invmod(weight.get(), n1.get(), q.get()))
         return {};  // cannot happen for a sequence of degree D; refused all the same
@@ -540,12 +577,13 @@ std::optional<RationalUnivariateRepresentation> rationalUnivariateRepresentation
     int refusals = 0;
     std::size_t unusable = 0;
     double proofSeconds = 0;
+    double liftSeconds = 0;
     const auto liftStart = std::chrono::steady_clock::now();
     for (std::size_t primes = 1; primes <= maxPrimes; ++primes) {
         const PrimeResult image = runner.next();
         if (chosen->failed) {
             note(run, "univariate representation",
-                 "no form tried has a minimal polynomial of degree D = " +
+                 "no form tried has a squarefree minimal polynomial of degree D = " +
                      std::to_string(dimension) + " (the last: " +
                      std::to_string(chosen->lastDegree) + "): the ideal is not radical");
             return std::nullopt;
@@ -554,10 +592,14 @@ std::optional<RationalUnivariateRepresentation> rationalUnivariateRepresentation
             ++unusable;
             continue;
         }
+        auto start = std::chrono::steady_clock::now();
         lift.add(image.basis, image.prime);
+        liftSeconds += secondsSince(start);
         if (!lift.stable() || lift.revision() == refusedRevision)
             continue;
+        start = std::chrono::steady_clock::now();
         auto candidate = representationOf(lift.integerBasis(), variables, chosen->form);
+        liftSeconds += secondsSince(start);
         if (run.statistics) {
             run.statistics->set("primes in the univariate representation",
                                 static_cast<std::int64_t>(primes));
@@ -565,6 +607,12 @@ std::optional<RationalUnivariateRepresentation> rationalUnivariateRepresentation
                                 static_cast<std::int64_t>(unusable));
             run.statistics->seconds("seconds lifting the univariate representation",
                                     secondsSince(liftStart) - proofSeconds);
+            run.statistics->seconds("seconds of the multiplication matrices",
+                                    chosen->matrixSeconds);
+            run.statistics->seconds("seconds of the minimal polynomials",
+                                    chosen->minimalPolynomialSeconds);
+            run.statistics->seconds("seconds of the Chinese remainders",
+                                    liftSeconds);
         }
         if (run.probabilistic && candidate) {
             PrimeResult check = runner.fresh();

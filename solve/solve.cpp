@@ -6,6 +6,7 @@
 
 #include "f4/fglm_staircase.h"
 #include "modular/fglm_route.h"
+#include "modular/radical_parts.h"
 #include "modular/univariate_representation.h"
 #include "solve/representation.h"
 
@@ -199,6 +200,34 @@ std::optional<std::size_t> quotientDimension(const std::vector<IntegerPolynomial
     return f4::countStandardMonomials(variables, leading, modular::changeOfOrderLimit);
 }
 
+// The proven representation of the distinct solutions, and in `words` which
+// it is: that of the ideal itself when it is radical, else that of its
+// radical, each multiple point once.
+std::optional<modular::RationalUnivariateRepresentation> representationOf(
+    const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
+    const std::vector<IntegerPolynomial>& grevlex, std::size_t D, const SolveRequest& request,
+    std::string& words) {
+    const modular::IntegerSystem system{variables, f4::MonomialOrder::grevlex, grevlex};
+    if (auto rational =
+            modular::rationalUnivariateRepresentation(system, polynomials, D, request.run)) {
+        words = rationalWords(*rational, request);
+        return rational;
+    }
+    // The representation of the radical's points, proven against the
+    // inputs (so they are solutions, as many as the bound) with the bound
+    // on the distinct solutions as its degree (modular/radical_parts.h).
+    const auto radical = modular::radicalOf(system, D, request.run);
+    if (!radical)
+        return std::nullopt;
+    const modular::IntegerSystem radicalSystem{variables, f4::MonomialOrder::grevlex,
+                                               radical->basis};
+    auto rational = modular::rationalUnivariateRepresentation(radicalSystem, polynomials,
+                                                              radical->bound, request.run);
+    if (rational)
+        words = "the radical, " + rationalWords(*rational, request);
+    return rational;
+}
+
 }  // namespace
 
 Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
@@ -215,21 +244,23 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
             none.certified.points.emplace_back();
         return none;
     }
-    if (const auto D = quotientDimension(grevlex, variables)) {
-        const modular::IntegerSystem system{variables, f4::MonomialOrder::grevlex, grevlex};
-        if (auto rational =
-                modular::rationalUnivariateRepresentation(system, polynomials, *D, request.run)) {
-            if (!request.representationOnly)
-                return solved(fromRational(*rational), request, rationalWords(*rational, request));
-            Solutions representation;
-            representation.representation = rationalWords(*rational, request);
-            representation.rational = std::move(rational);
-            return representation;
-        }
+    const auto D = quotientDimension(grevlex, variables);
+    if (!D) {
+        if (request.representationOnly)
+            throw NoRepresentation();
+        return solvedByLexBases(polynomials, variables, bases.lex, request);
     }
-    if (request.representationOnly)
-        throw NoRepresentation();
-    return solvedByLexBases(polynomials, variables, bases.lex, request);
+    std::string words;
+    auto rational = representationOf(polynomials, variables, grevlex, *D, request, words);
+    if (!rational)
+        throw std::runtime_error("no rational univariate representation of the solutions passed "
+                                 "the proof");
+    if (!request.representationOnly)
+        return solved(fromRational(*rational), request, std::move(words));
+    Solutions representation;
+    representation.representation = std::move(words);
+    representation.rational = std::move(rational);
+    return representation;
 }
 
 }  // namespace groebner::solve

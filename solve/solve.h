@@ -4,7 +4,8 @@
 // refined in ball arithmetic until every printed digit is certain. The
 // representation is a rational univariate one, computed modulo primes from
 // the reduced grevlex basis (the caller's engine computes and proves it) and
-// proven; an ideal that is not radical takes reduced lex bases instead.
+// proven; for an ideal that is not radical, that of its radical. Only a
+// quotient too large for the dense multiplication takes reduced lex bases.
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "modular/fglm_route.h"
 #include "modular/integer_polynomial.h"
 #include "modular/modular_engine.h"
 #include "modular/univariate_representation.h"
@@ -51,13 +53,14 @@ struct Solutions {
     std::optional<modular::RationalUnivariateRepresentation> rational;
 };
 
-// A system with multiple solutions asked for its rational univariate
-// representation, which it has not.
+// A system whose quotient is too large for the dense multiplication that a
+// rational univariate representation is computed with, asked for one.
 class NoRepresentation : public std::runtime_error {
 public:
     NoRepresentation()
-        : std::runtime_error("the system has multiple solutions (its ideal is not radical): it "
-                             "has no rational univariate representation") {}
+        : std::runtime_error("the system has too many solutions (a quotient of dimension above " +
+                             std::to_string(modular::changeOfOrderLimit) +
+                             ") for a rational univariate representation") {}
 };
 
 // A system whose solutions are not finitely many.

@@ -52,6 +52,12 @@ const std::vector<SolveCase>& cases() {
         {"a double root, exact values", "x^2 -2x +1|y^2 -x", {}, "1 -1\n1 1\n"},
         // (0, 0) of multiplicity 3, no form in shape position before the radical.
         {"a fat point", "x^2|x*y|y^2", {}, "0 0\n"},
+        // Four double points, y not separating them: the radical's representation.
+        {"multiple points off shape position", "x^4 -4x^2 +4|y^2 -2|z^2 -2x*z +x^2", {},
+         "-1.41421356237310 -1.41421356237310 -1.41421356237310\n"
+         "-1.41421356237310 1.41421356237310 -1.41421356237310\n"
+         "1.41421356237310 -1.41421356237310 1.41421356237310\n"
+         "1.41421356237310 1.41421356237310 1.41421356237310\n"},
         // 1 and 1 + 10^-24: equal to 15 digits, but only one of them exact.
         {"roots 1e-24 apart", "1000000000000000000000000x^2 -2000000000000000000000001x "
                               "+1000000000000000000000001",
@@ -192,9 +198,9 @@ TEST(Solve, AFormThatFailsIsFollowedByTheNext) {
     EXPECT_EQ(outcome.err.find("the separating form u = y "), std::string::npos) << outcome.err;
 }
 
-// --format rur writes the proven representation; a system with multiple
-// solutions has none (an error, the output untouched), and the format goes
-// with --solve alone.
+// --format rur writes the proven representation, of the radical for a
+// system with multiple solutions, and the format goes with --solve alone
+// (an error, the output untouched).
 TEST(Solve, TheRepresentationItselfIsWrittenOrRefused) {
     struct Case {
         const char* input;
@@ -205,7 +211,11 @@ TEST(Solve, TheRepresentationItselfIsWrittenOrRefused) {
     const std::vector<Case> table = {
         {"x^2 +y^2 -4|x*y -1", {"--solve", "--format", "rur"}, 0,
          "rur\nvariables x y\nform 0 1\nq 1 0 -4 0 1\nx 1 -8 0 4\ny 1 -4 0 8\n"},
-        {"x^2|x*y|y^2", {"--solve", "--format", "rur"}, 1, "previous\n"},
+        // Multiple points: the representation of the radical, each point once.
+        {"x^2|x*y|y^2", {"--solve", "--format", "rur"}, 0,
+         "rur\nvariables x y\nform 0 1\nq 0 1\nx 1\ny 1\n"},
+        {"x^2 -2x +1|y^2 -x", {"--solve", "--format", "rur"}, 0,
+         "rur\nvariables x y\nform 0 1\nq -1 0 1\nx 1 0 2\ny 1 2\n"},
         {"x^2 +y^2 -4|x*y -1", {"--format", "rur"}, 2, "previous\n"},
     };
     for (const Case& test : table) {

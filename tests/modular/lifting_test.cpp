@@ -413,7 +413,7 @@ TEST(LeadingMonomialVote, TheLargerLeadingIdealLeadsForAHomogeneousSystem) {
         }
         const auto right = lucky(sequence[3]);
         vote.add(right, sequence[3]);
-        EXPECT_EQ(vote.leadingMonomials() == modular::leadingMonomials(right, 3), homogeneous);
+        EXPECT_EQ(vote.leadingMonomials() == f4::leadingExponents(right, 3), homogeneous);
         EXPECT_EQ(vote.leader().primes(), homogeneous ? 1u : 3u);
     }
 }
