@@ -61,20 +61,32 @@ public:
         for (std::uint32_t g = 0; g < h; ++g)
             candidates.push_back(pair(g, h));
         // Chain criterion among the new pairs: keep (g, h) unless another new
-        // pair, not yet dropped, has an lcm dividing its lcm.
-        std::vector<Pair> kept;
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            const Pair& p = candidates[c];
+        // pair, not yet dropped, has an lcm dividing its lcm. They are looked
+        // at by ascending degree of the lcm (any order is sound): of those
+        // not yet looked at, only the ones of the same degree can divide,
+        // and those only when equal.
+        std::vector<std::uint32_t> byDegree(candidates.size());
+        for (std::uint32_t c = 0; c < byDegree.size(); ++c)
+            byDegree[c] = c;
+        std::stable_sort(byDegree.begin(), byDegree.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return candidates[a].degree < candidates[b].degree;
+        });
+        std::vector<std::uint32_t> kept;
+        for (std::size_t k = 0; k < byDegree.size(); ++k) {
+            const Pair& p = candidates[byDegree[k]];
             bool redundant = false;
             if (!p.coprime) {
-                for (std::size_t later = c + 1; later < candidates.size() && !redundant; ++later)
-                    redundant = divides(candidates[later], p);
-                for (std::size_t k = 0; k < kept.size() && !redundant; ++k)
-                    redundant = divides(kept[k], p);
+                for (std::size_t later = k + 1; later < byDegree.size() && !redundant &&
+                                                candidates[byDegree[later]].degree == p.degree;
+                     ++later)
+                    redundant = candidates[byDegree[later]].lcm == p.lcm;
+                for (std::size_t d = 0; d < kept.size() && !redundant; ++d)
+                    redundant = divides(candidates[kept[d]], p);
             }
             if (!redundant)
-                kept.push_back(p);
+                kept.push_back(byDegree[k]);
         }
+        std::sort(kept.begin(), kept.end());
         // Old pairs whose lcm h's leading monomial divides strictly on both sides.
         std::vector<Pair> old;
         for (Pair& p : pairs_) {
@@ -85,9 +97,9 @@ public:
         }
         pairs_ = std::move(old);
         // Product criterion: coprime leading monomials need no reduction.
-        for (Pair& p : kept)
-            if (!p.coprime)
-                pairs_.push_back(std::move(p));
+        for (std::uint32_t c : kept)
+            if (!candidates[c].coprime)
+                pairs_.push_back(std::move(candidates[c]));
     }
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> result() const {
