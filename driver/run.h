@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/flat_basis.h"
 #include "algebra/gmpint.h"
 #include "algebra/polynom.h"
 #include "algebra/progress.h"
@@ -68,14 +69,14 @@ inline std::vector<solver::Polynomial> libraryElimination(const solver::System& 
     return std::move(result.basis);
 }
 
-// The reduced basis from the library, straight in the text form's polynomials.
-inline std::vector<Polynom<GMPint>> libraryBasis(const std::vector<Polynom<GMPint>>& polynomials,
-                                                 const MonomialOrder& order,
-                                                 std::size_t variables, RunContext& context) {
-    std::optional<std::vector<Polynom<GMPint>>> basis;
+// The reduced basis from the library, flat, as the writer takes it.
+inline FlatBasis libraryBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                              const MonomialOrder& order, std::size_t variables,
+                              RunContext& context) {
+    std::optional<FlatBasis> basis;
     {
         const InterruptWatch watch;
-        basis = solver::reducedIntegerBasis(
+        basis = solver::reducedFlatBasis(
             librarySystem(polynomials, order, variables),
             solverOptions(context.options, context.progress, context.statistics));
     }
@@ -85,11 +86,10 @@ inline std::vector<Polynom<GMPint>> libraryBasis(const std::vector<Polynom<GMPin
 }
 
 // The bits of the largest coefficient in the basis, by absolute value.
-inline std::int64_t largestCoefficientBits(const std::vector<Polynom<GMPint>>& basis) {
+inline std::int64_t largestCoefficientBits(const FlatBasis& basis) {
     std::size_t bits = 0;
-    for (const auto& polynomial : basis)
-        for (const auto& term : polynomial.getTerms())
-            bits = std::max(bits, term.second.bits());
+    for (std::size_t term = 0; term < basis.termCount(); ++term)
+        bits = std::max(bits, basis.coefficient(term).bits());
     return static_cast<std::int64_t>(bits);
 }
 
@@ -232,19 +232,18 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
     }
 
     const auto variables = static_cast<unsigned>(vars.getSize());
-    std::vector<Polynom<GMPint>> basis;
+    FlatBasis basis;
     if (options.eliminate.empty() && !factor)
-        basis = operated ? std::move(polynomials)
+        basis = operated ? flatBasisOf(polynomials, variables)
                          : libraryBasis(polynomials, order, variables, context);
     else
-        basis = eliminatedIdealBasis(polynomials, order, std::move(eliminated), factor,
-                                     variables, context);
+        basis = flatBasisOf(eliminatedIdealBasis(polynomials, order, std::move(eliminated),
+                                                 factor, variables, context),
+                            variables);
+    polynomials = {};
     context.progress.finish();
-    std::int64_t terms = 0;
-    for (const auto& polynomial : basis)
-        terms += static_cast<std::int64_t>(polynomial.getTerms().size());
     statistics.set("basis size", static_cast<std::int64_t>(basis.size()));
-    statistics.set("terms in the basis", terms);
+    statistics.set("terms in the basis", static_cast<std::int64_t>(basis.termCount()));
 
     // Once the output is replaced nothing may fail, for want of memory either:
     // the entries exist before, so that setting the time after allocates nothing.

@@ -36,6 +36,12 @@ struct ReplayFailed {};
 // threshold below it).
 constexpr std::size_t symbolicWaveForThreads = 1024;
 
+// How far ahead of the product being looked up a row's loop fetches the
+// table's data: the first slot 2 * productsAhead products ahead, the
+// exponents that slot names productsAhead ahead, so that the cache misses of
+// successive products overlap.
+constexpr std::size_t productsAhead = 4;
+
 // The threads of the linear algebra, and the matrix size they start from.
 struct Parallelism {
     unsigned threads = 1;
@@ -390,9 +396,24 @@ private:
         const Element& element = basis_[row.element];
         if (monomials.empty())
             monomials.assign(element.monomials.size(), noMonomial);
-        for (std::size_t k = 0; k < monomials.size(); ++k)
+        const std::size_t size = monomials.size();
+        const auto ahead = [&](std::size_t k) {
+            if (k + 2 * productsAhead < size)
+                table_.prefetchSlot(row.multiplier, element.monomials[k + 2 * productsAhead]);
+            if (k + productsAhead < size && monomials[k + productsAhead] == noMonomial) {
+                const std::uint32_t m =
+                    table_.prefetchCandidate(row.multiplier, element.monomials[k + productsAhead]);
+                if (m < seen_.size())
+                    __builtin_prefetch(&seen_[m]);
+            }
+        };
+        for (std::size_t k = 0; k < std::min(size, 2 * productsAhead); ++k)
+            table_.prefetchSlot(row.multiplier, element.monomials[k]);
+        for (std::size_t k = 0; k < size; ++k) {
+            ahead(k);
             if (monomials[k] == noMonomial)
                 monomials[k] = table_.multiply(row.multiplier, element.monomials[k]);
+        }
         seen_.resize(table_.size(), 0);
         covered_.resize(table_.size(), 0);
         for (std::uint32_t m : monomials) {
@@ -468,8 +489,16 @@ private:
         monomials.assign(element.monomials.size(), noMonomial);
         if (multiplier == noMonomial)
             return;
-        for (std::size_t k = 0; k < monomials.size(); ++k)
+        const std::size_t size = monomials.size();
+        for (std::size_t k = 0; k < std::min(size, 2 * productsAhead); ++k)
+            table_.prefetchSlot(multiplier, element.monomials[k]);
+        for (std::size_t k = 0; k < size; ++k) {
+            if (k + 2 * productsAhead < size)
+                table_.prefetchSlot(multiplier, element.monomials[k + 2 * productsAhead]);
+            if (k + productsAhead < size)
+                table_.prefetchCandidate(multiplier, element.monomials[k + productsAhead]);
             monomials[k] = table_.findProduct(multiplier, element.monomials[k]);
+        }
     }
 
     // Symbolic preprocessing: a reducer row for every monomial of the matrix

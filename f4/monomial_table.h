@@ -2,6 +2,9 @@
 // MonomialTable: every monomial of one F4 run, stored once as a packed
 // exponent vector and named by a 32-bit index everywhere else. Lookup is by an
 // open-addressing hash table; each monomial also keeps a divisibility mask.
+// A slot of the hash table holds the monomial's hash beside its index, so a
+// probe reads one word: only a slot whose hash matches leads on to the
+// exponents, and a look-up costs the slot and, when found, the exponents.
 //
 // Packed form of monomial m: entries [m * stride, (m + 1) * stride) of one
 // flat array of Exponent (8, 16 or 32 bits, chosen per run), the total degree
@@ -90,15 +93,43 @@ public:
             out[v] = e[v + 1];
     }
 
+    // a * b, inserted if new: one probe sequence finds it or the empty slot
+    // it goes to.
     std::uint32_t multiply(std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t found = findProduct(a, b);
-        if (found != noMonomial)
-            return found;
         const Exponent* x = exponents(a);
         const Exponent* y = exponents(b);
+        checkDegree(std::uint64_t{x[0]} + y[0]);
+        const std::uint32_t hash = hashes_[a] + hashes_[b];
+        std::uint32_t slot = firstSlot(hash);
+        for (;; slot = (slot + 1) & slotMask()) {
+            const std::uint64_t entry = slots_[slot];
+            if (entry == 0)
+                break;
+            const std::uint32_t m = indexIn(entry);
+            if (hashIn(entry) == hash && isProduct(exponents(m), x, y))
+                return m;
+        }
         for (unsigned k = 0; k < stride_; ++k)
             scratch_[k] = static_cast<Exponent>(x[k] + y[k]);
-        return insert(scratch_.data(), hashes_[a] + hashes_[b]);
+        return append(scratch_.data(), hash, slot);
+    }
+
+    // The two steps of fetching ahead what a look-up of a * b will read, so
+    // that a loop over products overlaps their cache misses: first the slot
+    // its probe starts at, then (that slot at hand) the exponents of the
+    // monomial it holds when the hash matches. The second gives that
+    // monomial's index, or noMonomial, for the caller to fetch ahead its own
+    // data of the monomial.
+    void prefetchSlot(std::uint32_t a, std::uint32_t b) const {
+        __builtin_prefetch(&slots_[firstSlot(hashes_[a] + hashes_[b])]);
+    }
+    std::uint32_t prefetchCandidate(std::uint32_t a, std::uint32_t b) const {
+        const std::uint32_t hash = hashes_[a] + hashes_[b];
+        const std::uint64_t entry = slots_[firstSlot(hash)];
+        if (entry == 0 || hashIn(entry) != hash)
+            return noMonomial;
+        __builtin_prefetch(exponents(indexIn(entry)));
+        return indexIn(entry);
     }
 
     // a * b if the table holds it, else noMonomial; throws WidthExceeded when
@@ -109,11 +140,11 @@ public:
         checkDegree(std::uint64_t{x[0]} + y[0]);
         const std::uint32_t hash = hashes_[a] + hashes_[b];
         for (std::uint32_t slot = firstSlot(hash);; slot = (slot + 1) & slotMask()) {
-            const std::uint32_t entry = slots_[slot];
+            const std::uint64_t entry = slots_[slot];
             if (entry == 0)
                 return noMonomial;
-            const std::uint32_t m = entry - 1;
-            if (hashes_[m] == hash && isProduct(exponents(m), x, y))
+            const std::uint32_t m = indexIn(entry);
+            if (hashIn(entry) == hash && isProduct(exponents(m), x, y))
                 return m;
         }
     }
@@ -125,11 +156,11 @@ public:
         const Exponent* y = exponents(b);
         const std::uint32_t hash = hashes_[a] - hashes_[b];
         for (std::uint32_t slot = firstSlot(hash);; slot = (slot + 1) & slotMask()) {
-            const std::uint32_t entry = slots_[slot];
+            const std::uint64_t entry = slots_[slot];
             if (entry == 0)
                 return noMonomial;
-            const std::uint32_t m = entry - 1;
-            if (hashes_[m] == hash && isProduct(x, exponents(m), y))
+            const std::uint32_t m = indexIn(entry);
+            if (hashIn(entry) == hash && isProduct(x, exponents(m), y))
                 return m;
         }
     }
@@ -307,40 +338,60 @@ private:
 
     std::uint32_t find(const Exponent* e, std::uint32_t hash) const {
         for (std::uint32_t slot = firstSlot(hash);; slot = (slot + 1) & slotMask()) {
-            const std::uint32_t entry = slots_[slot];
+            const std::uint64_t entry = slots_[slot];
             if (entry == 0)
                 return noMonomial;
-            if (hashes_[entry - 1] == hash && equal(exponents(entry - 1), e))
-                return entry - 1;
+            if (hashIn(entry) == hash && equal(exponents(indexIn(entry)), e))
+                return indexIn(entry);
         }
     }
 
     std::uint32_t insert(const Exponent* e, std::uint32_t hash) {
         std::uint32_t slot = firstSlot(hash);
         for (;; slot = (slot + 1) & slotMask()) {
-            const std::uint32_t entry = slots_[slot];
+            const std::uint64_t entry = slots_[slot];
             if (entry == 0)
                 break;
-            if (hashes_[entry - 1] == hash && equal(exponents(entry - 1), e))
-                return entry - 1;
+            if (hashIn(entry) == hash && equal(exponents(indexIn(entry)), e))
+                return indexIn(entry);
         }
+        return append(e, hash, slot);
+    }
+
+    // Stores a new monomial in the empty slot its probe sequence ended at.
+    std::uint32_t append(const Exponent* e, std::uint32_t hash, std::uint32_t slot) {
         const std::uint32_t index = size();
         packed_.insert(packed_.end(), e, e + stride_);
         hashes_.push_back(hash);
         masks_.push_back(maskOf(e));
-        slots_[slot] = index + 1;
+        slots_[slot] = entryOf(index, hash);
         if (std::size_t{size()} * 2 > slots_.size())
             grow();
         return index;
     }
 
+    // A slot's word: the hash in the high half, the index + 1 in the low
+    // half (0 is an empty slot).
+    static std::uint64_t entryOf(std::uint32_t index, std::uint32_t hash) {
+        return std::uint64_t{hash} << 32 | (std::uint64_t{index} + 1);
+    }
+    static std::uint32_t indexIn(std::uint64_t entry) {
+        return static_cast<std::uint32_t>(entry) - 1;
+    }
+    static std::uint32_t hashIn(std::uint64_t entry) {
+        return static_cast<std::uint32_t>(entry >> 32);
+    }
+
     void grow() {
-        slots_.assign(slots_.size() * 2, 0);
-        for (std::uint32_t m = 0; m < size(); ++m) {
-            std::uint32_t slot = firstSlot(hashes_[m]);
+        std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+        std::swap(old, slots_);
+        for (const std::uint64_t entry : old) {
+            if (entry == 0)
+                continue;
+            std::uint32_t slot = firstSlot(hashIn(entry));
             while (slots_[slot] != 0)
                 slot = (slot + 1) & slotMask();
-            slots_[slot] = m + 1;
+            slots_[slot] = entry;
         }
     }
 
@@ -354,7 +405,7 @@ private:
     std::vector<Exponent> packed_;
     std::vector<std::uint32_t> hashes_;
     std::vector<std::uint32_t> masks_;
-    std::vector<std::uint32_t> slots_;  // monomial index + 1; 0 is empty
+    std::vector<std::uint64_t> slots_;  // entryOf(index, hash); 0 is empty
     std::vector<Exponent> scratch_;
 };
 

@@ -18,7 +18,8 @@ std::u32string keyOf(const std::uint32_t* m, unsigned variables) {
 }  // namespace
 
 Quotient::Quotient(const ModularSystem& basis, std::vector<std::uint32_t> unsortedStandard)
-    : variables(basis.variables), prime(basis.prime), order(basis.order) {
+    : variables(basis.variables), prime(basis.prime),
+      twoTo32((std::uint64_t{1} << 32) % basis.prime), order(basis.order) {
     const unsigned n = variables;
     dimension = n == 0 ? 1 : unsortedStandard.size() / n;
     sortStandard(unsortedStandard);
@@ -26,17 +27,51 @@ Quotient::Quotient(const ModularSystem& basis, std::vector<std::uint32_t> unsort
         standardIndex.emplace(keyOf(standardMonomial(s), n), static_cast<std::uint32_t>(s));
     findBorder();
     computeBorderForms(basis);
+    listSparseBorderForms();
+}
+
+void Quotient::listSparseBorderForms() {
+    const std::size_t count = variables == 0 ? 0 : border.size() / variables;
+    sparse.assign(count, 0);
+    sparseStart.assign(count + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t* form = borderForm(k);
+        const auto nonzero = static_cast<std::size_t>(
+            std::count_if(form, form + dimension, [](std::uint32_t c) { return c != 0; }));
+        // Past a quarter of D, the gather costs more than the dense products.
+        if (4 * nonzero <= dimension) {
+            sparse[k] = 1;
+            for (std::size_t t = 0; t < dimension; ++t)
+                if (form[t] != 0) {
+                    sparseIndex.push_back(static_cast<std::uint32_t>(t));
+                    sparseValue.push_back(form[t]);
+                }
+        }
+        sparseStart[k + 1] = static_cast<std::uint32_t>(sparseIndex.size());
+    }
 }
 
 void Quotient::multiplyRowByForm(const std::vector<std::uint32_t>& form, const std::uint32_t* row,
-                                 std::uint32_t* out) const {
+                                 std::uint32_t* out, std::vector<std::uint64_t>& borderImages) const {
+    constexpr std::uint64_t unknown = ~std::uint64_t{0};
+    borderImages.assign(variables == 0 ? 0 : border.size() / variables, unknown);
     const std::uint64_t square = std::uint64_t{prime} * prime;
     for (std::size_t s = 0; s < dimension; ++s) {
         std::uint64_t sum = 0;
         for (unsigned v = 0; v < variables; ++v) {
             if (form[v] == 0)
                 continue;
-            sum += std::uint64_t{form[v]} * image(v, s, row);
+            const std::uint32_t code = successor[v * dimension + s];
+            std::uint64_t value;
+            if (!(code & borderFlag)) {
+                value = row[code];
+            } else {
+                std::uint64_t& known = borderImages[code & ~borderFlag];
+                if (known == unknown)
+                    known = borderImage(code & ~borderFlag, row);
+                value = known;
+            }
+            sum += std::uint64_t{form[v]} * value;
             if (sum >= square)
                 sum -= square;
         }

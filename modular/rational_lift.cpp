@@ -70,28 +70,37 @@ bool fractionHasResidue(const fmpq* fraction, std::uint32_t residue,
            modulo(fmpq_numref(fraction)) == modulo.multiply(denominator, residue);
 }
 
+// Bits a reconstruction leaves free above the fraction it accepts: a residue
+// that stands for no such fraction yields one by chance with a probability
+// about 2^-slack, and the next prime refutes it all the same.
+constexpr ulong slackBits = 32;
+
 // Rational reconstruction of residues modulo M when a denominator D of the
-// answer is likely known, the denominator of another coefficient of the same
-// element: the fraction n/d with |n| ≤ N, 0 < d ≤ N, n ≡ a·d (mod M), for
-// N = ⌊√((M − 1)/2)⌋, is unique when it exists (two of them give
-// n·d' ≡ n'·d with |n·d' − n'·d| ≤ 2N² < M), and it is what FLINT's
-// reconstruction returns. D must be prime to M. A denominator of a fraction
-// that holds modulo M is: FLINT's are prime to the modulus they were
-// reconstructed at (gcd(n, d) = 1 and n ≡ a·d there), this reconstruction's
-// is D itself, an lcm of such is too, and no later prime that confirmed the
-// fraction divides it.
-// With s ≡ a·D (mod M), |s| ≤ N and D ≤ N, g = gcd(s, D) gives n = s/g and
-// d = D/g: both within the bounds, coprime, and g·(n − a·d) ≡ 0 with g prime
-// to M. So s/D is that fraction, and it is kept as s/D, not in lowest terms
-// (the gcd would cost as much as the rest): the lift reads a fraction only
-// through its residues and its integer form. That costs a product and a
-// division instead of a half-gcd on M.
+// answer is likely known, the lcm of the denominators of other coefficients
+// of the same element: with s ≡ a·D (mod M), |s| < M/2, the fraction is s/D
+// whenever D is a multiple of its denominator and its numerator n satisfies
+// |n·D/d| < M/2. It is accepted when |s| ≤ M/2^(slack+1), or while M is
+// small when |s| and D are at most √(M/2), where the reconstruction without
+// a denominator would accept it too: a numerator of the size of the largest
+// ones needs no more primes than that, where a reconstruction without the
+// denominator needs room for both (twice the bits when they are alike). D must be prime to M, and is: FLINT's
+// reconstructions are prime to the modulus they were made at (gcd(n, d) = 1
+// and n ≡ a·d there), this one's is D itself, an lcm of such is too, and no
+// later prime that confirmed the fraction divides it. So s ≡ a·D with D
+// invertible modulo M: s/D has residue a. It is kept as s/D, not in lowest
+// terms (the gcd would cost as much as the rest): the lift reads a fraction
+// only through its residues and its integer form. That costs a product and
+// a division instead of a half-gcd on M.
 class KnownDenominator {
 public:
     explicit KnownDenominator(const fmpz* modulus) : modulus_(modulus) {
-        fmpz_sub_ui(bound_.get(), modulus, 1);
-        fmpz_fdiv_q_2exp(bound_.get(), bound_.get(), 1);
-        fmpz_sqrt(bound_.get(), bound_.get());
+        fmpz_fdiv_q_2exp(bound_.get(), modulus, slackBits + 1);
+        Fmpz balanced;
+        fmpz_sub_ui(balanced.get(), modulus, 1);
+        fmpz_fdiv_q_2exp(balanced.get(), balanced.get(), 1);
+        fmpz_sqrt(balanced.get(), balanced.get());
+        if (fmpz_cmp(balanced.get(), bound_.get()) > 0)
+            fmpz_swap(bound_.get(), balanced.get());
         fmpz_fdiv_q_2exp(half_.get(), modulus, 1);
     }
 
@@ -115,6 +124,80 @@ private:
     const fmpz* modulus_;
     Fmpz bound_, half_;
     mutable Fmpz scaled_;
+};
+
+// Rational reconstruction of one residue a modulo M with a denominator bound
+// 2^b for a ladder of b and the numerator bound M/2^(b+slack+1), so that
+// fractions whose sizes sum to the bits of M less the slack and a rung are
+// found, however unlike the sizes are: the q of a univariate representation
+// has a leading coefficient of 1,200 bits over numerators of 500, and a
+// numerator scaled by a denominator nearly known is large over a small rest.
+// Unlike the reconstruction with numerator and denominator alike (|n|, d ≤
+// √(M/2)), which a residue that stands for no such fraction passes more
+// often than not, this one such a residue passes with a probability about
+// 2^-slack a rung.
+bool reconstructUnbalanced(fmpq* fraction, const fmpz* a, const fmpz* modulus) {
+    const ulong bits = fmpz_bits(modulus);
+    constexpr ulong rungs = 8;
+    Fmpz numeratorBound, denominatorBound;
+    for (ulong rung = 0; rung < rungs; ++rung) {
+        const ulong denominatorBits = rung == 0 ? slackBits : bits * rung / rungs;
+        if (denominatorBits + 2 * slackBits >= bits)
+            break;
+        fmpz_one(denominatorBound.get());
+        fmpz_mul_2exp(denominatorBound.get(), denominatorBound.get(), denominatorBits);
+        fmpz_fdiv_q_2exp(numeratorBound.get(), modulus, denominatorBits + slackBits + 1);
+        if (fmpq_reconstruct_fmpz_2(fraction, a, modulus, numeratorBound.get(),
+                                    denominatorBound.get()))
+            return true;
+    }
+    return false;
+}
+
+// The reconstructions of an element's coefficients modulo M, which share
+// what they learn of the element's denominator (`guess`, when `guessed`):
+// a guess that falls short by a factor e is made up by reconstructing a·D
+// alone, whose denominator is then e; failing that, a is reconstructed with
+// numerator and denominator alike, as without a guess.
+class ElementReconstruction {
+public:
+    explicit ElementReconstruction(const fmpz* modulus) : modulus_(modulus), known_(modulus) {}
+
+    void start(const fmpz* denominator) {
+        guessed_ = denominator != nullptr;
+        if (guessed_)
+            fmpz_set(guess_.get(), denominator);
+    }
+
+    bool reconstruct(fmpq* fraction, const fmpz* a) {
+        if (!guessed_) {
+            if (!fmpq_reconstruct_fmpz(fraction, a, modulus_) &&
+                !reconstructUnbalanced(fraction, a, modulus_))
+                return false;
+            fmpz_set(guess_.get(), fmpq_denref(fraction));
+            guessed_ = true;
+            return true;
+        }
+        if (known_.reconstruct(fraction, a, guess_.get()))
+            return true;
+        fmpz_mul(scaled_.get(), a, guess_.get());
+        fmpz_mod(scaled_.get(), scaled_.get(), modulus_);
+        if (reconstructUnbalanced(fraction, scaled_.get(), modulus_)) {
+            // a ≡ (n/e)/D: the fraction n/(e·D), e and D prime to M.
+            fmpz_mul(fmpq_denref(fraction), fmpq_denref(fraction), guess_.get());
+            fmpz_set(guess_.get(), fmpq_denref(fraction));
+            return true;
+        }
+        // What a residue passes by chance more often than not teaches
+        // nothing of the denominator.
+        return fmpq_reconstruct_fmpz(fraction, a, modulus_) != 0;
+    }
+
+private:
+    const fmpz* modulus_;
+    KnownDenominator known_;
+    Fmpz guess_, scaled_;
+    bool guessed_ = false;
 };
 
 }  // namespace
@@ -254,36 +337,32 @@ void RationalLift::add(const std::vector<f4::ModularPolynomial>& basis, std::uin
         }
     }
     // Reconstruction is the expensive part: once one fails, the modulus is
-    // too small for it, and the others wait for the next prime.
+    // too small for it, and the others wait for the next prime. Before that,
+    // the last coefficient of the element is tried too: a denominator found
+    // there may make up the one that failed, whose size may differ.
     if (!unconfirmed.empty()) {
         // The denominators of an element's coefficients divide that of its
-        // integer form: the guess is the lcm of those known.
-        const KnownDenominator known(newModulus.get());
-        Fmpz guess;
-        bool guessed = false;
-        std::size_t element = basis.size();
-        for (auto [coefficient, index] : unconfirmed) {
-            if (index != element) {
-                element = index;
-                guessed = denominators[index] != nullptr;
-                if (guessed)
-                    fmpz_set(guess.get(), denominators[index]);
-            }
-            fmpq* fraction = coefficient->fraction.get();
-            const fmpz* residue = coefficient->residue.get();
-            if (guessed && known.reconstruct(fraction, residue, guess.get())) {
-                coefficient->reconstructed = true;
-                continue;
-            }
+        // integer form: the guess starts from those known.
+        ElementReconstruction element(newModulus.get());
+        std::size_t last = 0;  // past the current element's entries
+        const auto reconstruct = [&](std::size_t k) {
+            Coefficient* coefficient = unconfirmed[k].first;
             coefficient->reconstructed =
-                fmpq_reconstruct_fmpz(fraction, residue, newModulus.get()) != 0;
-            if (!coefficient->reconstructed)
-                break;
-            if (guessed)
-                fmpz_lcm(guess.get(), guess.get(), fmpq_denref(fraction));
-            else
-                fmpz_set(guess.get(), fmpq_denref(fraction));
-            guessed = true;
+                element.reconstruct(coefficient->fraction.get(), coefficient->residue.get());
+            return coefficient->reconstructed;
+        };
+        for (std::size_t k = 0; k < unconfirmed.size(); ++k) {
+            const std::size_t index = unconfirmed[k].second;
+            if (k == last) {
+                element.start(denominators[index]);
+                while (last < unconfirmed.size() && unconfirmed[last].second == index)
+                    ++last;
+            }
+            if (unconfirmed[k].first->reconstructed || reconstruct(k))
+                continue;
+            if (k + 1 < last && reconstruct(last - 1) && reconstruct(k))
+                continue;
+            break;
         }
     }
     modulus_ = std::move(newModulus);
@@ -368,3 +447,4 @@ bool agreesModulo(const std::vector<IntegerPolynomial>& candidate,
 }
 
 }  // namespace groebner::modular
+

@@ -25,6 +25,8 @@ namespace {
 constexpr int formsTried = 6;
 constexpr std::size_t maxPrimes = 4096;
 constexpr int maxRefusals = 3;
+// The form of powers of two is tried up to this many variables.
+constexpr unsigned maxPowerFormVariables = 16;
 
 std::uint32_t residue(long c, std::uint32_t prime) {
     const long r = c % static_cast<long>(prime);
@@ -403,6 +405,11 @@ std::vector<long> trialForm(unsigned variables, int k) {
             coefficients.back() = 1;
         return coefficients;
     }
+    if (k == 4 && variables <= maxPowerFormVariables) {
+        for (unsigned v = 0; v < variables; ++v)
+            coefficients[v] = 1L << (variables - 1 - v);
+        return coefficients;
+    }
     std::mt19937 random(static_cast<std::mt19937::result_type>(k));
     const long bound = 4L << k;
     for (unsigned v = 0; v < variables;) {
@@ -436,6 +443,7 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
     std::vector<mp_limb_t> a(2 * D);
     std::vector<std::vector<mp_limb_t>> b(variables, std::vector<mp_limb_t>(D));
     const int single = singleVariable(form);
+    std::vector<std::uint64_t> borderImages;
     for (std::size_t j = 0; j < 2 * D; ++j) {
         a[j] = row[0];
         if (j < D)
@@ -447,7 +455,7 @@ std::vector<f4::ModularPolynomial> modularRepresentation(const f4::Quotient& rin
         if (single >= 0)
             ring.multiplyRow(static_cast<unsigned>(single), row.data(), next.data());
         else
-            ring.multiplyRowByForm(form, row.data(), next.data());
+            ring.multiplyRowByForm(form, row.data(), next.data(), borderImages);
         row.swap(next);
     }
     f4::BerlekampMassey massey(prime);

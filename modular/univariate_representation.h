@@ -38,9 +38,14 @@ struct RationalUnivariateRepresentation {
 // another number of standard monomials (an unlucky prime).
 std::optional<f4::Quotient> quotientOf(const f4::ModularSystem& image, std::size_t dimension);
 
-// The k-th linear form tried: the last variable alone for k = 0, then
-// nonzero pseudo-random coefficients from a fixed seed (every run the same),
-// from a range that widens with k.
+// The k-th linear form tried: the last variable alone for k = 0; for k = 4
+// the powers of two 2^(n-1), ..., 2, 1, whose sums over distinct sets of
+// variables differ, so that it separates the points of an orbit of a
+// symmetric system whose coordinates repeat (small random coefficients
+// seldom do: noon-6's (a, a, a, b, b, b) and its permutations take the
+// form's values a·S + b·(sum − S) for S the sums over three coefficients);
+// otherwise nonzero pseudo-random coefficients from a fixed seed (every run
+// the same), from a range that widens with k.
 std::vector<long> trialForm(unsigned variables, int k);
 
 // Modulo ring's prime: the representation for the form (residues), as the

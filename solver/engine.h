@@ -1,13 +1,18 @@
 #pragma once
 // The engines that a run's route (solver/route.h) may take: every one takes
 // the polynomials as read and gives the reduced Gröbner basis, primitive and
-// sorted ascending, or over Z/p monic with coefficients in 0 .. p-1.
+// sorted ascending, or over Z/p monic with coefficients in 0 .. p-1. A route
+// takes the basis as the engines' polynomials or, for the writer, flat
+// (algebra/flat_basis.h): F4 over Z/p then builds the flat form straight from
+// its plain arrays, without a node per term.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "algebra/flat_basis.h"
 #include "algebra/gmpint.h"
 #include "algebra/modint.h"
 #include "algebra/modular_reduction.h"
@@ -84,12 +89,23 @@ inline std::vector<Polynom<GMPint>> sugarBasisModulo(
                             });
 }
 
+// The basis of `variables` variables in the form Basis asks for (a
+// std::vector of Polynom or a FlatBasis), from the engines' polynomials.
+template <class Basis>
+Basis basisFrom(std::vector<Polynom<GMPint>> polynomials, std::size_t variables) {
+    if constexpr (std::is_same_v<Basis, FlatBasis>)
+        return flatBasisOf(polynomials, variables);
+    else
+        return polynomials;
+}
+
 // The F4 engine over Z/prime, on the images of the polynomials, by the route
 // that suits the order (see modular/modulus_route.h); one prime alone, so its
-// linear algebra has all the threads.
-inline std::vector<Polynom<GMPint>> f4BasisModulo(
-    const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order, unsigned variables,
-    std::uint32_t prime, unsigned threads, Progress& progress, Statistics& statistics) {
+// linear algebra has all the threads. The basis in the form Basis.
+template <class Basis>
+Basis f4BasisModulo(const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
+                    unsigned variables, std::uint32_t prime, unsigned threads,
+                    Progress& progress, Statistics& statistics) {
     f4::RunHooks hooks;
     hooks.progress = &progress;
     hooks.statistics = &statistics;
@@ -98,20 +114,24 @@ inline std::vector<Polynom<GMPint>> f4BasisModulo(
     const auto basis =
         modular::basisModulo(
         toModularSystem(polynomials, order.monomialOrder(), variables, prime), hooks);
-    // The integer polynomials of a large basis are built on the threads, an
-    // element each: building their terms, allocation by allocation, is a
-    // tenth of a run's work or more.
-    std::size_t terms = 0;
-    for (const f4::ModularPolynomial& element : basis)
-        terms += element.termCount();
-    constexpr std::size_t termsForThreads = 1 << 14;
-    std::vector<Polynom<GMPint>> result(basis.size());
-    parallelFor(basis.size(), terms < termsForThreads ? 1 : hooks.threads,
-                [&](std::size_t k, unsigned) {
-                    result[k] = residuesAsIntegers(basis[k], order, variables);
-                    return true;
-                });
-    return result;
+    if constexpr (std::is_same_v<Basis, FlatBasis>) {
+        return flatResidues(basis, variables);
+    } else {
+        // The integer polynomials of a large basis are built on the threads,
+        // an element each: building their terms, allocation by allocation, is
+        // a tenth of a run's work or more.
+        std::size_t terms = 0;
+        for (const f4::ModularPolynomial& element : basis)
+            terms += element.termCount();
+        constexpr std::size_t termsForThreads = 1 << 14;
+        std::vector<Polynom<GMPint>> result(basis.size());
+        parallelFor(basis.size(), terms < termsForThreads ? 1 : hooks.threads,
+                    [&](std::size_t k, unsigned) {
+                        result[k] = residuesAsIntegers(basis[k], order, variables);
+                        return true;
+                    });
+        return result;
+    }
 }
 
 }  // namespace groebner

@@ -134,4 +134,45 @@ inline std::vector<Polynom<GMPint>> fromExactForm(
     return result;
 }
 
+// The same basis flat, over `variables` variables (those of variableOf among
+// them), for the writer: each element's terms put greatest first under the
+// form's order (the engine's order restricted to the variables used, which
+// ranks them as the whole order does), its coefficients moved over, and each
+// element freed once converted.
+inline FlatBasis flatFromExactForm(std::vector<modular::IntegerPolynomial> basis,
+                                   const ExactForm& form, std::size_t variables) {
+    const std::size_t used = form.variableOf.size();
+    const auto compact = static_cast<unsigned>(used);
+    FlatBasis flat(variables);
+    std::size_t terms = 0;
+    for (const auto& element : basis)
+        terms += element.termCount();
+    flat.reserveTerms(terms);
+    std::vector<std::size_t> order;
+    for (auto& element : basis) {
+        const auto exponentsOf = [&](std::size_t term) {
+            return element.exponents.data() + term * used;
+        };
+        order.resize(element.termCount());
+        for (std::size_t term = 0; term < order.size(); ++term)
+            order[term] = term;
+        const auto greater = [&](std::size_t a, std::size_t b) {
+            return form.system.order.compare(exponentsOf(a), exponentsOf(b), compact) > 0;
+        };
+        if (!std::is_sorted(order.begin(), order.end(), greater))
+            std::sort(order.begin(), order.end(), greater);
+        for (const std::size_t term : order) {
+            GMPint coefficient;
+            mpz_swap(coefficient.get_mpz_t(), element.coefficients[term].get_mpz_t());
+            flat.appendTerm(std::move(coefficient));
+            std::uint32_t* exponents = flat.exponentsOfLast();
+            for (std::size_t v = 0; v < used; ++v)
+                exponents[form.variableOf[v]] = exponentsOf(term)[v];
+        }
+        flat.closePolynomial();
+        element = modular::IntegerPolynomial{};
+    }
+    return flat;
+}
+
 }  // namespace groebner

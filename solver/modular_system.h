@@ -4,10 +4,12 @@
 // modulo the prime on the way in, residues written as the integers 0 .. p-1
 // on the way back.
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <vector>
 
+#include "algebra/flat_basis.h"
 #include "algebra/gmpint.h"
 #include "algebra/polynom.h"
 #include "f4/modular_polynomial.h"
@@ -59,6 +61,28 @@ inline Polynom<GMPint> residuesAsIntegers(const f4::ModularPolynomial& polynomia
         integers.prependSmallest(std::move(monom), coefficient);
     }
     return integers;
+}
+
+// The flat form of a modular basis in `variables` variables, its residues as
+// integers; its terms keep their order, greatest first.
+inline FlatBasis flatResidues(const std::vector<f4::ModularPolynomial>& basis,
+                              unsigned variables) {
+    FlatBasis flat(variables);
+    std::size_t terms = 0;
+    for (const f4::ModularPolynomial& element : basis)
+        terms += element.termCount();
+    flat.reserveTerms(terms);
+    GMPint coefficient;
+    for (const f4::ModularPolynomial& element : basis) {
+        for (std::size_t k = 0; k < element.termCount(); ++k) {
+            coefficient = static_cast<long>(element.coefficients[k]);
+            flat.appendTerm(coefficient);
+            std::copy_n(element.exponents.data() + k * variables, variables,
+                        flat.exponentsOfLast());
+        }
+        flat.closePolynomial();
+    }
+    return flat;
 }
 
 }  // namespace groebner

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "algebra/flat_basis.h"
 #include "algebra/gmpint.h"
 #include "algebra/monom.h"
 #include "algebra/monomial_order.h"
@@ -170,11 +171,10 @@ std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& p
                                                 const MonomLess& order, std::size_t variables,
                                                 std::uint32_t modulus);
 
-// As reducedBasis, in the engines' own polynomials, for a client in this
+// As reducedBasis, flat (algebra/flat_basis.h), for a client in this
 // program that writes the basis through the text form: without the passage
 // through decimal text and back. Nothing when cancelled.
-std::optional<std::vector<Polynom<GMPint>>> reducedIntegerBasis(const System& system,
-                                                                const Options& options);
+std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& options);
 
 // The engines' order of the system's polynomials: its blocks, with its
 // weights first when it has them.

@@ -22,6 +22,15 @@ std::vector<Polynom<GMPint>> integerBasis(const System& system, const Options& o
                         reports.progress, reports.statistics);
 }
 
+FlatBasis integerFlatBasis(const System& system, const Options& options) {
+    const MonomLess order = orderOf(system);
+    const auto polynomials = integerPolynomials(system.polynomials, order, system.variables,
+                                                options.modulus.value_or(0));
+    Reports reports(options);
+    return computeFlatBasis(polynomials, order, static_cast<unsigned>(system.variables), options,
+                            reports.progress, reports.statistics);
+}
+
 }  // namespace
 
 Result reducedBasis(const System& system, const Options& options) {
@@ -37,12 +46,11 @@ Result reducedBasis(const System& system, const Options& options) {
     return result;
 }
 
-std::optional<std::vector<Polynom<GMPint>>> reducedIntegerBasis(const System& system,
-                                                                const Options& options) {
+std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& options) {
     checkOptions(system, options);
-    std::vector<Polynom<GMPint>> basis;
+    FlatBasis basis;
     const bool finished = cancellable(
-        options, [&](const Options& options) { basis = integerBasis(system, options); });
+        options, [&](const Options& options) { basis = integerFlatBasis(system, options); });
     if (!finished)
         return std::nullopt;
     return basis;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "groebner/monomial_basis.h"
@@ -76,8 +77,10 @@ std::optional<Route> fallbackOf(Route route, GiveUp why) {
 
 bool isModular(Route route) { return route == Route::changeOfOrder || route == Route::modular; }
 
-// Carries out the routes on one input; the modular routes share one
-// conversion to the engine's exact form.
+// Carries out the routes on one input, giving the basis in the form Basis (a
+// std::vector of Polynom, or a FlatBasis for the writer); the modular routes
+// share one conversion to the engine's exact form.
+template <class Basis>
 class RouteRun {
 public:
     RouteRun(const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
@@ -91,27 +94,40 @@ public:
           statistics_(statistics) {}
 
     // The basis, or nothing when the route gave up.
-    std::optional<std::vector<Polynom<GMPint>>> carryOut(Route route) {
+    std::optional<Basis> carryOut(Route route) {
         switch (route) {
         case Route::changeOfOrder:
         case Route::modular:
             return modular(route);
         case Route::sugar:
-            return sugarRouteBasis(polynomials_, progress_, statistics_);
+            return from(sugarRouteBasis(polynomials_, progress_, statistics_));
         case Route::reference:
-            return referenceBasis(polynomials_, progress_, statistics_);
+            return from(referenceBasis(polynomials_, progress_, statistics_));
         case Route::f4Modulo:
-            return f4BasisModulo(polynomials_, order_, variables_, *options_.modulus,
-                                 options_.threads, progress_, statistics_);
+            return f4BasisModulo<Basis>(polynomials_, order_, variables_, *options_.modulus,
+                                        options_.threads, progress_, statistics_);
         case Route::sugarModulo:
-            return sugarBasisModulo(polynomials_, *options_.modulus, progress_, statistics_);
+            return from(sugarBasisModulo(polynomials_, *options_.modulus, progress_, statistics_));
         case Route::referenceModulo:
-            return referenceBasisModulo(polynomials_, *options_.modulus, progress_, statistics_);
+            return from(
+                referenceBasisModulo(polynomials_, *options_.modulus, progress_, statistics_));
         }
         return std::nullopt;
     }
 
 private:
+    Basis from(std::vector<Polynom<GMPint>> polynomials) const {
+        return basisFrom<Basis>(std::move(polynomials), variables_);
+    }
+
+    // The modular engine's basis in the form Basis.
+    Basis fromEngine(std::vector<modular::IntegerPolynomial> basis) const {
+        if constexpr (std::is_same_v<Basis, FlatBasis>)
+            return flatFromExactForm(std::move(basis), *form_, variables_);
+        else
+            return fromExactForm(std::move(basis), order_, form_->variableOf);
+    }
+
     // The input as the modular engine takes it, made once: scaled copies
     // dropped; a single polynomial left is its own basis.
     void prepare() {
@@ -139,11 +155,11 @@ private:
 
     // Each modular route has its own F4 trace, recorded for the system it
     // computes.
-    std::optional<std::vector<Polynom<GMPint>>> modular(Route route) {
+    std::optional<Basis> modular(Route route) {
         if (!form_)
             prepare();
         if (form_->system.polynomials.size() == 1)
-            return fromExactForm(std::move(form_->system.polynomials), order_, form_->variableOf);
+            return fromEngine(std::move(form_->system.polynomials));
         modular::F4Primes primes(progress_, modular::threadCount(options_.threads));
         const modular::PrimeBasis perPrime = primes.primeBasis();
         const auto basis = route == Route::changeOfOrder
@@ -152,7 +168,7 @@ private:
         primes.report(statistics_);
         if (!basis)
             return std::nullopt;
-        return fromExactForm(std::move(*basis), order_, form_->variableOf);
+        return fromEngine(std::move(*basis));
     }
 
     const std::vector<Polynom<GMPint>>& polynomials_;
@@ -207,17 +223,19 @@ RouteChoice chooseRoute(const std::vector<Polynom<GMPint>>& polynomials, const M
     return {Route::changeOfOrder};
 }
 
-std::vector<Polynom<GMPint>> computeBasis(const std::vector<Polynom<GMPint>>& polynomials,
-                                          const MonomLess& order, unsigned variables,
-                                          const solver::Options& options, Progress& progress,
-                                          Statistics& statistics) {
+namespace {
+
+template <class Basis>
+Basis computeBasisAs(const std::vector<Polynom<GMPint>>& polynomials, const MonomLess& order,
+                     unsigned variables, const solver::Options& options, Progress& progress,
+                     Statistics& statistics) {
     statistics.set("threads", 1);  // unless the modular engine runs
     const RouteChoice choice = chooseRoute(polynomials, order, options);
     if (choice.reason != nullptr)
         statistics.text("exact route", choice.reason);
     if (choice.route == Route::modular)
         statistics.text("route", "direct");
-    RouteRun run(polynomials, order, variables, options, progress, statistics);
+    RouteRun<Basis> run(polynomials, order, variables, options, progress, statistics);
     Route route = choice.route;
     for (;;) {
         GiveUp why = GiveUp::lifting;
@@ -239,6 +257,24 @@ std::vector<Polynom<GMPint>> computeBasis(const std::vector<Polynom<GMPint>>& po
             throw std::logic_error("a route without a fallback gave up");
         route = *next;
     }
+}
+
+}  // namespace
+
+std::vector<Polynom<GMPint>> computeBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                                          const MonomLess& order, unsigned variables,
+                                          const solver::Options& options, Progress& progress,
+                                          Statistics& statistics) {
+    return computeBasisAs<std::vector<Polynom<GMPint>>>(polynomials, order, variables, options,
+                                                        progress, statistics);
+}
+
+FlatBasis computeFlatBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                           const MonomLess& order, unsigned variables,
+                           const solver::Options& options, Progress& progress,
+                           Statistics& statistics) {
+    return computeBasisAs<FlatBasis>(polynomials, order, variables, options, progress,
+                                     statistics);
 }
 
 }  // namespace groebner

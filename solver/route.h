@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/flat_basis.h"
 #include "algebra/gmpint.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
@@ -65,5 +66,12 @@ std::vector<Polynom<GMPint>> computeBasis(const std::vector<Polynom<GMPint>>& po
                                           const MonomLess& order, unsigned variables,
                                           const solver::Options& options, Progress& progress,
                                           Statistics& statistics);
+
+// The same basis flat, as the writer takes it: F4 over Z/p and the modular
+// engine over Q build it straight from their arrays, without a node per term.
+FlatBasis computeFlatBasis(const std::vector<Polynom<GMPint>>& polynomials,
+                           const MonomLess& order, unsigned variables,
+                           const solver::Options& options, Progress& progress,
+                           Statistics& statistics);
 
 }  // namespace groebner

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "algebra/flat_basis.h"
 #include "algebra/monomial_order.h"
 #include "algebra/orders.h"
 #include "algebra/polynom.h"
@@ -71,9 +72,23 @@ FormatFrame frameOf(OutputFormat format, const VarDump& vars, const OutputRing& 
 
 // Writes the basis in the format. A write error is left in the stream's error
 // indicator, as VarDump::fprintBasis leaves it.
+namespace detail {
+// The text of polynomial i of a basis, either form.
 template <class Coef>
+std::string polynomialText(const VarDump& vars, const std::vector<Polynom<Coef>>& basis,
+                           std::size_t i, const VarDump::Notation& notation) {
+    return vars.Polynomtostr(basis[i], notation);
+}
+inline std::string polynomialText(const VarDump& vars, const FlatBasis& basis, std::size_t i,
+                                  const VarDump::Notation& notation) {
+    return vars.polynomialText(basis, i, notation);
+}
+}  // namespace detail
+
+// The basis is a std::vector of Polynom or a FlatBasis.
+template <class Basis>
 void writeBasis(std::FILE* stream, OutputFormat format, const VarDump& vars,
-                const std::vector<Polynom<Coef>>& basis, const OutputRing& ring) {
+                const Basis& basis, const OutputRing& ring) {
     if (format == OutputFormat::plain) {
         vars.fprintBasis(stream, basis);
         return;
@@ -82,7 +97,7 @@ void writeBasis(std::FILE* stream, OutputFormat format, const VarDump& vars,
     std::fwrite(frame.before.data(), 1, frame.before.size(), stream);
     for (std::size_t i = 0; i < basis.size(); ++i) {
         std::string text(frame.open);
-        const std::string polynomial = vars.Polynomtostr(basis[i], frame.notation);
+        const std::string polynomial = detail::polynomialText(vars, basis, i, frame.notation);
         text += !frame.one.empty() && polynomial == "1" ? std::string(frame.one) : polynomial;
         text += frame.close;
         if (i + 1 < basis.size())

@@ -234,14 +234,34 @@ void VarDump::appendMonom(std::string& text, const Monom& monom, std::string_vie
         if (!first)
             text += '*';
         first = false;
-        if (exponent != 0)
-            text += getVar(index);
-        if (exponent > 1) {
-            char digits[16];
-            const auto end = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
-            text += power;
-            text.append(digits, end);
-        }
+        appendFactor(text, index, exponent, power);
+    }
+}
+
+void VarDump::appendExponents(std::string& text, const std::uint32_t* exponents,
+                              std::size_t variables, std::string_view power) const {
+    bool first = true;
+    for (std::size_t index = 0; index < variables; ++index) {
+        if (exponents[index] == 0)
+            continue;
+        if (!first)
+            text += '*';
+        first = false;
+        appendFactor(text, static_cast<std::uint32_t>(index), exponents[index], power);
+    }
+    if (first)
+        text += '1';
+}
+
+void VarDump::appendFactor(std::string& text, std::uint32_t index, std::uint32_t exponent,
+                           std::string_view power) const {
+    if (exponent != 0)
+        text += getVar(index);
+    if (exponent > 1) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
+        text += power;
+        text.append(digits, end);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/flat_basis.h"
+#include "algebra/gmpint.h"
 #include "algebra/monom.h"
 #include "algebra/polynom.h"
 #include "text/input_error.h"
@@ -161,6 +163,10 @@ public:
     std::string Polynomtostr(const Polynom<Coef>& polynomial,
                              const Notation& notation = Notation()) const;
 
+    // The same text of polynomial k of a flat basis over these variables.
+    std::string polynomialText(const FlatBasis& basis, std::size_t k,
+                               const Notation& notation = Notation()) const;
+
     // Reads the next line of the input as a polynomial; nothing at the end of
     // the input. Throws an InputError, at the line and column, on malformed text.
     template <class Coef>
@@ -176,6 +182,7 @@ public:
     // Writes polynomials, one line each, in sequence order, as fprintPolynom.
     template <class Coef>
     void fprintBasis(std::FILE* stream, const std::vector<Polynom<Coef>>& basis) const;
+    void fprintBasis(std::FILE* stream, const FlatBasis& basis) const;
 
 private:
     // The text of one term: its sign, its coefficient digits (none for 1), the
@@ -191,6 +198,20 @@ private:
 
     // Appends the text of Monomtostr to text, with the power operator.
     void appendMonom(std::string& text, const Monom& monom, std::string_view power = "^") const;
+    // The same for a monomial given by the exponents of `variables` variables.
+    void appendExponents(std::string& text, const std::uint32_t* exponents,
+                         std::size_t variables, std::string_view power) const;
+    // A factor of a monomial: the variable's name and "^exponent" above 1.
+    void appendFactor(std::string& text, std::uint32_t index, std::uint32_t exponent,
+                      std::string_view power) const;
+
+    // Appends a term of a polynomial written from its greatest term down:
+    // the sign or the join, the coefficient's magnitude where the term needs
+    // it, then the monomial through appendMonomial. False when it was the
+    // constant term, which ends the polynomial.
+    template <class Coef, class AppendMonomial>
+    static bool appendTerm(std::string& text, bool first, const Coef& coef, bool constant,
+                           const Notation& notation, const AppendMonomial& appendMonomial);
 
     // Reads the term that starts at position p of line, up to the blank or
     // line end that closes it; p moves past the term.
@@ -310,6 +331,30 @@ void VarDump::addTerm(Polynom<Coef>& polynomial, Term& term, Coef c) {
         polynomial.addNom(std::move(term.monom), term.negative ? -c : c);
 }
 
+template <class Coef, class AppendMonomial>
+bool VarDump::appendTerm(std::string& text, bool first, const Coef& coef, bool constant,
+                         const Notation& notation, const AppendMonomial& appendMonomial) {
+    const bool negative = coef < 0L;
+    if (!first)
+        text += negative ? notation.minus : notation.plus;
+    else if (negative)
+        text += '-';
+    if (constant || (coef != 1L && coef != -1L)) {
+        // The magnitude's digits: those of coef after its sign.
+        const std::size_t sign = text.size();
+        detail::appendNumber(text, coef);
+        if (negative)
+            text.erase(sign, 1);
+    }
+    // The constant term is the smallest in every order: it ends the text.
+    if (constant)
+        return false;
+    if (coef != 1L && coef != -1L)
+        text += notation.coefficientTimes;
+    appendMonomial(text);
+    return true;
+}
+
 template <class Coef>
 std::string VarDump::Polynomtostr(const Polynom<Coef>& polynomial,
                                   const Notation& notation) const {
@@ -319,25 +364,32 @@ std::string VarDump::Polynomtostr(const Polynom<Coef>& polynomial,
     std::string text;
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
         const auto& [monom, coef] = *term;
-        const bool negative = coef < 0L;
-        if (term != terms.rbegin())
-            text += negative ? notation.minus : notation.plus;
-        else if (negative)
-            text += '-';
-        const bool constant = monom.getPower() == 0;
-        if (constant || (coef != 1L && coef != -1L)) {
-            // The magnitude's digits: those of coef after its sign.
-            const std::size_t sign = text.size();
-            detail::appendNumber(text, coef);
-            if (negative)
-                text.erase(sign, 1);
-        }
-        // The constant term is the smallest in every order: it ends the text.
-        if (constant)
+        const auto monomial = [&](std::string& out) { appendMonom(out, monom, notation.power); };
+        if (!appendTerm(text, term == terms.rbegin(), coef, monom.getPower() == 0, notation,
+                        monomial))
             break;
-        if (coef != 1L && coef != -1L)
-            text += notation.coefficientTimes;
-        appendMonom(text, monom, notation.power);
+    }
+    return text;
+}
+
+inline std::string VarDump::polynomialText(const FlatBasis& basis, std::size_t k,
+                                           const Notation& notation) const {
+    const std::size_t first = basis.termsBefore(k);
+    const std::size_t end = basis.termsBefore(k + 1);
+    if (first == end)
+        return "0";
+    std::string text;
+    const std::size_t variables = basis.variables();
+    for (std::size_t t = first; t < end; ++t) {
+        const std::uint32_t* exponents = basis.exponents(t);
+        bool constant = true;
+        for (std::size_t v = 0; v < variables && constant; ++v)
+            constant = exponents[v] == 0;
+        const auto monomial = [&](std::string& out) {
+            appendExponents(out, exponents, variables, notation.power);
+        };
+        if (!appendTerm(text, t == first, basis.coefficient(t), constant, notation, monomial))
+            break;
     }
     return text;
 }
@@ -365,6 +417,14 @@ void VarDump::fprintBasis(std::FILE* stream,
                           const std::vector<Polynom<Coef>>& basis) const {
     for (const auto& polynomial : basis) {
         fprintPolynom(stream, polynomial);
+        std::fputc('\n', stream);
+    }
+}
+
+inline void VarDump::fprintBasis(std::FILE* stream, const FlatBasis& basis) const {
+    for (std::size_t k = 0; k < basis.size(); ++k) {
+        const std::string text = polynomialText(basis, k);
+        std::fwrite(text.data(), 1, text.size(), stream);
         std::fputc('\n', stream);
     }
 }

@@ -35,6 +35,14 @@ std::string written(const VarDump& vars, const std::vector<Polynom<GMPint>>& bas
     return text;
 }
 
+// The text of the flat basis that the program writes.
+std::string written(const VarDump& vars, const FlatBasis& basis) {
+    std::string text;
+    for (std::size_t k = 0; k < basis.size(); ++k)
+        text += vars.polynomialText(basis, k) + "\n";
+    return text;
+}
+
 // The value of the statistics line `name`, if -v would show it.
 const Statistics::Value* statistic(const Statistics& statistics, const std::string& name) {
     for (const auto& [entry, value] : statistics.entries())
@@ -50,7 +58,8 @@ bool tookModularEngine(const Statistics& statistics) {
 }
 
 // Both engines on the same polynomials; the modular one with `threads` and
-// the proof unless `probabilistic`. True when the modular engine ran.
+// the proof unless `probabilistic`, giving the flat basis that the program
+// writes. True when the modular engine ran.
 template <class Order>
 bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint>>& input,
                      const std::string& label, unsigned threads, bool probabilistic) {
@@ -63,7 +72,8 @@ bool expectAgreement(const VarDump& vars, const std::vector<Polynom<GMPint>>& in
     const Order order;
     const auto expected =
         computeBasis(input, order, vars.getSize(), reference, noProgress(), ignored);
-    const auto basis = computeBasis(input, order, vars.getSize(), modular, noProgress(), statistics);
+    const auto basis =
+        computeFlatBasis(input, order, vars.getSize(), modular, noProgress(), statistics);
     EXPECT_EQ(written(vars, basis), written(vars, expected)) << label;
     return tookModularEngine(statistics);
 }
@@ -138,19 +148,23 @@ TEST(EnginesAgree, OnRandomSystemsUnderRandomBlockAndWeightOrdersEliminatingAndS
         modular.threads = 1 + index % 3;
         if (index % 8 == 6)
             reference.modulus = modular.modulus = 32003;
-        const auto basis = [&](const Options& options, Statistics& statistics) {
+        // The text of the basis; the modular engine's as the program writes
+        // it, flat.
+        const auto text = [&](const Options& options, Statistics& statistics) {
             const solver::Options asked = solverOptions(options, noProgress(), statistics);
+            if (mode == 0 && options.engine == Engine::f4)
+                return written(vars, computeFlatBasis(input, less, n, asked, noProgress(),
+                                                      statistics));
             if (mode == 0)
-                return computeBasis(input, less, n, asked, noProgress(), statistics);
-            return eliminationBasis(
+                return written(vars, computeBasis(input, less, n, asked, noProgress(), statistics));
+            return written(vars, eliminationBasis(
                 input, order, eliminated, factor,
                 [&](const solver::System& system, const std::vector<std::size_t>& named) {
                     return solver::eliminate(system, named, asked).basis;
-                });
+                }));
         };
         Statistics ignored, statistics;
-        EXPECT_EQ(written(vars, basis(modular, statistics)), written(vars, basis(reference, ignored)))
-            << label;
+        EXPECT_EQ(text(modular, statistics), text(reference, ignored)) << label;
         modularRuns += tookModularEngine(statistics);
     }
     EXPECT_GT(modularRuns, engine_test::systemCount / 3)

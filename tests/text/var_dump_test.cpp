@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/algebra/plain_orders.h"
+#include "text/output_format.h"
 #include "text/variable_name.h"
 #include "text_test_support.h"
 
@@ -174,6 +175,42 @@ TEST(VarDump, WritesABasisOneLineEach) {
         text += static_cast<char>(c);
     std::fclose(file);
     EXPECT_EQ(text, "y\nx +1\n-x*y +2\n");
+}
+
+// The text of a file written to a scratch stream by `write`.
+template <class Write>
+std::string writtenText(const Write& write) {
+    std::FILE* file = std::tmpfile();
+    write(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+// The flat form of a basis is written byte for byte as its polynomials are,
+// in every format: signs, coefficients of one and of many digits, constants,
+// the polynomial 1, a variable that no term uses, and one name that only the
+// last term uses.
+TEST(VarDump, WritesAFlatBasisAsItsPolynomials) {
+    VarDump vars = tableOf({"x", "y", "z", "w"});
+    std::vector<Polynom<GMPint>> basis;
+    for (const char* line : {"1", "-y +2", "x^2*y -y^2 +3", "-x*y*z^3 +y^12 -5z",
+                             "123456789012345678901234567890x -987654321098765432109876543210",
+                             "x^3 +x*w"})
+        basis.push_back(vars.strtoPolynom<GMPint>(line, GrevlexLess()));
+    const FlatBasis flat = flatBasisOf(basis, vars.getSize());
+    ASSERT_EQ(flat.size(), basis.size());
+    for (const OutputFormat format : {OutputFormat::plain, OutputFormat::input, OutputFormat::json,
+                                      OutputFormat::singular, OutputFormat::m2,
+                                      OutputFormat::sympy}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const OutputRing ring{orderNames(MonomialOrder::grevlex, 4), 0, nullptr};
+        EXPECT_EQ(writtenText([&](std::FILE* f) { writeBasis(f, format, vars, flat, ring); }),
+                  writtenText([&](std::FILE* f) { writeBasis(f, format, vars, basis, ring); }));
+    }
 }
 
 TEST(VarDump, ReadsPolynomialLinesAndPlacesTheirErrors) {
