@@ -37,6 +37,12 @@ public:
         polys.push_back(std::move(primitive));
     }
 
+    // Puts a primitive polynomial, distinct from every element, at a position;
+    // the later ones move down.
+    void insert(unsigned position, Element primitive) {
+        polys.insert(polys.begin() + position, std::move(primitive));
+    }
+
     // Whether p equals an element up to a non-zero constant factor.
     bool contains(const Element& p) const {
         Element primitive(p);

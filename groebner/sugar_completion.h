@@ -27,8 +27,19 @@ namespace groebner {
 
 // The completion's state: every element added (a pending pair may still name
 // an element that a later one made redundant; a redundant element that no
-// pending pair names is released), the sugar of each, the pending pairs, and
-// the reducer set, which holds the active elements.
+// pending pair names is released), the sugar of each, the pending pairs, the
+// active elements, and the reducer set.
+//
+// The reducer set holds the active elements and the binomials that a longer
+// element made redundant, shortest first, so that a division takes the
+// shortest divisor. Any element of the ideal may divide: the remainder stays
+// a remainder, and is reduced with respect to the active elements, whose
+// leading monomials divide every reducer's. A binomial divisor adds no term
+// and runs through a chain of reductions in one pass (groebner/remainder.h),
+// where a longer one with a leading coefficient that is not a unit scales
+// the remainder at each step: `x^11*y^7 - x^8*y^3`, made redundant by
+// `2x^10*y^5 + ...`, left 2,000-step chains whose coefficients grew to
+// 5,000 bits, 5 s where the binomial takes 0.02 s.
 //
 // Gebauer and Möller's update is written here on the reference engine's
 // sparse monomials. F4's update (f4/critical_pairs.h) works on indices into
@@ -91,7 +102,12 @@ public:
 
     // The active elements, a minimal Gröbner basis once complete() returned
     // if the inputs came greatest leading monomial first.
-    Polynombasis<Coef>& active() { return reducers_; }
+    Polynombasis<Coef> active() const {
+        Polynombasis<Coef> basis;
+        for (unsigned id : activeIds_)
+            basis.insert(basis.getSize(), elements_[id]);
+        return basis;
+    }
 
 private:
     struct Pair {
@@ -137,7 +153,8 @@ private:
     // properly divides its lcm, and of several with one lcm one stays, or
     // none when any of them has coprime leading monomials (it reduces to
     // zero). Last, the active elements whose leading monomial LM(h) divides
-    // leave the reducer set.
+    // become redundant, and leave the reducer set unless they are binomials
+    // and h is not.
     void insert(Element element, std::int64_t sugar) {
         const unsigned added = static_cast<unsigned>(elements_.size());
         elements_.push_back(element);
@@ -206,21 +223,29 @@ private:
         for (const Candidate& candidate : candidates)
             counts_.droppedByUpdate += candidate.dropped;
 
-        for (unsigned position = 0; position < reducers_.getSize();) {
-            if (reducers_[position].leadingMonomial().divisible(lead)) {
-                const unsigned id = activeIds_[position];
-                reducers_.remove(position);
-                activeIds_.erase(activeIds_.begin() + position);
-                redundant_[id] = true;
-                releaseIfUnused(id);
-                ++counts_.madeRedundant;
-            } else {
-                ++position;
-            }
-        }
-        reducers_.addPolynom(std::move(element));
+        std::erase_if(activeIds_, [&](unsigned id) {
+            if (!elements_[id].leadingMonomial().divisible(lead))
+                return false;
+            redundant_[id] = true;
+            releaseIfUnused(id);
+            ++counts_.madeRedundant;
+            return true;
+        });
         activeIds_.push_back(added);
-        state_.basisSize = reducers_.getSize();
+        const std::size_t length = element.getTerms().size();
+        for (unsigned position = 0; position < reducers_.getSize();) {
+            const Element& reducer = reducers_[position];
+            const bool keptBinomial = reducer.getTerms().size() <= 2 && length > 2;
+            if (reducer.leadingMonomial().divisible(lead) && !keptBinomial)
+                reducers_.remove(position);
+            else
+                ++position;
+        }
+        unsigned position = 0;
+        while (position < reducers_.getSize() && reducers_[position].getTerms().size() <= length)
+            ++position;
+        reducers_.insert(position, std::move(element));
+        state_.basisSize = activeIds_.size();
         progress_.milestone(state_);
     }
 
@@ -246,9 +271,8 @@ private:
     std::vector<unsigned> pendingOf_;  // the pending pairs that name each element
     std::vector<char> redundant_;
     std::set<Pair, PairOrder> pairs_;
-    // The active elements, and their positions among all, in one order.
-    Polynombasis<Coef> reducers_;
-    std::vector<unsigned> activeIds_;
+    std::vector<unsigned> activeIds_;  // the active elements' positions among all
+    Polynombasis<Coef> reducers_;      // shortest first
 };
 
 // The reduced Gröbner basis of the ideal the polynomials generate, sorted
@@ -277,7 +301,7 @@ std::vector<Polynom<Coef>> sugarBasis(const std::vector<Polynom<Coef>>& polynomi
         completion.addInput(*polynomial);
     completion.complete();
     counts.completionSeconds = secondsSince(started);
-    Polynombasis<Coef>& basis = completion.active();
+    Polynombasis<Coef> basis = completion.active();
     finishCompletion(basis, counts, progress, statistics);
     return basis.elements();
 }

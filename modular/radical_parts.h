@@ -8,6 +8,10 @@
 // generate (the nilradical, by Seidenberg's lemma), and the reduced grevlex
 // basis of I + N. That basis is lifted to Q, and what the count of the
 // solutions needs of it is proven; no basis in another order is built.
+// (The trace form Tr(f g) would give the radical's representation from A
+// directly, but its rank modulo a prime only bounds the distinct solutions
+// from below; a proof needs a bound from above, which the radical's
+// staircase gives, and the trace needs D^2 products in A besides.)
 
 #include <cstddef>
 #include <optional>

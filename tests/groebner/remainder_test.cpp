@@ -62,6 +62,22 @@ TEST(Remainder, FractionFreeDivisionByTheBasisInPositionOrder) {
          lex({{-4, {1}}, {6, {0, 1}}, {2, {}}})},
         {"no term divisible", {lex({{1, {0, 0, 1}}, {1, {}}}), lex({{1, {1, 1}}})},
          lex({{-4, {1}}, {6, {0, 2}}, {2, {}}}), lex({{-4, {1}}, {6, {0, 2}}, {2, {}}})},
+        // A binomial divisor takes the leading term through its whole chain
+        // at once: 2^5·x^5·y = 3^5·y + (multiple of 2x - 3), as five scaled
+        // steps would leave it.
+        {"binomial run, scaled", {lex({{2, {1}}, {-3, {}}})}, lex({{1, {5, 1}}}),
+         lex({{243, {0, 1}}})},
+        {"binomial run, leading coefficient already a multiple",
+         {lex({{2, {1}}, {-3, {}}})}, lex({{4, {2}}}), lex({{9, {}}})},
+        // x^3 -> 8 meets nothing; then x -> 2: x^3 + x leaves 10.
+        {"binomial run, then a lower term", {lex({{1, {1}}, {-2, {}}})},
+         lex({{1, {3}}, {1, {1}}}), lex({{10, {}}})},
+        // x^4*y^6 -> x^2*y^4 -> y^2: both exponents end the run.
+        {"binomial run ended by two variables", {lex({{1, {2, 3}}, {-1, {0, 1}}})},
+         lex({{1, {4, 6}}}), lex({{1, {0, 2}}})},
+        // The run x^3 -> y^3 cancels the dividend's own term.
+        {"binomial run, end cancels a term", {lex({{1, {1}}, {-1, {0, 1}}})},
+         lex({{1, {3}}, {-1, {0, 3}}}), P()},
         {"constant element", {lex({{1, {1}}, {1, {0, 1}}}), lex({{7, {}}})},
          lex({{3, {2, 0, 1}}, {-5, {0, 1}}, {2, {}}}), P()},
     };

@@ -153,6 +153,18 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnSparseAndDegenerateInputs) {
             images.push_back(reduceModulo(p));
         expectSameAsReference(images, "lex over Z/32003 " + label);
     }
+    // A trinomial and a binomial whose leading monomials share both
+    // variables: the binomial, made redundant by a longer element of leading
+    // coefficient 2, still divides, in runs (under grevlex: the reference
+    // completion takes seconds under lex).
+    const std::vector<std::vector<Term>> chains = {{{-1, {941, 247}}, {2, {7, 1}}, {5, {0, 7}}},
+                                                   {{-1, {8, 3}}, {1, {11, 7}}}};
+    expectSameAsReference(grevlex(chains), "grevlex " + show(grevlex(chains)));
+    const PrimeScope field(32003);
+    std::vector<Polynom<ModInt>> images;
+    for (const auto& p : grevlex(chains))
+        images.push_back(reduceModulo(p));
+    expectSameAsReference(images, "grevlex over Z/32003 " + show(grevlex(chains)));
 }
 
 }  // namespace
