@@ -253,7 +253,8 @@ std::optional<modular::RationalUnivariateRepresentation> representationOf(
         run.primesPassedOver = request.run.primesPassedOver + attempt;
         if (attempt > 0 && run.statistics)
             run.statistics->count("restarts from a fresh first prime");
-        if (auto rational = representationFromFirstPrime(polynomials, system, D, request, run, words))
+        if (auto rational =
+                representationFromFirstPrime(polynomials, system, D, request, run, words))
             return rational;
     }
     return std::nullopt;
