@@ -208,13 +208,12 @@ TEST(Library, SolveStartsAgainAfterAnUnluckyFirstPrime) {
     constexpr std::uint64_t seed = 7;
     const std::uint64_t prime = modular::PrimeSequence(seed).next();
     const std::string minusP = "-" + std::to_string(prime);
+    const Polynomial line = dense({{{0, 1}, "1"}, {{1, 0}, "-2"}});  // y - 2x
     const std::vector<System> systems = {
         // x (x - p), y - 2x: the points (0, 0) and (p, 2p).
-        systemOf(2, OrderKind::grevlex,
-                 {dense({{{2, 0}, "1"}, {{1, 0}, minusP}}), dense({{{0, 1}, "1"}, {{1, 0}, "-2"}})}),
+        systemOf(2, OrderKind::grevlex, {dense({{{2, 0}, "1"}, {{1, 0}, minusP}}), line}),
         // x^2 (x - p), y - 2x: the same points, (0, 0) double.
-        systemOf(2, OrderKind::grevlex,
-                 {dense({{{3, 0}, "1"}, {{2, 0}, minusP}}), dense({{{0, 1}, "1"}, {{1, 0}, "-2"}})}),
+        systemOf(2, OrderKind::grevlex, {dense({{{3, 0}, "1"}, {{2, 0}, minusP}}), line}),
     };
     SolveOptions exact;
     exact.digits = 12;
