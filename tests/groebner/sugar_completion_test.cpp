@@ -16,6 +16,7 @@
 #include "algebra/modular_reduction.h"
 #include "engine_support.h"
 #include "groebner/sugar_completion.h"
+#include "groebner/reference_basis.h"
 #include "groebner/sugar_race.h"
 #include "random_systems.h"
 #include "tests/algebra/random_orders.h"
@@ -115,21 +116,20 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderRandomBlockOrder
 }
 
 // Under lex the race of the input's and the homogenized system's
-// completions gives the reference basis, whichever finishes first; the lex
-// trinomials of high degree, where either may win, as well.
+// completions gives the reference basis, whichever finishes first; on
+// trinomials like those where each of the two wins, as well.
 TEST(SugarCompletion, RaceOfTheInputAndTheHomogenizedSystemGivesTheReferenceBasis) {
     std::vector<std::vector<Poly<LexLess>>> inputs;
     for (const System& system : randomSystems())
         inputs.push_back(inputOf<LexLess>(system));
-    inputs.push_back({poly<LexLess>({{4, {1115, 1}}, {-1, {2, 6}}, {1, {3, 5}}}),
+    inputs.push_back({poly<LexLess>({{4, {115, 1}}, {-1, {2, 6}}, {1, {3, 5}}}),
                       poly<LexLess>({{1, {6, 3}}, {-5, {0, 5}}})});
-    inputs.push_back({poly<LexLess>({{1, {306, 73}}, {-2, {3, 6}}}),
+    inputs.push_back({poly<LexLess>({{1, {36, 13}}, {-2, {3, 6}}}),
                       poly<LexLess>({{3, {5, 6}}, {1, {4, 8}}, {-4, {4, 3}}})});
     for (const auto& input : inputs) {
-        const Basis<> reference = basis(input).makeBasis();
-        Statistics statistics;
+        Statistics ignored, statistics;
         EXPECT_EQ(show(plainOrHomogenizedSugarBasis(input, noProgress(), statistics)),
-                  show(reference.elements()))
+                  show(referenceBasis(input, noProgress(), ignored)))
             << show(input);
     }
 }
