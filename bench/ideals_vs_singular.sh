@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Times `groebner --intersect FILE`, `--quotient FILE` and `--radical`
-# (proven, the default engine) against Singular's intersect, quotient and
-# radical (primdec.lib), each followed by std, on the same ideals: one run
-# each, whole process; checks that the bases agree up to constant factors and
-# shows the ratios ours/Singular with their geometric mean. Singular is for
+# Times `groebner --intersect FILE`, `--quotient FILE`, `--radical`,
+# `--lift FILE` and `--components` (proven, the default engine) against
+# Singular's intersect, quotient and radical (primdec.lib), each followed by
+# std, lift, and minAssGTZ with std of each prime, on the same ideals: one
+# run each, whole process; checks that the bases agree up to constant factors
+# (the components: the same primes with the same numbers of solutions; the
+# cofactors, which are not unique: Singular multiplies ours out) and shows
+# the ratios ours/Singular with their geometric mean. A lift problem lifts
+# the input's reduced basis, Singular's lift(i, std(i)). Singular is for
 # measurement only (Debian package singular).
 #
 #   bench/ideals_vs_singular.sh [-t SECONDS]
@@ -61,6 +65,31 @@ problems=(
     "radical|katsura-4.grevlex|squared"
     "radical|eco-6.grevlex|squared"
     "radical|noon-4.grevlex|squared"
+    "lift|cyclic-4.grevlex|basis"
+    "lift|cyclic-5.grevlex|basis"
+    "lift|cyclic-6.grevlex|basis"
+    "lift|katsura-4.grevlex|basis"
+    "lift|katsura-5.grevlex|basis"
+    "lift|katsura-6.grevlex|basis"
+    "lift|eco-6.grevlex|basis"
+    "lift|eco-7.grevlex|basis"
+    "lift|noon-4.grevlex|basis"
+    "lift|hcyclic-4.grevlex|basis"
+    "lift|reimer-4.grevlex|basis"
+    "lift|trinks.grevlex|basis"
+    "components|katsura-4.grevlex|"
+    "components|katsura-5.grevlex|"
+    "components|eco-6.grevlex|"
+    "components|eco-7.grevlex|"
+    "components|noon-4.grevlex|"
+    "components|cyclic-5.grevlex|"
+    "components|reimer-4.grevlex|"
+    "components|trinks.grevlex|"
+    "components|fee-1.grevlex|"
+    "components|cassou.grevlex|"
+    "components|caprasse.grevlex|"
+    "components|redeco-7.grevlex|"
+    "components|weispfenning-94.grevlex|"
 )
 
 # Wall seconds of one command, or "-" past the limit; its output in $scratch/out.
@@ -78,7 +107,10 @@ for problem in "${problems[@]}"; do
     IFS='|' read -r operation name other <<<"$problem"
     input=$inputs/$name.in
     options=("--$operation")
-    if [[ $operation == radical ]]; then
+    if [[ $operation == lift ]]; then
+        "$ours" -q "$input" "$scratch/file"  # the reduced basis, to lift
+        options+=("$scratch/file")
+    elif [[ $operation == radical || $operation == components ]]; then
         if [[ $other == squared ]]; then
             squared_first "$input" >"$scratch/input"
             input=$scratch/input
@@ -94,7 +126,13 @@ for problem in "${problems[@]}"; do
     agree=-
     ratio=-
     if [[ $mine != - && $theirs != - ]]; then
-        if python3 "$root/bench/singular_peer.py" same "$input" 0 "$scratch/ours" "$scratch/out" \
+        if [[ $operation == lift ]]; then
+            python3 "$root/bench/singular_peer.py" liftcheck "$input" 0 "$scratch/file" \
+                "$scratch/ours" >"$scratch/check.sing"
+            if [[ $(Singular -q "$scratch/check.sing") == 1 ]]; then agree=yes; else agree=NO; fi
+        elif python3 "$root/bench/singular_peer.py" \
+            "$([[ $operation == components ]] && echo samecomponents || echo same)" \
+            "$input" 0 "$scratch/ours" "$scratch/out" \
             >"$scratch/difference"; then agree=yes; else agree="NO: $(head -c 120 "$scratch/difference")"; fi
         ratio=$(echo "$mine / $theirs" | bc -l | xargs printf '%.2f')
         sum=$(echo "$sum + l($mine / $theirs)" | bc -l)

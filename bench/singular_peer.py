@@ -9,7 +9,13 @@
       --saturate POLY, sat from elim.lib and then the reduced basis; with
       --intersect FILE or --quotient FILE (one of our polynomials a line),
       intersect or quotient and then std; with --radical, radical from
-      primdec.lib and then std
+      primdec.lib and then std; with --lift FILE, lift(i, j) of FILE's
+      polynomials j (nothing printed); with --components, minAssGTZ from
+      primdec.lib, each prime's std and vdim, blocks as --components writes
+      them
+  singular_peer.py liftcheck INPUT MODULUS FILE OURS   a Singular script that
+      prints 1 when our cofactors (OURS, as --lift writes them) of FILE's
+      polynomials multiply out to them, else 0
   singular_peer.py invariants INPUT MODULUS   a Singular script that computes
       std of INPUT's ideal under dp, whatever INPUT's order, and prints the
       lines "dimension: D", "degree: M" and "solutions: V" from dim, mult and
@@ -17,6 +23,9 @@
   singular_peer.py same INPUT MODULUS OURS THEIRS   exit 0 when the two basis
       files hold the same polynomials up to constant factors, else 1 and the
       first difference on standard output
+  singular_peer.py samecomponents INPUT MODULUS OURS THEIRS   the same for two
+      files of components (blocks "component K: N solutions" and a basis):
+      the same primes, each with the same number of solutions
 
 Singular's ring names the variables x(1) .. x(n) in the input's variable
 order, so that no name of the input can clash with one of Singular's.
@@ -89,8 +98,10 @@ def parse_ours(line, names):
     terms = []
     for sign, text in TERM.findall(line.strip()):
         text = text.strip()
-        digits = re.match(r"\d*", text).group(0)
-        coefficient = int(digits) if digits else 1
+        match = re.match(r"(\d*)(?:/(\d+))?", text)
+        digits = match.group(0)
+        coefficient = (Fraction(int(match.group(1)), int(match.group(2) or 1))
+                       if match.group(1) else 1)
         monomial = parse_monomial(text[len(digits):].lstrip("*"), names)
         terms.append((-coefficient if sign == "-" else coefficient, monomial))
     return terms
@@ -146,7 +157,11 @@ def script(path, modulus, options=()):
             operation = ("radical", None)
             options = options[1:]
             continue
-        if options[0] in ("--intersect", "--quotient"):
+        if options[0] == "--components":
+            operation = ("components", None)
+            options = options[1:]
+            continue
+        if options[0] in ("--intersect", "--quotient", "--lift"):
             with open(options[1]) as stream:
                 other = [parse_ours(line, names) for line in stream if line.strip()]
             operation = (options[0][2:], other)
@@ -163,6 +178,16 @@ def script(path, modulus, options=()):
             f"short = 0;\noption(redSB);\noption(redTail);\nideal i = {generators};\n")
     if operation is not None:
         function, other = operation
+        if function == "components":
+            return ('LIB "primdec.lib";\n' + text +
+                    "list L = minAssGTZ(i);\nint q; int k;\nfor (q = 1; q <= size(L); q++) {\n"
+                    "  ideal g = std(L[q]);\n"
+                    '  print("component " + string(q) + ": " + string(vdim(g)) + " solutions");\n'
+                    "  for (k = 1; k <= size(g); k++) { print(g[k]); }\n"
+                    '  print("");\n  kill g;\n}\nquit;\n')
+        if function == "lift":
+            return text + (f"ideal j = {','.join(singular_polynomial(p) for p in other) or '0'};\n"
+                           "matrix T = lift(i, j);\nquit;\n")
         if other is None:
             text = 'LIB "primdec.lib";\n' + text + "ideal g = std(radical(i));\n"
         else:
@@ -261,12 +286,57 @@ def same(path, modulus, ours, theirs):
         return compare(path, modulus, ours, [parse_singular(line) for line in stream if line.strip()])
 
 
+def liftcheck(path, modulus, lifted, ours):
+    """A Singular script that prints 1 when the cofactors multiply out."""
+    _, names, polynomials = read_input(path)
+    with open(lifted) as stream:
+        targets = [parse_ours(line, names) for line in stream if line.strip()]
+    with open(ours) as stream:
+        blocks = stream.read().split("\n\n")
+    m = len(polynomials)
+    rows = [[parse_ours(line, names) for line in block.split("\n") if line.strip()]
+            for block in blocks if block.strip()]
+    entries = []
+    for r in range(m):
+        for block in rows:
+            entries.append(singular_polynomial(block[r]) if r < len(block) else "0")
+    order = singular_ordering(blocks_of(read_input(path)[0], len(names)))
+    text = ring_and_ideal(path, modulus, order)
+    return text + (f"ideal j = {','.join(singular_polynomial(p) for p in targets)};\n"
+                   f"matrix C[{m}][{len(rows)}] = {','.join(entries)};\n"
+                   "print(matrix(i) * C == matrix(j));\nquit;\n")
+
+
+def components_of(path, modulus, file, singular):
+    """The components of a file as a sorted list of (solutions, basis)."""
+    _, names, _ = read_input(path)
+    parse = parse_singular if singular else (lambda line: parse_ours(line, names))
+    found = []
+    with open(file) as stream:
+        for block in stream.read().split("component ")[1:]:
+            lines = [line for line in block.split("\n") if line.strip()]
+            solutions = int(lines[0].split(": ")[1].split()[0])
+            basis = sorted(canonical(parse(line.rstrip(",")), modulus) for line in lines[1:])
+            found.append((solutions, basis))
+    return sorted(found)
+
+
 def main(argv):
     if len(argv) >= 4 and argv[1] == "script":
         sys.stdout.write(script(argv[2], int(argv[3]), argv[4:]))
         return 0
     if len(argv) == 4 and argv[1] == "invariants":
         sys.stdout.write(invariants(argv[2], int(argv[3])))
+        return 0
+    if len(argv) == 6 and argv[1] == "liftcheck":
+        sys.stdout.write(liftcheck(argv[2], int(argv[3]), argv[4], argv[5]))
+        return 0
+    if len(argv) == 6 and argv[1] == "samecomponents":
+        mine = components_of(argv[2], int(argv[3]), argv[4], False)
+        theirs = components_of(argv[2], int(argv[3]), argv[5], True)
+        if mine != theirs:
+            print(f"{len(mine)} components against {len(theirs)}, or a prime differs")
+            return 1
         return 0
     if len(argv) == 6 and argv[1] == "same":
         return same(argv[2], int(argv[3]), argv[4], argv[5])

@@ -48,6 +48,7 @@ public:
         });
 
         candidates_.clear();
+        lcms_.clear();
         for (std::uint32_t i = 0; i < added; ++i) {
             if (redundant[i])
                 continue;
@@ -57,18 +58,38 @@ public:
             // be too wide for the run, is never formed.
             if (coprime && lcmDegrees_[i] > std::numeric_limits<Exponent>::max())
                 continue;
-            candidates_.push_back({i, table_.lcm(leads[i], lead),
-                                   static_cast<std::uint32_t>(lcmDegrees_[i]), coprime, false});
+            // The lcm stays out of the table unless its pair is kept: most
+            // candidates fall to the criteria, and their lcms would crowd
+            // the table that every look-up of symbolic preprocessing probes.
+            const std::size_t offset = lcms_.size();
+            lcms_.resize(offset + table_.stride());
+            const auto loose = table_.lcmInto(leads[i], lead, lcms_.data() + offset);
+            candidates_.push_back({i, offset, loose, static_cast<std::uint32_t>(lcmDegrees_[i]),
+                                   coprime, false});
         }
+        const auto lcmOf = [&](const Candidate& c) { return lcms_.data() + c.offset; };
+        const auto sameLcm = [&](const Candidate& a, const Candidate& b) {
+            return a.loose.hash == b.loose.hash &&
+                   std::equal(lcmOf(a), lcmOf(a) + table_.stride(), lcmOf(b));
+        };
+        // By degree, then equal lcms side by side (by hash, then exponents),
+        // then by element, so that the order does not depend on the sort.
         std::sort(candidates_.begin(), candidates_.end(),
-                  [](const Candidate& a, const Candidate& b) {
-                      return a.degree != b.degree ? a.degree < b.degree : a.lcm < b.lcm;
+                  [&](const Candidate& a, const Candidate& b) {
+                      if (a.degree != b.degree)
+                          return a.degree < b.degree;
+                      if (a.loose.hash != b.loose.hash)
+                          return a.loose.hash < b.loose.hash;
+                      const auto [x, y] =
+                          std::mismatch(lcmOf(a), lcmOf(a) + table_.stride(), lcmOf(b));
+                      return x != lcmOf(a) + table_.stride() ? *x < *y : a.element < b.element;
                   });
         // Chain criterion among the new pairs: a pair whose lcm another new
         // pair's lcm properly divides is superfluous.
         for (std::size_t a = 0; a < candidates_.size(); ++a) {
             for (std::size_t b = 0; b < a && candidates_[b].degree < candidates_[a].degree; ++b) {
-                if (table_.divides(candidates_[b].lcm, candidates_[a].lcm)) {
+                if (table_.divides(candidates_[b].loose, lcmOf(candidates_[b]),
+                                   candidates_[a].loose, lcmOf(candidates_[a]))) {
                     candidates_[a].dropped = true;
                     break;
                 }
@@ -80,7 +101,7 @@ public:
             std::size_t end = a;
             bool anyCoprime = false;
             bool kept = false;
-            for (; end < candidates_.size() && candidates_[end].lcm == candidates_[a].lcm; ++end)
+            for (; end < candidates_.size() && sameLcm(candidates_[end], candidates_[a]); ++end)
                 anyCoprime = anyCoprime || (!candidates_[end].dropped && candidates_[end].coprime);
             for (std::size_t c = a; c < end; ++c) {
                 if (candidates_[c].dropped || anyCoprime || kept)
@@ -91,7 +112,9 @@ public:
                 const std::uint32_t sugar =
                     std::max(sugars[i] + degree - table_.degree(leads[i]),
                              sugars[added] + degree - table_.degree(lead));
-                pairs_.push_back({i, added, candidates_[c].lcm, degree, sugar});
+                const std::uint32_t lcm =
+                    table_.store(candidates_[c].loose, lcmOf(candidates_[c]));
+                pairs_.push_back({i, added, lcm, degree, sugar});
             }
             a = end;
         }
@@ -121,7 +144,8 @@ public:
 private:
     struct Candidate {
         std::uint32_t element;
-        std::uint32_t lcm;
+        std::size_t offset;  // of its lcm's exponents in lcms_
+        typename MonomialTable<Exponent>::Loose loose;
         std::uint32_t degree;
         bool coprime;
         bool dropped;
@@ -131,6 +155,7 @@ private:
     std::vector<CriticalPair> pairs_;
     std::vector<std::uint64_t> lcmDegrees_;
     std::vector<Candidate> candidates_;
+    std::vector<Exponent> lcms_;  // the candidates' lcms, packed, unstored
 };
 
 }  // namespace groebner::f4

@@ -187,6 +187,41 @@ public:
         return insert(scratch_.data(), hashOf(scratch_.data()));
     }
 
+    // A monomial held outside the table, in its packed form (the stride's
+    // entries at `exponents`), with its hash and divisibility mask: what the
+    // pair update needs of the lcm of a candidate pair, most of which it
+    // drops unstored.
+    struct Loose {
+        std::uint32_t hash;
+        std::uint32_t mask;
+    };
+    unsigned stride() const { return stride_; }
+
+    // lcm(a, b) written to out (stride() entries), unstored.
+    Loose lcmInto(std::uint32_t a, std::uint32_t b, Exponent* out) const {
+        const Exponent* x = exponents(a);
+        const Exponent* y = exponents(b);
+        std::uint64_t total = 0;
+        for (unsigned v = 1; v < stride_; ++v)
+            total += out[v] = std::max(x[v], y[v]);
+        checkDegree(total);
+        out[0] = static_cast<Exponent>(total);
+        return {hashOf(out), maskOf(out)};
+    }
+
+    // Whether the unstored monomial x divides the unstored monomial y.
+    bool divides(const Loose& a, const Exponent* x, const Loose& b, const Exponent* y) const {
+        if ((a.mask & ~b.mask) != 0)
+            return false;
+        for (unsigned v = 0; v < stride_; ++v)
+            if (x[v] > y[v])
+                return false;
+        return true;
+    }
+
+    // The index of an unstored monomial, inserted if new.
+    std::uint32_t store(const Loose& loose, const Exponent* e) { return insert(e, loose.hash); }
+
     // The total degree of lcm(a, b), without storing the lcm.
     std::uint64_t lcmDegree(std::uint32_t a, std::uint32_t b) const {
         const Exponent* x = exponents(a);

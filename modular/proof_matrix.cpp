@@ -114,7 +114,8 @@ std::uint32_t ProofMatrix::column(const std::uint32_t* monomial) {
             return static_cast<std::uint32_t>(count);
         }
         const std::uint32_t c = buckets_[b] - 1;
-        if (hashes_[c] == hash && std::equal(monomial, monomial + n, monomials_.data() + std::size_t{c} * n))
+        if (hashes_[c] == hash &&
+            std::equal(monomial, monomial + n, monomials_.data() + std::size_t{c} * n))
             return c;
     }
 }
@@ -219,8 +220,12 @@ struct FlintIntegers {
     static bool isZero(const fmpz* a) { return fmpz_is_zero(a); }
     static void setZero(Pointer a) { fmpz_zero(a); }
     static void setOne(Pointer a) { fmpz_one(a); }
-    static bool addmul(Pointer a, const fmpz* b, const fmpz* c) { return fmpz_addmul(a, b, c), true; }
-    static bool submul(Pointer a, const fmpz* b, const fmpz* c) { return fmpz_submul(a, b, c), true; }
+    static bool addmul(Pointer a, const fmpz* b, const fmpz* c) {
+        return fmpz_addmul(a, b, c), true;
+    }
+    static bool submul(Pointer a, const fmpz* b, const fmpz* c) {
+        return fmpz_submul(a, b, c), true;
+    }
     static bool mul(Pointer a, const fmpz* b) { return fmpz_mul(a, a, b), true; }
     static bool tdivqr(Pointer q, Pointer r, const fmpz* a, const fmpz* b) {
         return fmpz_tdiv_qr(q, r, a, b), true;
@@ -277,6 +282,7 @@ struct WordIntegers {
         *g = static_cast<__int128>(x);  // at most |b|: a word
         return true;
     }
+    // b is a gcd, positive.
     template <class A, class B>
     static bool divexact(Pointer q, const A* a, const B* b) {
         *q = __int128{*a} / __int128{*b};
@@ -302,7 +308,7 @@ private:
         return Integers::at(Integers::coefficients(*row.source, row.element), 0);
     }
     // Adds (or subtracts) factor times the row, from its term `from` on, to
-    // the values.
+    // the values; false when a value left the integers' bounds.
     bool addMultiple(const ProofMatrix& matrix, const Row& row, bool subtract, std::size_t from);
     // Sets the values [from, high_) to 0.
     void clear(std::size_t from);
@@ -370,7 +376,8 @@ std::optional<bool> Accumulator<Integers>::reducesToZero(const ProofMatrix& matr
         const auto cj = leadingCoefficient(second);
         bool exact = Integers::gcd(gcd, ci, cj) && Integers::divexact(factor, cj, gcd) &&
                      addMultiple(matrix, first, false, 1);
-        exact = exact && Integers::divexact(factor, ci, gcd) && addMultiple(matrix, second, true, 1);
+        exact = exact && Integers::divexact(factor, ci, gcd) &&
+                addMultiple(matrix, second, true, 1);
         if (!exact)
             return inexact();
     }

@@ -43,7 +43,8 @@ namespace groebner::modular {
 // The nonzero polynomials of a list (the candidate or the inputs), each
 // homogeneous with its terms in descending order, as the matrices read them;
 // the list must outlive it. When every coefficient is narrow, FLINT's copies
-// of them too, whose arithmetic on small values is the faster.
+// of them too, whose arithmetic on small values is the faster, and the same
+// as signed 64-bit words.
 class ProofBasis {
 public:
     ProofBasis(const std::vector<IntegerPolynomial>& elements, unsigned variables,

@@ -8,10 +8,14 @@
 #include <flint/fmpq_mat.h>
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
+#include <flint/nmod_mat.h>
+#include <flint/nmod_poly.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <deque>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -223,6 +227,108 @@ bool markRealRoots(acb_ptr roots, slong degree) {
     return true;
 }
 
+// The value of p at the exact point m as a midpoint and a radius of a disk
+// around it that holds the value: Horner's rule on midpoints, the rounding
+// of each step added to the radius, the radius carried on times |m|. Complex
+// balls carry their error as a rectangle, which grows by |Re m| + |Im m|
+// instead of |m| a step: up to 2^(n/2) over a degree n, where the disk loses
+// nothing.
+void diskEvaluate(acb_t value, mag_t radius, const IntPoly& p, const acb_t m, slong precision) {
+    mag_t size;
+    mag_init(size);
+    acb_get_mag(size, m);
+    acb_zero(value);
+    mag_zero(radius);
+    for (slong k = p.degree(); k >= 0; --k) {
+        acb_mul(value, value, m, precision);
+        acb_add_fmpz(value, value, p.get()->coeffs + k, precision);
+        mag_mul(radius, radius, size);
+        mag_add(radius, radius, arb_radref(acb_realref(value)));
+        mag_add(radius, radius, arb_radref(acb_imagref(value)));
+        mag_zero(arb_radref(acb_realref(value)));
+        mag_zero(arb_radref(acb_imagref(value)));
+    }
+    mag_clear(size);
+}
+
+// A disk around the exact point m that holds a root of p (of degree n):
+// p'/p = sum 1/(m - r) over the roots r, so some root lies within
+// n |p(m)| / |p'(m)| of m. Its radius, infinite while p'(m) is not told
+// from 0. `value` and `slope` take p(m) and p'(m) (midpoints).
+void rootInclusion(mag_t radius, acb_t value, acb_t slope, const IntPoly& p,
+                   const IntPoly& derivative, const acb_t m, slong precision) {
+    mag_t error, slopeError, upper, lower;
+    mag_init(error);
+    mag_init(slopeError);
+    mag_init(upper);
+    mag_init(lower);
+    diskEvaluate(value, error, p, m, precision);
+    diskEvaluate(slope, slopeError, derivative, m, precision);
+    acb_get_mag(upper, value);
+    mag_add(upper, upper, error);
+    acb_get_mag_lower(lower, slope);
+    if (mag_cmp(lower, slopeError) <= 0) {
+        mag_inf(radius);
+    } else {
+        mag_sub_lower(lower, lower, slopeError);
+        mag_div(radius, upper, lower);
+        mag_mul_ui(radius, radius, static_cast<ulong>(p.degree()));
+    }
+    mag_clear(error);
+    mag_clear(slopeError);
+    mag_clear(upper);
+    mag_clear(lower);
+}
+
+// Replaces each approximation (its midpoint) by the square around its
+// inclusion disk; true when those squares are pairwise disjoint: then the n
+// disks, each holding a root, hold one each.
+bool validateRoots(acb_ptr roots, const IntPoly& p, const IntPoly& derivative, slong precision) {
+    const slong degree = p.degree();
+    ComplexBall value, slope;
+    mag_t radius;
+    mag_init(radius);
+    bool finite = true;
+    for (slong k = 0; k < degree && finite; ++k) {
+        acb_get_mid(roots + k, roots + k);
+        rootInclusion(radius, value.get(), slope.get(), p, derivative, roots + k, precision);
+        finite = mag_is_finite(radius);
+        mag_set(arb_radref(acb_realref(roots + k)), radius);
+        mag_set(arb_radref(acb_imagref(roots + k)), radius);
+    }
+    mag_clear(radius);
+    if (!finite)
+        return false;
+    // Sorted by the left edge of the squares, only neighbours in that order
+    // whose real ranges meet need comparing.
+    std::vector<slong> order(static_cast<std::size_t>(degree));
+    for (slong k = 0; k < degree; ++k)
+        order[static_cast<std::size_t>(k)] = k;
+    arf_t left, right;
+    arf_init(left);
+    arf_init(right);
+    std::vector<double> lefts(static_cast<std::size_t>(degree)), rights(lefts.size());
+    for (slong k = 0; k < degree; ++k) {
+        arb_get_lbound_arf(left, acb_realref(roots + k), 53);
+        arb_get_ubound_arf(right, acb_realref(roots + k), 53);
+        lefts[static_cast<std::size_t>(k)] = arf_get_d(left, ARF_RND_DOWN);
+        rights[static_cast<std::size_t>(k)] = arf_get_d(right, ARF_RND_UP);
+    }
+    arf_clear(left);
+    arf_clear(right);
+    std::sort(order.begin(), order.end(), [&](slong a, slong b) {
+        return lefts[static_cast<std::size_t>(a)] < lefts[static_cast<std::size_t>(b)];
+    });
+    for (std::size_t a = 0; a < order.size(); ++a)
+        for (std::size_t b = a + 1; b < order.size() &&
+                                    lefts[static_cast<std::size_t>(order[b])] <=
+                                        rights[static_cast<std::size_t>(order[a])];
+             ++b)
+            if (acb_overlaps(roots + order[a], roots + order[b]))
+                return false;
+    return true;
+}
+
 // log2 of the largest move from `before` to `after` relative to the root's
 // size, midpoints only.
 slong largestRelativeStep(acb_srcptr before, acb_srcptr after, slong degree) {
@@ -301,6 +407,8 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
     // at a time, then the test whether the balls isolate the roots.
     const slong iterationsAtOnce = precision > 4096 ? 1 : 4;
     ComplexPolynomial complexPolynomial;
+    IntPoly derivative;
+    fmpz_poly_derivative(derivative.get(), polynomial.get());
     slong bits = precision;
     for (;; bits *= 2) {
         if (bits > maxPrecisionBits)
@@ -313,9 +421,14 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
         for (slong done = 0; done < iterations && !isolated && !settled;
              done += iterationsAtOnce) {
             checkCancelled();
-            const slong count = acb_poly_find_roots(roots.get(), complexPolynomial.get(),
-                                                    initial.get(), iterationsAtOnce, bits);
-            isolated = count == degree && markRealRoots(roots.get(), degree);
+            for (slong k = 0; k < degree; ++k)
+                acb_get_mid(roots.get() + k, initial.get() + k);
+            for (slong step = 0; step < iterationsAtOnce; ++step)
+                _acb_poly_refine_roots_durand_kerner(roots.get(), complexPolynomial.get()->coeffs,
+                                                     degree + 1, bits);
+            const bool validated = validateRoots(roots.get(), polynomial, derivative, bits);
+            const slong count = validated ? degree : 0;
+            isolated = validated && markRealRoots(roots.get(), degree);
             // Roots that no longer move are as good as this precision makes
             // them, and roots that jump by more than their size are lost in
             // rounding: only more precision isolates more.
@@ -351,6 +464,189 @@ std::vector<ComplexBall> isolatedRoots(const IntPoly& polynomial, slong precisio
 }
 
 bool isReal(const ComplexBall& root) { return arb_is_zero(acb_imagref(root.get())); }
+
+// The roots of a squarefree integer polynomial, isolated once, then refined
+// one at a time: Newton's iteration from the midpoint of the root's
+// isolating ball, and a certificate that the result encloses that root, so
+// that many roots cost no global iteration at a high precision. A complex
+// root: the square around the inclusion disk of the new midpoint lies in its
+// isolating square (which holds that root alone). A real root: p changes
+// sign over a small interval inside its isolating interval (which holds
+// that real root alone). Where Newton's iteration fails, all roots are
+// isolated again at the precision asked (`restarted` then tells).
+class RefinedRoots {
+public:
+    RefinedRoots(const IntPoly& polynomial, slong precision)
+        : polynomial_(&polynomial), roots_(isolatedRoots(polynomial, precision)),
+          bits_(roots_.size(), precision) {
+        fmpz_poly_derivative(derivative_.get(), polynomial.get());
+    }
+
+    std::size_t size() const { return roots_.size(); }
+    bool restarted() const { return restarted_; }
+
+    // Root k enclosed at about `precision` bits. After a restart the roots
+    // are numbered anew.
+    const ComplexBall& root(std::size_t k, slong precision) {
+        restarted_ = false;
+        if (bits_[k] >= precision)
+            return roots_[k];
+        if (!refine(k, precision)) {
+            roots_ = isolatedRoots(*polynomial_, precision);
+            bits_.assign(roots_.size(), precision);
+            restarted_ = true;
+        }
+        return roots_[k];
+    }
+
+private:
+    // Newton's iteration at a precision that doubles with the digits it
+    // has (from those the root is known to), then at the full one until the
+    // step is below it.
+    bool refine(std::size_t k, slong precision) {
+        const slong working = precision + 16;
+        const bool real = isReal(roots_[k]);
+        ComplexBall m, step;
+        acb_get_mid(m.get(), roots_[k].get());
+        slong bits = std::max<slong>(bits_[k], 64);
+        const slong steps = 2 * FLINT_BIT_COUNT(static_cast<ulong>(working)) + 8;
+        for (slong n = 0; n < steps; ++n) {
+            checkCancelled();
+            bits = std::min(2 * bits, working);
+            if (!newtonStep(m.get(), step.get(), real, bits))
+                break;
+            if (bits == working && isSmallStep(step.get(), m.get(), precision + 4))
+                break;
+        }
+        const bool enclosed = real ? encloseReal(k, m.get(), precision, working)
+                                   : encloseComplex(k, m.get(), working);
+        if (enclosed)
+            bits_[k] = precision;
+        return enclosed;
+    }
+
+    // m <- m - p(m)/p'(m) on midpoints (real ones in real arithmetic), or
+    // false when p(m) is 0 or p'(m) not told from 0.
+    bool newtonStep(acb_t m, acb_t step, bool real, slong bits) const {
+        if (real) {
+            Ball value, slope;
+            arb_fmpz_poly_evaluate_arb(value.get(), polynomial_->get(), acb_realref(m), bits);
+            arb_fmpz_poly_evaluate_arb(slope.get(), derivative_.get(), acb_realref(m), bits);
+            if (arb_is_zero(value.get()) || arb_contains_zero(slope.get()))
+                return false;
+            arb_get_mid_arb(value.get(), value.get());
+            arb_get_mid_arb(slope.get(), slope.get());
+            acb_zero(step);
+            arb_div(acb_realref(step), value.get(), slope.get(), bits);
+        } else {
+            ComplexBall value, slope;
+            mag_t error;
+            mag_init(error);
+            diskEvaluate(value.get(), error, *polynomial_, m, bits);
+            diskEvaluate(slope.get(), error, derivative_, m, bits);
+            mag_clear(error);
+            if (acb_is_zero(value.get()) || acb_contains_zero(slope.get()))
+                return false;
+            acb_div(step, value.get(), slope.get(), bits);
+        }
+        acb_get_mid(step, step);
+        acb_sub(m, m, step, bits);
+        acb_get_mid(m, m);
+        return true;
+    }
+
+    // |step| below 2^-bits |m| (midpoints, roughly).
+    static bool isSmallStep(const acb_t step, const acb_t m, slong bits) {
+        if (acb_is_zero(step))
+            return true;
+        if (acb_is_zero(m))
+            return false;
+        const auto magnitude = [](const acb_t z) {
+            return std::max(arf_abs_bound_lt_2exp_si(arb_midref(acb_realref(z))),
+                            arf_abs_bound_lt_2exp_si(arb_midref(acb_imagref(z))));
+        };
+        return magnitude(step) < magnitude(m) - bits;
+    }
+
+    bool encloseComplex(std::size_t k, const acb_t m, slong working) {
+        ComplexBall box, value, slope;
+        mag_t radius;
+        mag_init(radius);
+        acb_set(box.get(), m);
+        rootInclusion(radius, value.get(), slope.get(), *polynomial_, derivative_, m, working);
+        const bool finite = mag_is_finite(radius);
+        mag_set(arb_radref(acb_realref(box.get())), radius);
+        mag_set(arb_radref(acb_imagref(box.get())), radius);
+        mag_clear(radius);
+        if (!finite || !acb_contains(roots_[k].get(), box.get()))
+            return false;
+        roots_[k] = box;
+        return true;
+    }
+
+    // The real root in [m - e, m + e] for e twice the radius of the
+    // inclusion disk of m (at least 2^(magnitude - precision)), or wider by
+    // 2^8 at a time, once p has opposite signs at both ends.
+    bool encloseReal(std::size_t k, const acb_t m, slong precision, slong working) {
+        const arb_srcptr mid = acb_realref(m);
+        Ball value, low, high, interval;
+        arb_fmpz_poly_evaluate_arb(value.get(), polynomial_->get(), mid, working);
+        if (arb_is_zero(value.get())) {
+            arb_set(interval.get(), mid);
+            return replaceReal(k, interval.get());
+        }
+        ComplexBall atM, slopeAtM;
+        mag_t radius;
+        mag_init(radius);
+        rootInclusion(radius, atM.get(), slopeAtM.get(), *polynomial_, derivative_, m, working);
+        const bool finite = mag_is_finite(radius);
+        arf_t e, floor;
+        arf_init(e);
+        arf_init(floor);
+        if (finite)
+            arf_set_mag(e, radius);
+        mag_clear(radius);
+        arf_mul_2exp_si(e, e, 1);
+        arf_one(floor);
+        const slong size =
+            arf_is_zero(arb_midref(mid)) ? 0 : arf_abs_bound_lt_2exp_si(arb_midref(mid));
+        arf_mul_2exp_si(floor, floor, size - precision);
+        if (arf_cmp(e, floor) < 0)
+            arf_set(e, floor);
+        bool enclosed = false;
+        for (slong widen = 0; widen < 4 && finite && !enclosed; ++widen) {
+            arb_zero(low.get());
+            arb_zero(high.get());
+            arf_sub(arb_midref(low.get()), arb_midref(mid), e, ARF_PREC_EXACT, ARF_RND_DOWN);
+            arf_add(arb_midref(high.get()), arb_midref(mid), e, ARF_PREC_EXACT, ARF_RND_DOWN);
+            arb_union(interval.get(), low.get(), high.get(), ARF_PREC_EXACT);
+            Ball atLow, atHigh;
+            arb_fmpz_poly_evaluate_arb(atLow.get(), polynomial_->get(), low.get(), working);
+            arb_fmpz_poly_evaluate_arb(atHigh.get(), polynomial_->get(), high.get(), working);
+            const bool signChange =
+                (arb_is_positive(atLow.get()) && arb_is_negative(atHigh.get())) ||
+                (arb_is_negative(atLow.get()) && arb_is_positive(atHigh.get()));
+            enclosed = signChange && replaceReal(k, interval.get());
+            arf_mul_2exp_si(e, e, 8);
+        }
+        arf_clear(e);
+        arf_clear(floor);
+        return enclosed;
+    }
+
+    bool replaceReal(std::size_t k, const arb_t interval) {
+        if (!arb_contains(acb_realref(roots_[k].get()), interval))
+            return false;
+        arb_set(acb_realref(roots_[k].get()), interval);
+        return true;
+    }
+
+    const IntPoly* polynomial_;
+    IntPoly derivative_;
+    std::vector<ComplexBall> roots_;
+    std::vector<slong> bits_;
+    bool restarted_ = false;
+};
 
 // The minimal polynomial (squarefree, integer) of x = n(t)/d(t) over the
 // roots t of r (d invertible modulo r): the squarefree part of the
@@ -484,6 +780,213 @@ private:
     std::map<std::pair<mpq_class, bool>, std::vector<int>> lines_;
 };
 
+// Whether the root t of r (a multiple of f) is one of f: f vanishes at t,
+// and the cofactor r/f does not, or f does not vanish at t.
+Decision complexVanishesAt(const IntPoly& f, const IntPoly& cofactor, const acb_t t,
+                           slong precision) {
+    ComplexBall value;
+    arb_fmpz_poly_evaluate_acb(value.get(), f.get(), t, precision);
+    if (!acb_contains_zero(value.get()))
+        return Decision::no;
+    arb_fmpz_poly_evaluate_acb(value.get(), cofactor.get(), t, precision);
+    if (!acb_contains_zero(value.get()))
+        return Decision::yes;
+    return Decision::unknown;
+}
+
+// Whether x = n/d takes distinct values at the roots of the squarefree f:
+// then the minimal polynomial mu of x in Q[t]/(f), whose roots are those
+// values, has degree deg f. Modulo a prime p that keeps the degree of f and
+// leaves d invertible, mu (primitive, d^k mu(n/d) = A f with A integral by
+// Gauss's lemma) still annihilates n d^-1 in F_p[t]/(f), so the rank of the
+// powers of n d^-1 there is at most deg mu: a full rank proves it. False
+// also when no prime of the few tried tells.
+bool takesDistinctValues(const IntPoly& f, const IntPoly& numerator, const IntPoly& denominator) {
+    const slong e = f.degree();
+    if (e <= 1)
+        return true;
+    mp_limb_t prime = UWORD(1) << 62;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        prime = n_nextprime(prime, 1);
+        if (fmpz_fdiv_ui(f.get()->coeffs + e, prime) == 0)
+            continue;
+        nmod_poly_t modulus, n, d, g, power;
+        nmod_poly_init(modulus, prime);
+        nmod_poly_init(n, prime);
+        nmod_poly_init(d, prime);
+        nmod_poly_init(g, prime);
+        nmod_poly_init(power, prime);
+        fmpz_poly_get_nmod_poly(modulus, f.get());
+        fmpz_poly_get_nmod_poly(n, numerator.get());
+        fmpz_poly_get_nmod_poly(d, denominator.get());
+        nmod_poly_rem(d, d, modulus);
+        nmod_poly_rem(n, n, modulus);
+        bool full = false;
+        const bool invertible = !nmod_poly_is_zero(d) && nmod_poly_invmod(g, d, modulus);
+        if (invertible) {
+            nmod_poly_mulmod(g, g, n, modulus);
+            nmod_mat_t powers;
+            nmod_mat_init(powers, e, e, prime);
+            nmod_poly_one(power);
+            for (slong row = 0; row < e; ++row) {
+                for (slong k = 0; k < e; ++k)
+                    nmod_mat_entry(powers, row, k) = nmod_poly_get_coeff_ui(power, k);
+                nmod_poly_mulmod(power, power, g, modulus);
+            }
+            full = nmod_mat_rank(powers) == e;
+            nmod_mat_clear(powers);
+        }
+        nmod_poly_clear(modulus);
+        nmod_poly_clear(n);
+        nmod_poly_clear(d);
+        nmod_poly_clear(g);
+        nmod_poly_clear(power);
+        if (invertible)
+            return full;
+    }
+    return false;
+}
+
+// The exact decisions at a coordinate x = n(t)/d(t) of a non-real root t of
+// the squarefree eliminant r, in three steps from the cheapest:
+// - a value c = u + i w with rationals u, w: n - c d vanishes at t exactly
+//   when t is a root of gcd(r, A^2 + B^2) for A = n - u d, B = w d (the norm
+//   of n - c d to Q[t], whose roots are those of n - c d and n - conj(c) d);
+//   the ball of x tells c from conj(c) when w is not 0;
+// - x real: not when x takes distinct values at the roots of the irreducible
+//   factor f of r that holds t (t and conj(t) both are roots of f, and
+//   conj(x(t)) = x(conj(t)));
+// - otherwise the minimal polynomial of x over Q[t]/(f) decides, whose
+//   degree is at most deg f (Conjugates).
+class ComplexTies {
+public:
+    ComplexTies(const IntPoly& r, const IntPoly& numerator, const IntPoly& denominator,
+                unsigned digits, slong dearAbove)
+        : r_(&r), numerator_(&numerator), denominator_(&denominator), digits_(digits),
+          dearAbove_(dearAbove) {}
+
+    // Whether the value (a ball around x(t)) lies on the line Re = b (or
+    // Im = b).
+    Decision onLine(const acb_t t, const acb_t value, const mpq_class& b, bool realPart,
+                    slong precision) {
+        const arb_srcptr other = realPart ? acb_imagref(value) : acb_realref(value);
+        for (const mpq_class& w : candidates(other)) {
+            const Decision equal = realPart ? equals(t, value, b, w, precision)
+                                            : equals(t, value, w, b, precision);
+            if (equal != Decision::no)
+                return equal;
+        }
+        const int factor = factorOf(t, precision);
+        if (factor < 0)
+            return Decision::unknown;
+        Factor& f = factors_[static_cast<std::size_t>(factor)];
+        if (!realPart && b == 0) {
+            if (!f.distinctValues)
+                f.distinctValues = takesDistinctValues(f.polynomial, *numerator_, *denominator_);
+            if (*f.distinctValues)
+                return Decision::no;
+        }
+        // The minimal polynomial is dear: a ball that holds b by chance
+        // leaves it at a higher precision first.
+        if (precision < dearAbove_)
+            return Decision::unknown;
+        if (!f.conjugates)
+            f.conjugates.emplace(f.polynomial, *numerator_, *denominator_);
+        return f.conjugates->onLine(value, b, realPart, precision);
+    }
+
+private:
+    struct Factor {
+        IntPoly polynomial;
+        IntPoly cofactor;  // r / polynomial
+        std::optional<bool> distinctValues;
+        std::optional<Conjugates> conjugates;
+    };
+    struct Gcd {
+        IntPoly common;    // gcd(r, A^2 + B^2)
+        IntPoly cofactor;  // r / common
+    };
+
+    // The rationals the ball may be exactly: 0, and its decimal at the
+    // requested digits.
+    std::vector<mpq_class> candidates(const arb_t ball) const {
+        std::vector<mpq_class> result;
+        if (arb_contains_zero(ball))
+            result.push_back(0);
+        const mpq_class rounded = roundToDigits(toRational(arb_midref(ball)), digits_).value();
+        if (rounded != 0 && arb_contains_fmpq(ball, rational(rounded).get()))
+            result.push_back(rounded);
+        return result;
+    }
+
+    // Whether x(t) = u + i w.
+    Decision equals(const acb_t t, const acb_t value, const mpq_class& u, const mpq_class& w,
+                    slong precision) {
+        const auto key = std::make_pair(u, w);
+        auto known = gcds_.find(key);
+        if (known == gcds_.end()) {
+            const mpz_class scale = lcm(u.get_den(), w.get_den());
+            const mpq_class scaledU = u * scale, scaledW = w * scale;
+            IntPoly a, b, norm;
+            fmpz_poly_scalar_mul_fmpz(a.get(), numerator_->get(), integer(scale).get());
+            fmpz_poly_scalar_submul_fmpz(a.get(), denominator_->get(),
+                                         integer(scaledU.get_num()).get());
+            fmpz_poly_scalar_mul_fmpz(b.get(), denominator_->get(),
+                                      integer(scaledW.get_num()).get());
+            fmpz_poly_sqr(norm.get(), a.get());
+            fmpz_poly_sqr(b.get(), b.get());
+            fmpz_poly_add(norm.get(), norm.get(), b.get());
+            Gcd gcd;
+            fmpz_poly_gcd(gcd.common.get(), r_->get(), norm.get());
+            fmpz_poly_div(gcd.cofactor.get(), r_->get(), gcd.common.get());
+            known = gcds_.emplace(key, std::move(gcd)).first;
+        }
+        if (known->second.common.degree() <= 0)
+            return Decision::no;
+        const Decision root =
+            complexVanishesAt(known->second.common, known->second.cofactor, t, precision);
+        if (root != Decision::yes || w == 0)
+            return root;
+        // x(t) is c or conj(c): the ball must leave out conj(c) = u - i w.
+        Fmpq conjugateImaginary = rational(-w);
+        return arb_contains_fmpq(acb_imagref(value), conjugateImaginary.get()) ? Decision::unknown
+                                                                            : Decision::yes;
+    }
+
+    // The index of the irreducible factor of r that vanishes at t, or -1
+    // while the ball does not tell.
+    int factorOf(const acb_t t, slong precision) {
+        if (factors_.empty()) {
+            fmpz_poly_factor_t factorization;
+            fmpz_poly_factor_init(factorization);
+            fmpz_poly_factor(factorization, r_->get());
+            for (slong k = 0; k < factorization->num; ++k) {
+                Factor& factor = factors_.emplace_back();
+                fmpz_poly_set(factor.polynomial.get(), factorization->p + k);
+                fmpz_poly_div(factor.cofactor.get(), r_->get(), factor.polynomial.get());
+            }
+            fmpz_poly_factor_clear(factorization);
+        }
+        for (std::size_t k = 0; k < factors_.size(); ++k) {
+            const Decision root =
+                complexVanishesAt(factors_[k].polynomial, factors_[k].cofactor, t, precision);
+            if (root == Decision::yes)
+                return static_cast<int>(k);
+            if (root == Decision::unknown)
+                return -1;
+        }
+        return -1;
+    }
+
+    const IntPoly* r_;
+    const IntPoly* numerator_;
+    const IntPoly* denominator_;
+    unsigned digits_;
+    slong dearAbove_;  // the precision from which the minimal polynomial serves
+    std::map<std::pair<mpq_class, mpq_class>, Gcd> gcds_;
+    std::deque<Factor> factors_;  // Conjugates keep pointers into them
+};
+
 struct Point {
     std::vector<std::string> text;
     std::vector<mpq_class> key;  // real and imaginary part of each coordinate
@@ -497,8 +1000,9 @@ public:
         eliminant_ = squarefreePart(eliminant);
         IntPoly derivative;
         fmpz_poly_derivative(derivative.get(), eliminant.get());
-        // Reserved: the conjugates keep pointers into both.
+        // Reserved: the ties keep pointers into both.
         numerators_.reserve(representation.coordinates.size());
+        ties_.reserve(representation.coordinates.size());
         denominators_.reserve(representation.coordinates.size());
         for (const Coordinate& coordinate : representation.coordinates) {
             numerators_.push_back(toIntPoly(coordinate.numerator));
@@ -510,47 +1014,67 @@ public:
                 fmpz_poly_set_fmpz(denominator.get(), integer(coordinate.denominator).get());
             denominators_.push_back(std::move(denominator));
             if (complex)
-                conjugates_.emplace_back(eliminant_, numerators_.back(), denominators_.back());
+                ties_.emplace_back(eliminant_, numerators_.back(), denominators_.back(), digits,
+                                   4 * startPrecision() + 32);
         }
     }
 
     CertifiedSolutions run() {
         CertifiedSolutions result;
         result.distinctRoots = static_cast<std::size_t>(std::max<slong>(eliminant_.degree(), 0));
-        long precision = std::max(64L, static_cast<long>(digits_ * 3.33) + 32);
-        for (;; precision *= 2) {
-            if (precision > maxPrecisionBits)
-                throw std::runtime_error("the solutions could not be certified");
-            std::vector<Point> points;
-            if (attempt(precision, points)) {
-                std::sort(points.begin(), points.end(),
-                          [](const Point& a, const Point& b) { return a.key < b.key; });
-                for (Point& point : points)
-                    result.points.push_back(std::move(point.text));
-                result.precisionBits = precision;
-                return result;
+        // Isolated at a low precision, each root refined alone to what its
+        // digits ask.
+        const slong start = startPrecision();
+        RefinedRoots roots(eliminant_, 64);
+        std::vector<Point> points;
+        slong highest = start;
+        // Each root at the precision its coordinates need; a restart (the
+        // roots numbered anew) begins the points again.
+        for (std::size_t k = 0; k < roots.size();) {
+            bool done = false;
+            for (slong precision = start; !done; precision *= 2) {
+                if (precision > maxPrecisionBits)
+                    throw std::runtime_error("the solutions could not be certified");
+                checkCancelled();
+                const ComplexBall& root = roots.root(k, precision);
+                if (roots.restarted()) {
+                    points.clear();
+                    k = 0;
+                    highest = std::max(highest, precision);
+                    break;
+                }
+                if (!isReal(root) && !complex_) {
+                    k = roots.size();
+                    break;
+                }
+                Point point;
+                done = pointAt(root, precision + 32, point);
+                if (done) {
+                    points.push_back(std::move(point));
+                    highest = std::max(highest, precision);
+                    ++k;
+                }
             }
         }
+        std::sort(points.begin(), points.end(),
+                  [](const Point& a, const Point& b) { return a.key < b.key; });
+        for (Point& point : points)
+            result.points.push_back(std::move(point.text));
+        result.precisionBits = highest;
+        return result;
     }
 
 private:
-    // All points at this precision, or false when some coordinate needs more.
-    bool attempt(slong precision, std::vector<Point>& points) {
-        const std::vector<ComplexBall> roots = isolatedRoots(eliminant_, precision, &approximations_);
-        const slong working = precision + 32;
-        for (const ComplexBall& root : roots) {
-            if (!isReal(root) && !complex_)
-                break;
-            checkCancelled();
-            Point point;
-            for (std::size_t i = 0; i < numerators_.size(); ++i) {
-                const bool done = isReal(root) ? realCoordinate(i, acb_realref(root.get()),
-                                                                working, point)
-                                               : complexCoordinate(i, root, working, point);
-                if (!done)
-                    return false;
-            }
-            points.push_back(std::move(point));
+    slong startPrecision() const { return std::max(64L, static_cast<long>(digits_ * 3.33) + 32); }
+
+    // The point at the root, or false when some coordinate needs more precision.
+    bool pointAt(const ComplexBall& root, slong working, Point& point) {
+        for (std::size_t i = 0; i < numerators_.size(); ++i) {
+            const bool done = isReal(root)
+                                  ? realCoordinate(i, acb_realref(root.get()), working, point)
+                                  : complexCoordinate(i, root, working, point);
+            if (!done)
+                return false;
         }
         return true;
     }
@@ -577,14 +1101,14 @@ private:
         arb_fmpz_poly_evaluate_acb(value.get(), numerators_[i].get(), t.get(), precision);
         arb_fmpz_poly_evaluate_acb(denominator.get(), denominators_[i].get(), t.get(), precision);
         acb_div(value.get(), value.get(), denominator.get(), precision);
-        Conjugates& conjugates = conjugates_[i];
+        ComplexTies& ties = ties_[i];
         const auto real = certifiedDecimal(
             acb_realref(value.get()), digits_, [&](const mpq_class& b) {
-                return conjugates.onLine(value.get(), b, true, precision);
+                return ties.onLine(t.get(), value.get(), b, true, precision);
             });
         const auto imaginary = certifiedDecimal(
             acb_imagref(value.get()), digits_, [&](const mpq_class& b) {
-                return conjugates.onLine(value.get(), b, false, precision);
+                return ties.onLine(t.get(), value.get(), b, false, precision);
             });
         if (!real || !imaginary)
             return false;
@@ -609,11 +1133,10 @@ private:
     unsigned digits_;
     bool complex_;
     IntPoly eliminant_;
-    RootApproximations approximations_;  // of the eliminant's roots, the last ones
     std::vector<IntPoly> numerators_;
     std::vector<IntPoly> denominators_;  // constant, or a multiple of q'
 
-    std::vector<Conjugates> conjugates_;
+    std::vector<ComplexTies> ties_;
 };
 
 }  // namespace

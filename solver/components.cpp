@@ -6,8 +6,9 @@
 // Each irreducible factor h of χ then gives the field k[u]/h, that is the
 // prime R + <h(t)>, whose solutions are the deg h points where h(t) = 0
 // (Galois conjugate over k, so no smaller ideal over k holds them); the
-// primes for the factors intersect to R. Each prime's reduced basis is the
-// part free of u of R + <u - t, h(u)>. Over Z/p the factors are over the
+// primes for the factors intersect to R. Each prime's reduced basis is that
+// of R and the normal form of h(t) modulo R, by Horner's rule with a
+// reduction after each step, so that no power of t is ever expanded. Over Z/p the factors are over the
 // prime field, and a form with coefficients there must separate: with too
 // few elements none may.
 
@@ -29,6 +30,7 @@
 #include "algebra/monomial_order.h"
 #include "algebra/polynom.h"
 #include "modular/flint_number.h"
+#include "solver/division.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 #include "solver/univariate_form.h"
@@ -118,6 +120,40 @@ std::vector<Coefficients> irreducibleFactors(const Coefficients& f, const Option
     return factors;
 }
 
+// The normal form of h(t) modulo R (the division by R's basis), t the form.
+Polynomial formValueModulo(const Coefficients& h, const std::vector<long>& form,
+                           Division& byR, const MonomLess& order) {
+    Polynom<mpq_class> value(order);
+    for (std::size_t k = h.size(); k-- > 0;) {
+        // value = value·t + h_k, then reduced; over integers with a common
+        // denominator for the division.
+        Polynom<mpq_class> next(order);
+        for (std::uint32_t v = 0; v < form.size(); ++v) {
+            if (form[v] == 0)
+                continue;
+            Monom x;
+            x[v] = 1;
+            next += value * x * mpq_class(form[v]);
+        }
+        next.addNom(Monom(), mpq_class(mpz_class(h[k].get_mpz_t())));
+        mpz_class denominator = 1;
+        for (const auto& term : next.getTerms())
+            mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(),
+                    term.second.get_den_mpz_t());
+        Polynom<GMPint> integral(order);
+        for (const auto& [monomial, coefficient] : next.getTerms()) {
+            GMPint numerator;
+            mpz_class scaled = coefficient.get_num() * (denominator / coefficient.get_den());
+            mpz_set(numerator.get_mpz_t(), scaled.get_mpz_t());
+            integral.addNom(monomial, numerator);
+        }
+        GMPint divisor;
+        mpz_set(divisor.get_mpz_t(), denominator.get_mpz_t());
+        value = byR.remainder(integral, divisor);
+    }
+    return plainPolynomial(value);
+}
+
 // A key that orders bases the same way on every run: the terms' text.
 std::string keyOf(const std::vector<Polynomial>& basis) {
     std::string key;
@@ -164,32 +200,50 @@ Components components(const System& weighted, const Options& options) {
     std::vector<std::size_t> original(system.variables);
     std::iota(original.begin(), original.end(), 0);
     const MonomLess univariateOrder(::groebner::MonomialOrder::lex);
+    const MonomLess order(engineOrder(system.order));
+    Division byR(integerPolynomials(R, order, system.variables, 0), order,
+                 static_cast<unsigned>(system.variables), options.modulus);
+    // Over Q the minimal polynomial comes from primes alone, unproven; what
+    // the components need is proven instead: χ(t) lies in R (its normal form
+    // is 0), so the minimal polynomial divides χ, and no factor h of χ gives
+    // the unit ideal, so each divides it: χ, squarefree, is the minimal
+    // polynomial, of degree D, and t separates.
+    Options fromPrimes = options;
+    fromPrimes.probabilistic = true;
     std::mt19937_64 random(32);
     for (unsigned attempt = 0; attempt < 64; ++attempt) {
-        const System extended =
-            withPrimitiveElement(system, R, formTried(attempt, system.variables, random));
-        const Result minimal = eliminate(extended, original, options);
+        const std::vector<long> form = formTried(attempt, system.variables, random);
+        const System extended = withPrimitiveElement(system, R, form);
+        const Result minimal = eliminate(extended, original, fromPrimes);
         if (minimal.outcome == Outcome::cancelled)
             return cancelled;
         const Coefficients chi =
             coefficientsOf(integerPolynomial(minimal.basis.front(), univariateOrder, 0, 1, 0));
         if (mpz_class(static_cast<unsigned long>(chi.size() - 1)) != distinct)
             continue;  // two solutions share the form's value
+        if (!options.modulus && !formValueModulo(chi, form, byR, order).empty())
+            continue;  // primes that misled: another form
         const std::vector<Coefficients> factors = irreducibleFactors(chi, options);
         Components answer;
+        bool separates = true;
         for (const Coefficients& h : factors) {
             Component component;
             component.solutions = std::to_string(h.size() - 1);
             if (factors.size() == 1) {
                 component.basis = R;  // R is prime
             } else {
-                System part = extended;
+                System part = radicalSystem;
                 part.polynomials.push_back(
-                    polynomialIn(static_cast<std::uint32_t>(system.variables), h));
-                Result prime = eliminate(part, {system.variables}, options);
+                    formValueModulo(h, form, byR, order));
+                Result prime = reducedBasis(part, options);
                 if (prime.outcome == Outcome::cancelled)
                     return cancelled;
                 component.basis = std::move(prime.basis);
+                const auto& first = component.basis.front();
+                if (first.size() == 1 && first.front().powers.empty()) {
+                    separates = false;  // h(t) has no zero on the solutions
+                    break;
+                }
             }
             Result under = underWeights(weighted, Result{Outcome::basis, std::move(component.basis)},
                                         options);
@@ -198,6 +252,8 @@ Components components(const System& weighted, const Options& options) {
             component.basis = std::move(under.basis);
             answer.components.push_back(std::move(component));
         }
+        if (!separates)
+            continue;
         std::sort(answer.components.begin(), answer.components.end(),
                   [](const Component& a, const Component& b) {
                       const mpz_class left(a.solutions), right(b.solutions);

@@ -14,7 +14,6 @@
 #include "modular/f4_prime_basis.h"
 #include "modular/modular_engine.h"
 #include "modular/parallel.h"
-#include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/exact_form.h"
 #include "solver/modular_system.h"
@@ -77,12 +76,8 @@ std::optional<std::vector<std::uint32_t>> probableLeadingExponents(
     const auto width = static_cast<unsigned>(form.variableOf.size());
     if (width == 0)
         return std::nullopt;
-    modular::ModularRun run;
-    run.threads = options.threads;
+    modular::ModularRun run = solver::modularRun(options, progress, statistics);
     run.probabilistic = true;
-    run.seed = options.seed ? *options.seed : modular::entropySeed();
-    run.progress = &progress;
-    run.statistics = &statistics;
     statistics.text("seed of the primes", std::to_string(run.seed));
     statistics.set("threads", modular::threadCount(options.threads));
     std::optional<std::vector<std::uint32_t>> found;

@@ -12,6 +12,7 @@
 #include "algebra/cancellation.h"
 #include "algebra/worker_thread.h"
 #include "modular/parallel.h"
+#include "modular/prime_sequence.h"
 
 namespace groebner::solver {
 
@@ -105,6 +106,17 @@ bool cancellable(const Options& options, const std::function<void(const Options&
     }
     countShortage();
     return true;
+}
+
+modular::ModularRun modularRun(const Options& options, Progress& progress,
+                               Statistics& statistics) {
+    modular::ModularRun run;
+    run.threads = options.threads;
+    run.probabilistic = options.probabilistic;
+    run.seed = options.seed ? *options.seed : modular::entropySeed();
+    run.progress = &progress;
+    run.statistics = &statistics;
+    return run;
 }
 
 }  // namespace groebner::solver

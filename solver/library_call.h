@@ -8,6 +8,7 @@
 
 #include "algebra/progress.h"
 #include "algebra/statistics.h"
+#include "modular/modular_engine.h"
 #include "solver/solver.h"
 
 namespace groebner::solver {
@@ -31,5 +32,12 @@ struct Reports {
     Progress& progress;
     Statistics& statistics;
 };
+
+// The modular engine's run of the options (threads, probabilistic, seed),
+// reporting to `progress` and `statistics`; the seed is drawn from the
+// system's entropy when the options give none. No farm: the caller gives
+// one where its computation runs on it.
+modular::ModularRun modularRun(const Options& options, Progress& progress,
+                               Statistics& statistics);
 
 }  // namespace groebner::solver

@@ -14,9 +14,9 @@
 #include "modular/fglm_route.h"
 #include "modular/modular_engine.h"
 #include "modular/parallel.h"
-#include "modular/prime_sequence.h"
 #include "solver/engine.h"
 #include "solver/exact_form.h"
+#include "solver/library_call.h"
 
 namespace groebner {
 
@@ -144,13 +144,9 @@ private:
             statistics_.text("route", "one polynomial up to constant factors: its own basis");
             return;
         }
-        run_.threads = options_.threads;
-        run_.probabilistic = options_.probabilistic;
-        run_.seed = options_.seed ? *options_.seed : modular::entropySeed();
-        statistics_.text("seed of the primes", std::to_string(run_.seed));
-        run_.progress = &progress_;
-        run_.statistics = &statistics_;
+        run_ = solver::modularRun(options_, progress_, statistics_);
         run_.farm = options_.farm;
+        statistics_.text("seed of the primes", std::to_string(run_.seed));
     }
 
     // Each modular route has its own F4 trace, recorded for the system it

@@ -9,9 +9,11 @@
 // proves the candidate exactly (on the homogenized system when the input is
 // not homogeneous), unless the run is probabilistic. Under any order but
 // grevlex it goes through the proven grevlex basis and a change of order
-// (FGLM) modulo each prime, lifted and proven the same way; an ideal that is
-// not zero-dimensional, or a quotient too large, falls back to F4 in the
-// requested order. Inputs that do not suit primes take an exact route, with
+// (FGLM) modulo each prime, lifted and proven the same way (a lex basis in
+// shape position as its rational parametrization, whose coefficients are far
+// smaller); an ideal that is not zero-dimensional, or a quotient too large,
+// falls back to F4 in the requested order. Inputs equal up to constant
+// factors count once; one left is its own basis. Inputs that do not suit primes take an exact route, with
 // no prime drawn and no proof needed: a single polynomial, monomials alone,
 // pairwise coprime leading monomials, huge coefficients, too many variables
 // for dense exponents go to the reference engine; degrees so high against

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "modular/prime_sequence.h"
 #include "solve/solve.h"
 #include "solver/engine.h"
 #include "solver/exact_form.h"
@@ -69,11 +68,7 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
         request.complex = solveOptions.complex;
         request.names = solveOptions.names;
         request.representationOnly = solveOptions.representationOnly;
-        request.run.threads = options.threads;
-        request.run.probabilistic = options.probabilistic;
-        request.run.seed = options.seed ? *options.seed : modular::entropySeed();
-        request.run.progress = &reports.progress;
-        request.run.statistics = &reports.statistics;
+        request.run = modularRun(options, reports.progress, reports.statistics);
         solve::Solutions solutions;
         try {
             solutions = solve::solve(input, variables, bases, request);

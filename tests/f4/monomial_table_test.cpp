@@ -75,7 +75,14 @@ TEST(MonomialTable, ProductQuotientAndLcmMatchTheExponents) {
         EXPECT_EQ(table.findProduct(b, a), ab);
         EXPECT_EQ(table.findQuotient(ab, b), a);
         EXPECT_EQ(table.divide(ab, b), a);
-        EXPECT_EQ(exponentsOf(table, table.lcm(a, b)), lcm);
+        // The lcm formed outside the table is the same monomial, and stored
+        // it takes the index the table's own lcm gives.
+        std::vector<std::uint16_t> loose(table.stride());
+        const auto held = table.lcmInto(a, b, loose.data());
+        const std::uint32_t stored = table.lcm(a, b);
+        EXPECT_EQ(exponentsOf(table, stored), lcm);
+        EXPECT_EQ(table.store(held, loose.data()), stored);
+        EXPECT_EQ(held.mask, table.mask(stored));
         EXPECT_EQ(table.lcmDegree(a, b), lcm[0] + lcm[1] + lcm[2]);
     }
 }
@@ -98,8 +105,12 @@ TEST(MonomialTable, DivisibilityAgreesWithTheExponents) {
             for (unsigned v = 0; v < variables; ++v)
                 expected = expected && x[v] <= y[v];
             divisible += expected;
-            EXPECT_EQ(table.divides(table.fromExponents(x.data()), table.fromExponents(y.data())),
-                      expected);
+            const std::uint32_t a = table.fromExponents(x.data()), b = table.fromExponents(y.data());
+            EXPECT_EQ(table.divides(a, b), expected);
+            // The same on monomials held outside the table (lcm(m, m) = m).
+            std::vector<std::uint16_t> p(table.stride()), q(table.stride());
+            const auto looseA = table.lcmInto(a, a, p.data()), looseB = table.lcmInto(b, b, q.data());
+            EXPECT_EQ(table.divides(looseA, p.data(), looseB, q.data()), expected);
         }
         EXPECT_GE(divisible, 1500);
     }

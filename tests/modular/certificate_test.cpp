@@ -13,15 +13,6 @@
 namespace groebner::modular_test {
 namespace {
 
-std::vector<std::uint32_t> leadingOf(const std::vector<IntegerPolynomial>& basis,
-                                     unsigned variables) {
-    std::vector<std::uint32_t> monomials;
-    for (const auto& element : basis)
-        monomials.insert(monomials.end(), element.exponents.begin(),
-                         element.exponents.begin() + variables);
-    return monomials;
-}
-
 // Cyclic-4 homogenized (the last equation's 1 made homogeneous by t) for a
 // request in the given order: grevlex, grlex (from lex) or homogenized grlex
 // (from grlex), the last one proven in FLINT's ring with a degree variable.
@@ -41,7 +32,7 @@ template <class Order>
 void provesTheReducedBasisAndRefusesWrongCandidates() {
     const IntegerSystem input = cyclic4<Order>();
     const auto basis = referenceBasisOf(input);
-    const auto leading = leadingOf(basis, input.variables);
+    const auto leading = f4::leadingExponents(basis, input.variables);
     for (unsigned threads : {1u, 3u}) {
         algebra_test::UnitsRecorder progress;
         WorkState state;
@@ -96,7 +87,7 @@ void provesTheReducedBasisAndRefusesWrongCandidates() {
         for (auto& element : candidate)
             modular::sortTerms(element, input.variables, input.order);
         const auto report =
-            modular::certify(input, candidate, leadingOf(candidate, input.variables), 2);
+            modular::certify(input, candidate, f4::leadingExponents(candidate, input.variables), 2);
         EXPECT_FALSE(report.proven) << wrong.name;
     }
     // Every coefficient of every element is in some matrix's reducer row or
@@ -156,7 +147,7 @@ TEST(Certificate, ProvesAndRefusesCandidatesOfWideCoefficients) {
         3, {"x^2 + 123456789012345678901*y*z - 3*z", "y^2 - 98765432109876543210*x*z + 1",
             "z^2 + x*y - 5*x"}));
     const auto basis = referenceBasisOf(input);
-    const auto leading = leadingOf(basis, input.variables);
+    const auto leading = f4::leadingExponents(basis, input.variables);
     bool wide = false;
     for (const auto& element : basis)
         for (const auto& c : element.coefficients)
@@ -179,7 +170,7 @@ TEST(Certificate, ProvesAndRefusesCandidatesWhoseValuesOutgrowWords) {
     const IntegerSystem input = modular::homogenize(system<GrevlexLess>(
         3, {"x^2 + 10007*y*z - 3*z", "y^2 - 20011*x*z + 1", "z^2 + x*y - 5*x"}));
     const auto basis = referenceBasisOf(input);
-    const auto leading = leadingOf(basis, input.variables);
+    const auto leading = f4::leadingExponents(basis, input.variables);
     for (const auto& element : basis)
         for (const auto& c : element.coefficients)
             ASSERT_TRUE(mpz_fits_slong_p(mpz_class(c + (mpz_class(1) << 61)).get_mpz_t()));
