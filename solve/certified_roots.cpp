@@ -477,7 +477,7 @@ bool isReal(const ComplexBall& root) { return arb_is_zero(acb_imagref(root.get()
 class RefinedRoots {
 public:
     RefinedRoots(const IntPoly& polynomial, slong precision)
-        : polynomial_(&polynomial), roots_(isolatedRoots(polynomial, precision)),
+        : polynomial_(&polynomial), roots_(isolatedRoots(polynomial, precision, &approximations_)),
           bits_(roots_.size(), precision) {
         fmpz_poly_derivative(derivative_.get(), polynomial.get());
     }
@@ -491,8 +491,15 @@ public:
         restarted_ = false;
         if (bits_[k] >= precision)
             return roots_[k];
+        // Isolated at a higher precision than asked (large coefficients
+        // need it), the ball may already be that narrow; a refinement to
+        // fewer bits would only be wider than the isolating ball.
+        if (acb_rel_accuracy_bits(roots_[k].get()) >= precision) {
+            bits_[k] = precision;
+            return roots_[k];
+        }
         if (!refine(k, precision)) {
-            roots_ = isolatedRoots(*polynomial_, precision);
+            roots_ = isolatedRoots(*polynomial_, precision, &approximations_);
             bits_.assign(roots_.size(), precision);
             restarted_ = true;
         }
@@ -502,20 +509,25 @@ public:
 private:
     // Newton's iteration at a precision that doubles with the digits it
     // has (from those the root is known to), then at the full one until the
-    // step is below it.
+    // step is below it. Every evaluation carries the bits the isolation
+    // needed on top: large coefficients cancel in p(m) near a root, and
+    // without them the step and the certificate drown in rounding (each
+    // failure would isolate all roots again).
     bool refine(std::size_t k, slong precision) {
-        const slong working = precision + 16;
+        const slong digits = precision + 16;
+        const slong cancelled = approximations_.bits;
+        const slong working = digits + cancelled;
         const bool real = isReal(roots_[k]);
         ComplexBall m, step;
         acb_get_mid(m.get(), roots_[k].get());
         slong bits = std::max<slong>(bits_[k], 64);
-        const slong steps = 2 * FLINT_BIT_COUNT(static_cast<ulong>(working)) + 8;
+        const slong steps = 2 * FLINT_BIT_COUNT(static_cast<ulong>(digits)) + 8;
         for (slong n = 0; n < steps; ++n) {
             checkCancelled();
-            bits = std::min(2 * bits, working);
-            if (!newtonStep(m.get(), step.get(), real, bits))
+            bits = std::min(2 * bits, digits);
+            if (!newtonStep(m.get(), step.get(), real, bits + cancelled))
                 break;
-            if (bits == working && isSmallStep(step.get(), m.get(), precision + 4))
+            if (bits == digits && isSmallStep(step.get(), m.get(), precision + 4))
                 break;
         }
         const bool enclosed = real ? encloseReal(k, m.get(), precision, working)
@@ -643,6 +655,10 @@ private:
 
     const IntPoly* polynomial_;
     IntPoly derivative_;
+    // The last isolation's approximations and precision (before roots_,
+    // which it fills): a restart starts from them, and refinement evaluates
+    // with that many bits more.
+    RootApproximations approximations_;
     std::vector<ComplexBall> roots_;
     std::vector<slong> bits_;
     bool restarted_ = false;
