@@ -31,6 +31,7 @@
 #include "algebra/polynom.h"
 #include "modular/flint_number.h"
 #include "solver/division.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 #include "solver/univariate_form.h"
@@ -169,9 +170,7 @@ std::string keyOf(const std::vector<Polynomial>& basis) {
     return key;
 }
 
-}  // namespace
-
-Components components(const System& weighted, const Options& options) {
+Components primeComponents(const System& weighted, const Options& options) {
     checkOptions(weighted, options);
     // The primes come under the blocks alone, and each basis then under the
     // weights.
@@ -264,6 +263,12 @@ Components components(const System& weighted, const Options& options) {
     throw NoSeparatingForm(
         "no linear form with coefficients in the field separates the solutions: over Z/" +
         std::to_string(options.modulus.value_or(0)) + " too few values may be at hand");
+}
+
+}  // namespace
+
+Components components(const System& weighted, const Options& options) {
+    return collectShortfall([&] { return primeComponents(weighted, options); });
 }
 
 }  // namespace groebner::solver

@@ -17,6 +17,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/polynom.h"
 #include "modular/flint_number.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 #include "solver/univariate_form.h"
@@ -61,9 +62,7 @@ Coefficients squarefreePart(const Coefficients& f, const Options& options) {
     return part;
 }
 
-}  // namespace
-
-Result radical(const System& system, const Options& options) {
+Result radicalOf(const System& system, const Options& options) {
     checkOptions(system, options);
     if (!system.weights.empty())
         return underWeights(system, radical(withoutWeights(system), options), options);
@@ -102,6 +101,12 @@ Result radical(const System& system, const Options& options) {
         if (!form.empty())
             enlarged.polynomials.push_back(form);
     return reducedBasis(enlarged, options);
+}
+
+}  // namespace
+
+Result radical(const System& system, const Options& options) {
+    return collectShortfall([&] { return radicalOf(system, options); });
 }
 
 }  // namespace groebner::solver
