@@ -109,16 +109,8 @@ bool severalThreads(const Statistics& statistics) {
 // What the library had to give up on, said once each: a run repeated on one
 // thread for want of memory, threads that could not be started.
 void warnOfShortages(const solver::ThreadShortfall& shortfall) {
-    if (shortfall.rerunFrom != 0)
-        std::fprintf(stderr,
-                     "groebner: warning: out of memory on %u threads; the run was repeated on "
-                     "one thread\n",
-                     shortfall.rerunFrom);
-    if (const unsigned missing = shortfall.asked - shortfall.started; shortfall.asked != 0)
-        std::fprintf(stderr,
-                     "groebner: warning: %u %s could not be started; the run went on with "
-                     "fewer\n",
-                     missing, missing == 1 ? "thread" : "threads");
+    for (const std::string& warning : solver::shortfallWarnings(shortfall))
+        report("groebner: warning: " + warning + '\n');
 }
 
 int runAndReport(const Options& options) {

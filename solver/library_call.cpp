@@ -130,6 +130,17 @@ bool watchedRun(const Options& options, const std::function<void(const Options&)
 
 }  // namespace
 
+std::vector<std::string> shortfallWarnings(const ThreadShortfall& shortfall) {
+    std::vector<std::string> warnings;
+    if (shortfall.rerunFrom != 0)
+        warnings.push_back("out of memory on " + std::to_string(shortfall.rerunFrom) +
+                           " threads; the run was repeated on one thread");
+    if (const unsigned missing = shortfall.asked - shortfall.started; shortfall.asked != 0)
+        warnings.push_back(std::to_string(missing) + (missing == 1 ? " thread" : " threads") +
+                           " could not be started; the run went on with fewer");
+    return warnings;
+}
+
 bool cancellable(const Options& options, const std::function<void(const Options&)>& compute,
                  ThreadShortfall& shortfall) {
     shortfall = {};

@@ -120,6 +120,11 @@ struct ThreadShortfall {
     }
 };
 
+// The shortfall in words, a sentence each, the rerun first: "out of memory on
+// 4 threads; the run was repeated on one thread", "2 threads could not be
+// started; the run went on with fewer". None when nothing fell short.
+std::vector<std::string> shortfallWarnings(const ThreadShortfall& shortfall);
+
 struct Result {
     Outcome outcome = Outcome::basis;
     // The reduced Gröbner basis, sorted ascending by leading monomial; over Q
