@@ -3,6 +3,7 @@
 // ascending under the monomial order it holds; the leading term is the last
 // entry. The polynomials that meet in one computation hold the same order.
 
+#include <chrono>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -172,8 +173,10 @@ public:
     }
 
     // Fully reduced, fraction-free remainder on division by the basis,
-    // divisors tried in position order. Defined with the basis.
-    Polynom getRemainder(Polynombasis<Coef>& basis) const;
+    // divisors tried in position order. Defined with the basis. Given a
+    // deadline, throws PastDeadline once it has passed.
+    Polynom getRemainder(Polynombasis<Coef>& basis,
+                         const std::chrono::steady_clock::time_point* deadline = nullptr) const;
 
 private:
     Terms terms;

@@ -88,6 +88,7 @@ const std::vector<std::string_view>& statisticsOrder() {
         "f4 interreduction seconds",
         // The reference engine and the sugar completion.
         "reference completion",
+        "sugar completion",
         "pairs formed",
         "pairs skipped by the product criterion",
         "pairs skipped by the chain criterion",

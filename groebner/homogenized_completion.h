@@ -48,12 +48,17 @@ bool completesHomogenized(const std::vector<Polynom<Coef>>& polynomials) {
     return false;
 }
 
-// The reduced basis of the ideal of `polynomials` under their order, sorted,
-// from a Gröbner basis of the homogenized system that `complete` gives.
-template <class Coef, class Complete>
-std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& polynomials,
-                                            Progress& progress, Statistics& statistics,
-                                            const Complete& complete) {
+// A system homogenized by a new smallest variable t, under "total degree
+// first, then the order", and the order it came from.
+template <class Coef>
+struct Homogenized {
+    std::vector<Polynom<Coef>> polynomials;
+    std::uint32_t t;
+    MonomLess original;
+};
+
+template <class Coef>
+Homogenized<Coef> homogenize(const std::vector<Polynom<Coef>>& polynomials) {
     // t follows every variable used and every variable the order's blocks
     // cover; variables after the last block compare lexicographically, t
     // last among them.
@@ -69,9 +74,8 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
     t = std::max(t, covered);
     t = std::max(t, static_cast<std::uint32_t>(order.weights().size()));  // t weighs nothing
     const MonomLess homogenized(order.homogenized(t));
-    const MonomLess original(order);
 
-    std::vector<Polynom<Coef>> homogeneous;
+    Homogenized<Coef> result{{}, t, MonomLess(order)};
     for (const auto& polynomial : polynomials) {
         std::int64_t degree = 0;
         for (const auto& term : polynomial.getTerms())
@@ -83,21 +87,28 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
                 lifted.appendVariable(t, static_cast<std::uint32_t>(degree - monomial.degree()));
             image.addNom(std::move(lifted), coefficient);
         }
-        homogeneous.push_back(std::move(image));
+        result.polynomials.push_back(std::move(image));
     }
-    const std::vector<Polynom<Coef>> completed = complete(homogeneous);
+    return result;
+}
 
+// The reduced basis of the original ideal, sorted, from a Gröbner basis of
+// the homogenized system.
+template <class Coef>
+std::vector<Polynom<Coef>> dehomogenizedBasis(const std::vector<Polynom<Coef>>& completed,
+                                              const Homogenized<Coef>& system,
+                                              Progress& progress, Statistics& statistics) {
     // t = 1: the terms of a homogeneous polynomial stay distinct. An element
     // whose leading monomial another's divides is left out; the others'
     // tails are reduced.
     std::vector<Polynom<Coef>> dehomogenized;
     dehomogenized.reserve(completed.size());
     for (const Polynom<Coef>& homogeneousElement : completed) {
-        Polynom<Coef> element(original);
+        Polynom<Coef> element(system.original);
         for (const auto& [monomial, coefficient] : homogeneousElement.getTerms()) {
             Monom lowered;
             for (const auto& [variable, exponent] : monomial.getExponents())
-                if (variable != t)
+                if (variable != system.t)
                     lowered.appendVariable(variable, exponent);
             element.addNom(std::move(lowered), coefficient);
         }
@@ -117,6 +128,16 @@ std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& po
     basis.sort();
     statistics.set("basis size after t = 1", basis.getSize());
     return basis.elements();
+}
+
+// The reduced basis of the ideal of `polynomials` under their order, sorted,
+// from a Gröbner basis of the homogenized system that `complete` gives.
+template <class Coef, class Complete>
+std::vector<Polynom<Coef>> homogenizedBasis(const std::vector<Polynom<Coef>>& polynomials,
+                                            Progress& progress, Statistics& statistics,
+                                            const Complete& complete) {
+    const Homogenized<Coef> system = homogenize(polynomials);
+    return dehomogenizedBasis(complete(system.polynomials), system, progress, statistics);
 }
 
 // The same by the reference completion.

@@ -3,6 +3,7 @@
 // remainder of a polynomial on division by a basis.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -28,6 +29,9 @@ Polynom<Coef> S(const Polynom<Coef>& f, const Polynom<Coef>& g) {
     b -= a;
     return b;
 }
+
+// A division given a deadline stopped there.
+struct PastDeadline {};
 
 // The exponent of a variable in a monomial, 0 when absent.
 inline std::uint64_t exponentOf(const Monom& m, std::uint32_t variable) {
@@ -105,10 +109,17 @@ Coef power(Coef base, std::uint64_t exponent) {
 // divides the leading coefficient. The chain x^a·y^b → x^(a−3)·y^(b−4) of a
 // binomial of degree thousands took as many passes before.
 template <class Coef>
-Polynom<Coef> Polynom<Coef>::getRemainder(Polynombasis<Coef>& basis) const {
+Polynom<Coef> Polynom<Coef>::getRemainder(
+    Polynombasis<Coef>& basis, const std::chrono::steady_clock::time_point* deadline) const {
     Polynom p(*this);
     Polynom r(terms.key_comp());
+    // The clock is read once every so many passes, which cost far more.
+    constexpr unsigned passesPerLook = 64;
+    unsigned passes = 0;
     while (!p.isNull()) {
+        if (deadline != nullptr && ++passes % passesPerLook == 0 &&
+            std::chrono::steady_clock::now() > *deadline)
+            throw PastDeadline();
         const Polynom* divisor = nullptr;
         for (unsigned i = 0; i < basis.getSize() && divisor == nullptr; ++i) {
             if (p.leadingMonomial().divisible(basis[i].leadingMonomial()))

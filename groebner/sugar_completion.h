@@ -75,32 +75,35 @@ public:
         insert(std::move(primitive), degree);
     }
 
-    // Takes pairs smallest sugar first (then smallest lcm under the order)
-    // until none is left; a non-zero remainder joins the basis.
-    void complete() {
-        while (!pairs_.empty()) {
-            checkCancelled();
-            const Pair pair = *pairs_.begin();
-            pairs_.erase(pairs_.begin());
-            const Element sPolynomial = S(elements_[pair.first], elements_[pair.second]);
-            forget(pair);
-            ++state_.pairsDone;
-            state_.pairsPending = pairs_.size();
-            state_.degree =
-                static_cast<std::uint32_t>(std::min<std::int64_t>(pair.lcm.degree(), UINT32_MAX));
-            progress_.milestone(state_);
-            Element remainder = sPolynomial.getRemainder(reducers_);
-            if (remainder.isNull()) {
-                ++counts_.reducedToZero;
-                continue;
-            }
-            remainder.reduce();
-            ++counts_.added;
-            insert(std::move(remainder), pair.sugar);
+    // Takes the pair of smallest sugar (then smallest lcm under the order);
+    // a non-zero remainder joins the basis. False when no pair was left.
+    // Given a deadline, throws PastDeadline once it has passed, and the pair
+    // stays queued.
+    bool step(const std::chrono::steady_clock::time_point* deadline = nullptr) {
+        if (pairs_.empty())
+            return false;
+        checkCancelled();
+        const Pair pair = *pairs_.begin();
+        state_.degree =
+            static_cast<std::uint32_t>(std::min<std::int64_t>(pair.lcm.degree(), UINT32_MAX));
+        progress_.milestone(state_);
+        Element remainder =
+            S(elements_[pair.first], elements_[pair.second]).getRemainder(reducers_, deadline);
+        pairs_.erase(pairs_.begin());
+        forget(pair);
+        ++state_.pairsDone;
+        state_.pairsPending = pairs_.size();
+        if (remainder.isNull()) {
+            ++counts_.reducedToZero;
+            return true;
         }
+        remainder.reduce();
+        ++counts_.added;
+        insert(std::move(remainder), pair.sugar);
+        return true;
     }
 
-    // The active elements, a minimal Gröbner basis once complete() returned
+    // The active elements, a minimal Gröbner basis once step() returned false
     // if the inputs came greatest leading monomial first.
     Polynombasis<Coef> active() const {
         Polynombasis<Coef> basis;
@@ -275,35 +278,87 @@ private:
     Polynombasis<Coef> reducers_;      // shortest first
 };
 
+// One sugar completion of a list of polynomials, taken a pair at a time.
+template <class Coef>
+class SugarRun {
+public:
+    // Greatest leading monomial first: where one input's leading monomial
+    // divides another's, the divisor comes later and makes the other
+    // redundant, so that the active elements stay a minimal basis.
+    SugarRun(const std::vector<Polynom<Coef>>& polynomials, Progress& progress)
+        : completion_(orderOf(polynomials), progress, counts_) {
+        const auto started = std::chrono::steady_clock::now();
+        counts_.updated = true;
+        std::vector<const Polynom<Coef>*> inputs;
+        for (const auto& polynomial : polynomials)
+            if (!polynomial.isNull())
+                inputs.push_back(&polynomial);
+        const MonomLess order = orderOf(polynomials);
+        std::stable_sort(inputs.begin(), inputs.end(), [&order](const auto* a, const auto* b) {
+            return order(b->leadingMonomial(), a->leadingMonomial());
+        });
+        for (const auto* polynomial : inputs)
+            completion_.addInput(*polynomial);
+        counts_.completionSeconds = secondsSince(started);
+    }
+
+    // One pair; false once none is left.
+    bool step() { return timedStep(nullptr) != Step::finished; }
+
+    enum class Step { taken, finished, stopped };
+    // One pair, stopped with the pair still queued when it takes longer than
+    // `seconds`.
+    Step step(double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(seconds));
+        return timedStep(&deadline);
+    }
+
+    // The seconds step() took so far.
+    double seconds() const { return counts_.completionSeconds; }
+
+    // The reduced basis, sorted ascending, once step() returned false.
+    std::vector<Polynom<Coef>> basis(Progress& progress, Statistics* statistics) {
+        Polynombasis<Coef> basis = completion_.active();
+        finishCompletion(basis, counts_, progress, statistics);
+        return basis.elements();
+    }
+
+private:
+    Step timedStep(const std::chrono::steady_clock::time_point* deadline) {
+        const auto started = std::chrono::steady_clock::now();
+        Step result = Step::stopped;
+        try {
+            result = completion_.step(deadline) ? Step::taken : Step::finished;
+        } catch (const PastDeadline&) {
+        }
+        counts_.completionSeconds += secondsSince(started);
+        return result;
+    }
+
+    static MonomLess orderOf(const std::vector<Polynom<Coef>>& polynomials) {
+        for (const auto& polynomial : polynomials)
+            if (!polynomial.isNull())
+                return polynomial.order();
+        return MonomLess();
+    }
+
+    CompletionCounts counts_;
+    SugarCompletion<Coef> completion_;
+};
+
 // The reduced Gröbner basis of the ideal the polynomials generate, sorted
 // ascending, as the reference completion gives it: the same interreduction
 // of a minimal basis, so the same primitive elements.
 template <class Coef>
 std::vector<Polynom<Coef>> sugarBasis(const std::vector<Polynom<Coef>>& polynomials,
-                                             Progress& progress = noProgress(),
-                                             Statistics* statistics = nullptr) {
-    const auto started = std::chrono::steady_clock::now();
-    CompletionCounts counts;
-    counts.updated = true;
-    // Greatest leading monomial first: where one input's leading monomial
-    // divides another's, the divisor comes later and makes the other
-    // redundant, so that the active elements stay a minimal basis.
-    std::vector<const Polynom<Coef>*> inputs;
-    for (const auto& polynomial : polynomials)
-        if (!polynomial.isNull())
-            inputs.push_back(&polynomial);
-    const MonomLess order = inputs.empty() ? MonomLess() : inputs.front()->order();
-    SugarCompletion<Coef> completion(order, progress, counts);
-    std::stable_sort(inputs.begin(), inputs.end(), [&order](const auto* a, const auto* b) {
-        return order(b->leadingMonomial(), a->leadingMonomial());
-    });
-    for (const auto* polynomial : inputs)
-        completion.addInput(*polynomial);
-    completion.complete();
-    counts.completionSeconds = secondsSince(started);
-    Polynombasis<Coef> basis = completion.active();
-    finishCompletion(basis, counts, progress, statistics);
-    return basis.elements();
+                                      Progress& progress = noProgress(),
+                                      Statistics* statistics = nullptr) {
+    SugarRun<Coef> run(polynomials, progress);
+    while (run.step()) {
+    }
+    return run.basis(progress, statistics);
 }
 
 }  // namespace groebner

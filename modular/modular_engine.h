@@ -4,6 +4,7 @@
 // reconstruction, then proven exactly unless the caller accepts a probable
 // answer. An inhomogeneous input is homogenized for the proof.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,6 +22,10 @@ struct ModularRun {
     unsigned threads = 1;        // 0: the machine's cores
     bool probabilistic = false;  // no proof: one extra prime checks the candidate
     std::uint64_t seed = 0;      // of the random primes
+    // Of the sequence's primes, how many the univariate representation and
+    // the radical pass over before their first: a restart after an unlucky
+    // first prime (solve/solve.cpp) begins further on.
+    std::size_t primesPassedOver = 0;
     Progress* progress = nullptr;
     Statistics* statistics = nullptr;
     Farm* farm = nullptr;  // where the primes and the proof run; null: the threads

@@ -19,12 +19,14 @@ constexpr std::size_t readyAhead = 2;
 }  // namespace
 
 PrimeRunner::PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads,
-                         std::uint64_t seed)
+                         std::uint64_t seed, std::size_t passedOver)
     : system_(system),
       primeBasis_(std::move(primeBasis)),
       threads_(std::max(1u, threads)),
       primes_(seed),
       stop_(currentCancellation()) {
+    for (std::size_t k = 0; k < passedOver; ++k)
+        primes_.next();
     epochs_.push_back(std::make_unique<Cancellation>(&stop_));
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -82,8 +83,10 @@ public:
 
 class PrimeRunner : public ImageSource {
 public:
+    // The sequence's first `passedOver` primes are drawn and left unused (a
+    // restart after an unlucky first prime begins further on).
     PrimeRunner(const IntegerSystem& system, PrimeBasis primeBasis, unsigned threads,
-                std::uint64_t seed);
+                std::uint64_t seed, std::size_t passedOver = 0);
     ~PrimeRunner() override;
     PrimeRunner(const PrimeRunner&) = delete;
     PrimeRunner& operator=(const PrimeRunner&) = delete;

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 #include "algebra/cancellation.h"
@@ -31,6 +30,9 @@ namespace {
 
 constexpr std::size_t maxPrimes = 4096;
 constexpr int maxRefusals = 3;
+// Later primes whose radical has other leading monomials than the first's,
+// when more of them disagree with it than agree: the first prime was unlucky.
+constexpr std::size_t maxDisagreements = 3;
 
 using Vector = std::vector<std::uint32_t>;  // an element of A, on the standard monomials
 
@@ -271,14 +273,11 @@ PrimeBasis radicalPerPrime(std::shared_ptr<FirstPrime> first, std::size_t dimens
         }
         const f4::ModularSystem monic = f4::monic(image);
         auto basis = basisOfSum(monic, *ring, nilradical);
-        f4::ModularSystem radical{n, image.order, image.prime, basis};
         if (!first->done) {
-            first->leading = f4::leadingMonomials(radical);
+            first->leading = f4::leadingMonomials(basis, n);
             first->done = true;
-        } else if (f4::leadingMonomials(radical) != first->leading) {
-            return none;
         }
-        return basis;
+        return basis;  // the consumer compares its leading monomials with the first's
     };
 }
 
@@ -357,19 +356,33 @@ std::optional<Radical> radicalOf(const IntegerSystem& grevlexBasis, std::size_t 
     const unsigned n = grevlexBasis.variables;
     auto first = std::make_shared<FirstPrime>();
     PrimeRunner runner(grevlexBasis, radicalPerPrime(first, dimension), threadCount(run.threads),
-                       run.seed);
+                       run.seed, run.primesPassedOver);
     RationalLift lift(n, grevlexBasis.order);
     ExactBasis exact(grevlexBasis, threadCount(run.threads));
     double proofSeconds = 0;
     const auto start = std::chrono::steady_clock::now();
     std::optional<std::size_t> refusedRevision;
     int refusals = 0;
+    std::size_t agreeing = 0, disagreeing = 0;
     for (std::size_t primes = 1; primes <= maxPrimes; ++primes) {
         const PrimeResult image = runner.next();
         if (first->radical)
             return std::nullopt;
         if (image.basis.empty())
             continue;
+        // The first prime decided the leading monomials for every other; an
+        // unlucky one (points that merge modulo it, so that its nilradical
+        // is not the image of the one over Q) is outvoted by the next primes.
+        if (f4::leadingMonomials(image.basis, n) != first->leading) {
+            if (++disagreeing >= maxDisagreements && disagreeing > agreeing) {
+                if (run.statistics)
+                    run.statistics->text("last refusal of the radical",
+                                         "later primes disagree with the first prime");
+                return std::nullopt;
+            }
+            continue;
+        }
+        ++agreeing;
         lift.add(image.basis, image.prime);
         if (!lift.stable() || lift.revision() == refusedRevision)
             continue;
@@ -407,7 +420,7 @@ std::optional<Radical> radicalOf(const IntegerSystem& grevlexBasis, std::size_t 
         if (++refusals == maxRefusals)
             break;
     }
-    throw std::runtime_error("the radical of the ideal was refused by the proof");
+    return std::nullopt;
 }
 
 }  // namespace groebner::modular

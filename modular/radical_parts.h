@@ -34,8 +34,10 @@ struct Radical {
 // For the ideal whose reduced grevlex basis (primitive, proven unless
 // run.probabilistic) has a quotient of dimension D. Nothing when every
 // variable's minimal polynomial is squarefree modulo the first prime (the
-// ideal is radical there); throws std::runtime_error when the lift is
-// refused again and again.
+// ideal is radical there), when the later primes outvote the first one's
+// leading monomials (it was unlucky), or when the lift is refused again and
+// again; the caller may then start again from a later first prime
+// (run.primesPassedOver).
 //
 // Why the bound is sound: let H' be the elements of H whose leading monomial
 // no leading monomial of I's basis G divides. Every h in H' has a power h^m

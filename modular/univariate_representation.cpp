@@ -571,7 +571,7 @@ std::optional<RationalUnivariateRepresentation> rationalUnivariateRepresentation
     const unsigned threads = threadCount(run.threads);
     auto chosen = std::make_shared<ChosenForm>();
     PrimeRunner runner(grevlexBasis, representationPerPrime(chosen, dimension), threads,
-                       run.seed);
+                       run.seed, run.primesPassedOver);
     RationalLift lift(variables + 1, f4::MonomialOrder::lex);
     std::optional<std::size_t> refusedRevision;
     int refusals = 0;

@@ -83,7 +83,9 @@ std::optional<std::string> refusalOf(const RationalUnivariateRepresentation& rep
 // as refusalOf says: the ideal itself, or its radical; with run.probabilistic
 // a further prime checks it instead of the proof. Nothing when no form tried
 // reaches degree D modulo the first prime (the ideal is most likely not
-// radical) or the lift is refused again and again; the statistics say which.
+// radical, or the prime unlucky: points that merge modulo it) or the lift is
+// refused again and again; the statistics say which. The caller may then
+// start again from a later first prime (run.primesPassedOver).
 std::optional<RationalUnivariateRepresentation> rationalUnivariateRepresentation(
     const IntegerSystem& grevlexBasis, const std::vector<IntegerPolynomial>& inputs,
     std::size_t dimension, const ModularRun& run);

@@ -18,6 +18,9 @@ using modular::IntegerPolynomial;
 
 constexpr int maxForms = 12;
 constexpr int formsBeforeRadical = 3;
+// Attempts at the rational univariate representation, each from a fresh
+// first prime, before the lex route serves instead (representationOf).
+constexpr std::size_t maxFirstPrimes = 4;
 
 // The polynomials with every exponent vector moved to a new place:
 // variable v becomes variable place[v] of `variables`.
@@ -200,32 +203,61 @@ std::optional<std::size_t> quotientDimension(const std::vector<IntegerPolynomial
     return f4::countStandardMonomials(variables, leading, modular::changeOfOrderLimit);
 }
 
-// The proven representation of the distinct solutions, and in `words` which
-// it is: that of the ideal itself when it is radical, else that of its
-// radical, each multiple point once.
-std::optional<modular::RationalUnivariateRepresentation> representationOf(
-    const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
-    const std::vector<IntegerPolynomial>& grevlex, std::size_t D, const SolveRequest& request,
+// One attempt at the proven representation of the distinct solutions, from
+// the first prime that request.run says, and in `words` which it is: that
+// of the ideal itself when it is radical, else that of its radical, each
+// multiple point once.
+std::optional<modular::RationalUnivariateRepresentation> representationFromFirstPrime(
+    const std::vector<IntegerPolynomial>& polynomials, const modular::IntegerSystem& system,
+    std::size_t D, const SolveRequest& request, const modular::ModularRun& run,
     std::string& words) {
-    const modular::IntegerSystem system{variables, f4::MonomialOrder::grevlex, grevlex};
-    if (auto rational =
-            modular::rationalUnivariateRepresentation(system, polynomials, D, request.run)) {
+    if (auto rational = modular::rationalUnivariateRepresentation(system, polynomials, D, run)) {
         words = rationalWords(*rational, request);
         return rational;
     }
     // The representation of the radical's points, proven against the
     // inputs (so they are solutions, as many as the bound) with the bound
     // on the distinct solutions as its degree (modular/radical_parts.h).
-    const auto radical = modular::radicalOf(system, D, request.run);
+    const auto radical = modular::radicalOf(system, D, run);
     if (!radical)
         return std::nullopt;
-    const modular::IntegerSystem radicalSystem{variables, f4::MonomialOrder::grevlex,
+    const modular::IntegerSystem radicalSystem{system.variables, f4::MonomialOrder::grevlex,
                                                radical->basis};
-    auto rational = modular::rationalUnivariateRepresentation(radicalSystem, polynomials,
-                                                              radical->bound, request.run);
+    auto rational =
+        modular::rationalUnivariateRepresentation(radicalSystem, polynomials, radical->bound, run);
     if (rational)
         words = "the radical, " + rationalWords(*rational, request);
     return rational;
+}
+
+// The proven representation of the distinct solutions; nothing when every
+// attempt failed. The first prime of an attempt decides for the others
+// (the form, whether the ideal is radical, the radical's leading
+// monomials); an unlucky one (solutions that merge modulo it: q, or a
+// variable's minimal polynomial, with a multiple root there that it has not
+// over Q) makes the attempt fail. Starting again from the next prime of the
+// same seeded sequence is sound whatever the primes were: they only propose
+// a representation, and what is returned has passed the exact proof against
+// the inputs (with run.probabilistic, a further prime's check); a lucky
+// first prime and proven result is reached after a restart or two but for
+// a chance of about D^2 / 2^31 per restart. An attempt also fails when no
+// form tried separates the solutions, which no prime mends: after
+// maxFirstPrimes the caller takes the lex route instead.
+std::optional<modular::RationalUnivariateRepresentation> representationOf(
+    const std::vector<IntegerPolynomial>& polynomials, unsigned variables,
+    const std::vector<IntegerPolynomial>& grevlex, std::size_t D, const SolveRequest& request,
+    std::string& words) {
+    const modular::IntegerSystem system{variables, f4::MonomialOrder::grevlex, grevlex};
+    modular::ModularRun run = request.run;
+    for (std::size_t attempt = 0; attempt < maxFirstPrimes; ++attempt) {
+        run.primesPassedOver = request.run.primesPassedOver + attempt;
+        if (attempt > 0 && run.statistics)
+            run.statistics->count("restarts from a fresh first prime");
+        if (auto rational =
+                representationFromFirstPrime(polynomials, system, D, request, run, words))
+            return rational;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -252,6 +284,8 @@ Solutions solve(const std::vector<IntegerPolynomial>& polynomials, unsigned vari
     }
     std::string words;
     auto rational = representationOf(polynomials, variables, grevlex, *D, request, words);
+    if (!rational && !request.representationOnly)
+        return solvedByLexBases(polynomials, variables, bases.lex, request);
     if (!rational)
         throw std::runtime_error("no rational univariate representation of the solutions passed "
                                  "the proof");

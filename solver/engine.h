@@ -28,6 +28,7 @@
 #include "groebner/groebner.h"
 #include "groebner/reference_basis.h"
 #include "groebner/sugar_completion.h"
+#include "groebner/sugar_race.h"
 #include "modular/modular_engine.h"
 #include "modular/modulus_route.h"
 #include "modular/parallel.h"
@@ -62,10 +63,11 @@ inline std::vector<Polynom<GMPint>> referenceBasisModulo(
 }
 
 // The sugar completion (groebner/sugar_completion.h); under an order that is
-// not graded on the homogenized system, as the reference engine does, unless
-// every input is a binomial: then every S-polynomial and remainder is one
-// too, no cancellation grows the coefficients, and the homogenized system
-// only adds elements (x^1400 -1, x*y -1 under lex: 0.03 s against 0.6 s).
+// not graded both on the input and on the homogenized system, the first to
+// finish winning (groebner/sugar_race.h), unless every input is a binomial:
+// then every S-polynomial and remainder is one too, no cancellation grows the
+// coefficients, and the homogenized system only adds elements (x^1400 -1,
+// x*y -1 under lex: 0.03 s against 0.6 s).
 template <class Coef>
 std::vector<Polynom<Coef>> sugarRouteBasis(const std::vector<Polynom<Coef>>& polynomials,
                                            Progress& progress, Statistics& statistics) {
@@ -73,10 +75,7 @@ std::vector<Polynom<Coef>> sugarRouteBasis(const std::vector<Polynom<Coef>>& pol
                                        [](const auto& p) { return p.getTerms().size() <= 2; });
     if (binomials || !completesHomogenized(polynomials))
         return sugarBasis(polynomials, progress, &statistics);
-    return homogenizedBasis(polynomials, progress, statistics,
-                            [&](const std::vector<Polynom<Coef>>& homogeneous) {
-                                return sugarBasis(homogeneous, progress, &statistics);
-                            });
+    return plainOrHomogenizedSugarBasis(polynomials, progress, statistics);
 }
 
 // The sugar completion (groebner/sugar_completion.h) over Z/prime.

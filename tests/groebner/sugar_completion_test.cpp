@@ -16,6 +16,8 @@
 #include "algebra/modular_reduction.h"
 #include "engine_support.h"
 #include "groebner/sugar_completion.h"
+#include "groebner/reference_basis.h"
+#include "groebner/sugar_race.h"
 #include "random_systems.h"
 #include "tests/algebra/random_orders.h"
 
@@ -110,6 +112,25 @@ TEST(SugarCompletion, AgreesWithTheReferenceOnRandomSystemsUnderRandomBlockOrder
                 images.push_back(reduceModulo(p));
             expectSameAsReference(images, label + " over Z/32003");
         }
+    }
+}
+
+// Under lex the race of the input's and the homogenized system's
+// completions gives the reference basis, whichever finishes first; on
+// trinomials like those where each of the two wins, as well.
+TEST(SugarCompletion, RaceOfTheInputAndTheHomogenizedSystemGivesTheReferenceBasis) {
+    std::vector<std::vector<Poly<LexLess>>> inputs;
+    for (const System& system : randomSystems())
+        inputs.push_back(inputOf<LexLess>(system));
+    inputs.push_back({poly<LexLess>({{4, {115, 1}}, {-1, {2, 6}}, {1, {3, 5}}}),
+                      poly<LexLess>({{1, {6, 3}}, {-5, {0, 5}}})});
+    inputs.push_back({poly<LexLess>({{1, {36, 13}}, {-2, {3, 6}}}),
+                      poly<LexLess>({{3, {5, 6}}, {1, {4, 8}}, {-4, {4, 3}}})});
+    for (const auto& input : inputs) {
+        Statistics ignored, statistics;
+        EXPECT_EQ(show(plainOrHomogenizedSugarBasis(input, noProgress(), statistics)),
+                  show(referenceBasis(input, noProgress(), ignored)))
+            << show(input);
     }
 }
 

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <variant>
 #include <thread>
 #include <vector>
 
+#include "modular/prime_sequence.h"
 #include "solver/solver.h"
 #include "systems.h"
 
@@ -196,6 +198,43 @@ TEST(Library, TheQuestionsInPlainData) {
     Options modulus;
     modulus.modulus = 7;
     EXPECT_THROW(solve(two, {}, modulus), InvalidInput);
+}
+
+// Points that differ by the first prime of the seeded sequence merge modulo
+// it: the representation and the radical built on that prime fail, and the
+// solve starts again from the next prime, for a radical ideal and for one
+// with a double point alike.
+TEST(Library, SolveStartsAgainAfterAnUnluckyFirstPrime) {
+    constexpr std::uint64_t seed = 7;
+    const std::uint64_t prime = modular::PrimeSequence(seed).next();
+    const std::string minusP = "-" + std::to_string(prime);
+    const Polynomial line = dense({{{0, 1}, "1"}, {{1, 0}, "-2"}});  // y - 2x
+    const std::vector<System> systems = {
+        // x (x - p), y - 2x: the points (0, 0) and (p, 2p).
+        systemOf(2, OrderKind::grevlex, {dense({{{2, 0}, "1"}, {{1, 0}, minusP}}), line}),
+        // x^2 (x - p), y - 2x: the same points, (0, 0) double.
+        systemOf(2, OrderKind::grevlex, {dense({{{3, 0}, "1"}, {{2, 0}, minusP}}), line}),
+    };
+    SolveOptions exact;
+    exact.digits = 12;
+    for (const System& system : systems) {
+        Statistics statistics;
+        Options options;
+        options.seed = seed;
+        options.statistics = &statistics;
+        const Solutions solutions = solve(system, exact, options);
+        // Twelve digits carry the ten of p and 2p exactly.
+        ASSERT_EQ(solutions.points.size(), 2u);
+        EXPECT_EQ(solutions.points[0], (std::vector<std::string>{"0", "0"}));
+        ASSERT_EQ(solutions.points[1].size(), 2u);
+        EXPECT_EQ(std::stod(solutions.points[1][0]), static_cast<double>(prime));
+        EXPECT_EQ(std::stod(solutions.points[1][1]), static_cast<double>(2 * prime));
+        std::int64_t restarts = 0;
+        for (const auto& [name, value] : statistics.entries())
+            if (name == "restarts from a fresh first prime")
+                restarts = std::get<std::int64_t>(value);
+        EXPECT_EQ(restarts, 1);
+    }
 }
 
 // Every question stops on the cancellation as the basis does.
