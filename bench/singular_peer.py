@@ -36,6 +36,9 @@ import sys
 from fractions import Fraction
 from math import gcd
 
+# Coefficients of thousands of digits are read and compared whole.
+sys.set_int_max_str_digits(0)
+
 ORDERINGS = {"lex": "lp", "grlex": "Dp", "grevlex": "dp"}
 
 

@@ -56,7 +56,12 @@ PrimeBasis F4Primes::primeBasis() {
         }
         return shared->record(system);
     };
-    return PrimeBasis(replay, fresh, checked);
+    PrimeBasis basis(replay, fresh, checked);
+    basis.forget = [shared] {
+        std::lock_guard<std::mutex> guard(shared->lock);
+        shared->trace.reset();
+    };
+    return basis;
 }
 
 void F4Primes::report(Statistics& statistics) const {

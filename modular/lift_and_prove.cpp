@@ -76,8 +76,12 @@ LiftOutcome liftAndProve(ImageSource& runner, LeadingMonomialVote& vote, bool pr
             continue;
         }
         // A candidate that passes needs no more primes: those under way stop
-        // and give the proof their threads and memory.
+        // and give the proof their threads and memory, and so does F4's
+        // trace (a few times the basis), which a refusal records again at
+        // the next prime (after an S-polynomial's refusal it would be
+        // recorded afresh anyway).
         runner.pause();
+        runner.forgetRecorded();
         LiftedRoute::Proof proof =
             route.prove(lifted, liftingState(route.proofPhase(), vote, primes));
         if (proof.basis) {

@@ -43,6 +43,7 @@ void PrimeRunner::stop() {
         worker.join();
     workers_.clear();
     done_.clear();
+    primeBasis_.forgetRecorded();
 }
 
 f4::ModularSystem PrimeRunner::nextImage(bool drawn) {

@@ -35,7 +35,9 @@ namespace groebner::modular {
 // then replay); it may run while other threads call the basis. `checked`,
 // when given, computes the same so that no fault of what was recorded can
 // make it wrong, more cheaply than `fresh` when it can (it may fall back to
-// `fresh`); without it a checked computation is a fresh one.
+// `fresh`); without it a checked computation is a fresh one. `forget`, when
+// given, drops what was recorded for later calls (F4's trace), which the next
+// call then records again: what a proof no longer holds.
 struct PrimeBasis {
     using Function = std::function<std::vector<f4::ModularPolynomial>(const f4::ModularSystem&)>;
 
@@ -56,10 +58,15 @@ struct PrimeBasis {
     std::vector<f4::ModularPolynomial> computeChecked(const f4::ModularSystem& system) const {
         return checked ? checked(system) : computeFresh(system);
     }
+    void forgetRecorded() const {
+        if (forget)
+            forget();
+    }
 
     Function basis;
     Function fresh;
     Function checked;
+    std::function<void()> forget;
 };
 
 struct PrimeResult {
@@ -77,6 +84,9 @@ public:
     virtual PrimeResult fresh() = 0;
     virtual PrimeResult checked() = 0;
     virtual void pause() = 0;
+    // Drops what this process recorded for the primes to come (F4's trace);
+    // the next prime records it again.
+    virtual void forgetRecorded() {}
     virtual void stop() = 0;
     virtual std::size_t skipped() const = 0;
 };
@@ -107,10 +117,12 @@ public:
     // again, in the same order. Their bases are not held meanwhile, and the
     // threads are free for the consumer's work.
     void pause() override;
+    void forgetRecorded() override { primeBasis_.forgetRecorded(); }
 
     // Stops the primes under way (their F4 runs are cancelled, their results
     // dropped) and ends the workers: what they hold is freed now rather than
-    // when the runner goes. No call but skipped() may follow.
+    // when the runner goes, what was recorded included. No call but
+    // skipped() may follow.
     void stop() override;
 
     // Primes skipped because they divide a leading coefficient.

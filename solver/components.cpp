@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "solver/division.h"
 #include "solver/library_call.h"
 #include "solver/plain_form.h"
+#include "solver/radical_from_primes.h"
 #include "solver/solver.h"
 #include "solver/univariate_form.h"
 
@@ -170,15 +172,66 @@ std::string keyOf(const std::vector<Polynomial>& basis) {
     return key;
 }
 
+// The primes R + <h(t)> for the irreducible factors h of χ, the minimal
+// polynomial of the form t modulo R (squarefree, of degree the number of
+// solutions), each basis under the weights of `weighted`, sorted; no
+// components when some factor gives the unit ideal (χ was not t's minimal
+// polynomial), nothing when cancelled.
+std::optional<Components> primesOf(const System& weighted, const System& radicalSystem,
+                                   const std::vector<long>& form, const Coefficients& chi,
+                                   Division& byR, const Options& options) {
+    const MonomLess order(engineOrder(radicalSystem.order));
+    const std::vector<Coefficients> factors = irreducibleFactors(chi, options);
+    Components answer;
+    for (const Coefficients& h : factors) {
+        Component component;
+        component.solutions = std::to_string(h.size() - 1);
+        if (factors.size() == 1) {
+            component.basis = radicalSystem.polynomials;  // R is prime
+        } else {
+            System part = radicalSystem;
+            part.polynomials.push_back(formValueModulo(h, form, byR, order));
+            Result prime = reducedBasis(part, options);
+            if (prime.outcome == Outcome::cancelled)
+                return std::nullopt;
+            component.basis = std::move(prime.basis);
+            const auto& first = component.basis.front();
+            if (first.size() == 1 && first.front().powers.empty())
+                return Components{};  // h(t) has no zero on the solutions
+        }
+        Result under =
+            underWeights(weighted, Result{Outcome::basis, std::move(component.basis)}, options);
+        if (under.outcome == Outcome::cancelled)
+            return std::nullopt;
+        component.basis = std::move(under.basis);
+        answer.components.push_back(std::move(component));
+    }
+    std::sort(answer.components.begin(), answer.components.end(),
+              [](const Component& a, const Component& b) {
+                  const mpz_class left(a.solutions), right(b.solutions);
+                  return left != right ? left < right : keyOf(a.basis) < keyOf(b.basis);
+              });
+    return answer;
+}
+
 Components primeComponents(const System& weighted, const Options& options) {
     checkOptions(weighted, options);
     // The primes come under the blocks alone, and each basis then under the
     // weights.
     const System system = withoutWeights(weighted);
     const Components cancelled{true, {}};
+    // Over Q the radical and the minimal polynomial of a separating form
+    // come from primes with the representation of the solutions, proven
+    // (solver/radical_from_primes.cpp: q is t's minimal polynomial modulo
+    // the radical, of degree the number of solutions); else by elimination.
+    std::optional<RadicalFromPrimes> fast;
     Result radicalBasis;
     try {
-        radicalBasis = radical(system, options);
+        fast = radicalFromPrimes(system, options);
+        if (fast && fast->cancelled)
+            return cancelled;
+        radicalBasis = fast ? Result{Outcome::basis, fast->basis}
+                            : radicalByElimination(system, options);
     } catch (const InfinitelyManySolutions&) {
         throw InfinitelyManySolutions(
             "the ideal has infinitely many solutions: its components are computed for finitely "
@@ -191,6 +244,17 @@ Components primeComponents(const System& weighted, const Options& options) {
         return {};  // the unit ideal: no solutions, no components
     System radicalSystem = system;
     radicalSystem.polynomials = R;
+    const MonomLess order(engineOrder(system.order));
+    Division byR(integerPolynomials(R, order, system.variables, 0), order,
+                 static_cast<unsigned>(system.variables), options.modulus);
+    if (fast) {
+        const auto primes =
+            primesOf(weighted, radicalSystem, fast->form, fast->minimalPolynomial, byR, options);
+        if (!primes)
+            return cancelled;
+        if (!primes->components.empty())  // always, by the proof of q
+            return *primes;
+    }
     const Invariants counted = invariants(radicalSystem, options);
     if (counted.cancelled)
         return cancelled;
@@ -199,9 +263,6 @@ Components primeComponents(const System& weighted, const Options& options) {
     std::vector<std::size_t> original(system.variables);
     std::iota(original.begin(), original.end(), 0);
     const MonomLess univariateOrder(::groebner::MonomialOrder::lex);
-    const MonomLess order(engineOrder(system.order));
-    Division byR(integerPolynomials(R, order, system.variables, 0), order,
-                 static_cast<unsigned>(system.variables), options.modulus);
     // Over Q the minimal polynomial comes from primes alone, unproven; what
     // the components need is proven instead: χ(t) lies in R (its normal form
     // is 0), so the minimal polynomial divides χ, and no factor h of χ gives
@@ -222,43 +283,12 @@ Components primeComponents(const System& weighted, const Options& options) {
             continue;  // two solutions share the form's value
         if (!options.modulus && !formValueModulo(chi, form, byR, order).empty())
             continue;  // primes that misled: another form
-        const std::vector<Coefficients> factors = irreducibleFactors(chi, options);
-        Components answer;
-        bool separates = true;
-        for (const Coefficients& h : factors) {
-            Component component;
-            component.solutions = std::to_string(h.size() - 1);
-            if (factors.size() == 1) {
-                component.basis = R;  // R is prime
-            } else {
-                System part = radicalSystem;
-                part.polynomials.push_back(
-                    formValueModulo(h, form, byR, order));
-                Result prime = reducedBasis(part, options);
-                if (prime.outcome == Outcome::cancelled)
-                    return cancelled;
-                component.basis = std::move(prime.basis);
-                const auto& first = component.basis.front();
-                if (first.size() == 1 && first.front().powers.empty()) {
-                    separates = false;  // h(t) has no zero on the solutions
-                    break;
-                }
-            }
-            Result under = underWeights(weighted, Result{Outcome::basis, std::move(component.basis)},
-                                        options);
-            if (under.outcome == Outcome::cancelled)
-                return cancelled;
-            component.basis = std::move(under.basis);
-            answer.components.push_back(std::move(component));
-        }
-        if (!separates)
-            continue;
-        std::sort(answer.components.begin(), answer.components.end(),
-                  [](const Component& a, const Component& b) {
-                      const mpz_class left(a.solutions), right(b.solutions);
-                      return left != right ? left < right : keyOf(a.basis) < keyOf(b.basis);
-                  });
-        return answer;
+        const auto primes = primesOf(weighted, radicalSystem, form, chi, byR, options);
+        if (!primes)
+            return cancelled;
+        if (primes->components.empty())
+            continue;  // some factor of χ gives the unit ideal
+        return *primes;
     }
     throw NoSeparatingForm(
         "no linear form with coefficients in the field separates the solutions: over Z/" +

@@ -6,6 +6,12 @@
 // squarefree part is f/gcd(f, f'); over Z/p that fails for a factor whose
 // multiplicity p divides (f' vanishes on it), so there it is the product of
 // the distinct irreducible factors of f, right for every p.
+//
+// Over Q a zero-dimensional ideal first goes without eliminations, through
+// its radical modulo primes and the proven representation of its solutions
+// (solver/radical_from_primes.cpp says why the answer is the radical); the
+// eliminations serve when that route does not (over Z/p, a quotient beyond
+// the dense limit, a representation that does not come out).
 
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz.h>
@@ -19,6 +25,7 @@
 #include "modular/flint_number.h"
 #include "solver/library_call.h"
 #include "solver/plain_form.h"
+#include "solver/radical_from_primes.h"
 #include "solver/solver.h"
 #include "solver/univariate_form.h"
 
@@ -66,6 +73,15 @@ Result radicalOf(const System& system, const Options& options) {
     checkOptions(system, options);
     if (!system.weights.empty())
         return underWeights(system, radical(withoutWeights(system), options), options);
+    if (auto fast = radicalFromPrimes(system, options))
+        return fast->cancelled ? Result{Outcome::cancelled, {}}
+                               : Result{Outcome::basis, std::move(fast->basis)};
+    return radicalByElimination(system, options);
+}
+
+}  // namespace
+
+Result radicalByElimination(const System& system, const Options& options) {
     std::vector<Polynomial> parts;
     for (std::size_t v = 0; v < system.variables; ++v) {
         std::vector<std::size_t> others;
@@ -102,8 +118,6 @@ Result radicalOf(const System& system, const Options& options) {
             enlarged.polynomials.push_back(form);
     return reducedBasis(enlarged, options);
 }
-
-}  // namespace
 
 Result radical(const System& system, const Options& options) {
     return collectShortfall([&] { return radicalOf(system, options); });

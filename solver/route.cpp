@@ -158,7 +158,7 @@ private:
             return fromEngine(std::move(form_->system.polynomials));
         modular::F4Primes primes(progress_, modular::threadCount(options_.threads));
         const modular::PrimeBasis perPrime = primes.primeBasis();
-        const auto basis = route == Route::changeOfOrder
+        auto basis = route == Route::changeOfOrder
                                ? modular::changeOfOrderBasis(form_->system, perPrime, run_)
                                : modular::modularBasis(form_->system, perPrime, run_);
         primes.report(statistics_);

@@ -23,6 +23,7 @@
 #include "groebner/groebner.h"
 #include "program_runner.h"
 #include "solver/plain_form.h"
+#include "solver/radical_from_primes.h"
 #include "solver/solver.h"
 #include "text/var_dump.h"
 
@@ -430,6 +431,33 @@ void componentsArePrimesOfTheRadical(RandomIdeals& ideals, const std::vector<Pol
     EXPECT_EQ(ideals.fromLibrary(solver::Result{solver::Outcome::basis, *meet}), radical);
 }
 
+// The radical from primes and the proven representation (taken for every
+// zero-dimensional ideal over Q but the unit ideal), proven and not, equals
+// the eliminations' radical byte for byte, and its minimal polynomial has
+// the radical's degree.
+void radicalRoutesAgree(RandomIdeals& ideals, const std::vector<Polynomial>& I,
+                        const std::vector<Polynomial>& radical) {
+    namespace solver = groebner::solver;
+    solver::Options options;
+    options.threads = 2;
+    const solver::System system = ideals.system(I);
+    const auto fast = solver::radicalFromPrimes(system, options);
+    if (radical.size() == 1 && ideals.text(radical[0]) == "1") {
+        EXPECT_FALSE(fast);
+        return;
+    }
+    ASSERT_TRUE(fast && !fast->cancelled);
+    EXPECT_EQ(fast->basis, solver::radicalByElimination(system, options).basis);
+    solver::System radicalSystem = system;
+    radicalSystem.polynomials = fast->basis;
+    EXPECT_EQ(std::to_string(fast->minimalPolynomial.size() - 1),
+              solver::invariants(radicalSystem, options).degree);
+    options.probabilistic = true;
+    const auto unproven = solver::radicalFromPrimes(system, options);
+    ASSERT_TRUE(unproven);
+    EXPECT_EQ(unproven->basis, fast->basis);
+}
+
 TEST(IdealOperations, RandomIdealsHaveTheDefiningProperties) {
     const groebner::MonomialOrder orders[] = {
         groebner::MonomialOrder::grevlex, groebner::MonomialOrder::lex,
@@ -484,6 +512,7 @@ TEST(IdealOperations, RandomIdealsHaveTheDefiningProperties) {
             }));
             Membership inZeroDimensional(zeroDimensional), inRadical(radical);
             liftHasTheIdentity(ideals, I, random);
+            radicalRoutesAgree(ideals, zeroDimensional, radical);
             componentsArePrimesOfTheRadical(ideals, zeroDimensional, radical);
             for (const auto& f : zeroDimensional)
                 EXPECT_TRUE(inRadical.holds(f));
