@@ -165,9 +165,9 @@ inline FlatBasis flatFromExactForm(std::vector<modular::IntegerPolynomial> basis
             GMPint coefficient;
             mpz_swap(coefficient.get_mpz_t(), element.coefficients[term].get_mpz_t());
             flat.appendTerm(std::move(coefficient));
-            std::uint32_t* exponents = flat.exponentsOfLast();
+            // variableOf ascends, so the powers come in ascending variables.
             for (std::size_t v = 0; v < used; ++v)
-                exponents[form.variableOf[v]] = exponentsOf(term)[v];
+                flat.appendPower(form.variableOf[v], exponentsOf(term)[v]);
         }
         flat.closePolynomial();
         element = modular::IntegerPolynomial{};

@@ -77,8 +77,7 @@ inline FlatBasis flatResidues(const std::vector<f4::ModularPolynomial>& basis,
         for (std::size_t k = 0; k < element.termCount(); ++k) {
             coefficient = static_cast<long>(element.coefficients[k]);
             flat.appendTerm(coefficient);
-            std::copy_n(element.exponents.data() + k * variables, variables,
-                        flat.exponentsOfLast());
+            flat.setExponentsOfLast(element.exponents.data() + k * variables);
         }
         flat.closePolynomial();
     }

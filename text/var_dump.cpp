@@ -238,18 +238,14 @@ void VarDump::appendMonom(std::string& text, const Monom& monom, std::string_vie
     }
 }
 
-void VarDump::appendExponents(std::string& text, const std::uint32_t* exponents,
-                              std::size_t variables, std::string_view power) const {
-    bool first = true;
-    for (std::size_t index = 0; index < variables; ++index) {
-        if (exponents[index] == 0)
-            continue;
-        if (!first)
+void VarDump::appendPowers(std::string& text, std::span<const FlatBasis::Power> powers,
+                           std::string_view power) const {
+    for (std::size_t k = 0; k < powers.size(); ++k) {
+        if (k > 0)
             text += '*';
-        first = false;
-        appendFactor(text, static_cast<std::uint32_t>(index), exponents[index], power);
+        appendFactor(text, powers[k].variable, powers[k].exponent, power);
     }
-    if (first)
+    if (powers.empty())
         text += '1';
 }
 

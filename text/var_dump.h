@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -199,8 +200,8 @@ private:
     // Appends the text of Monomtostr to text, with the power operator.
     void appendMonom(std::string& text, const Monom& monom, std::string_view power = "^") const;
     // The same for a monomial given by the exponents of `variables` variables.
-    void appendExponents(std::string& text, const std::uint32_t* exponents,
-                         std::size_t variables, std::string_view power) const;
+    void appendPowers(std::string& text, std::span<const FlatBasis::Power> powers,
+                      std::string_view power) const;
     // A factor of a monomial: the variable's name and "^exponent" above 1.
     void appendFactor(std::string& text, std::uint32_t index, std::uint32_t exponent,
                       std::string_view power) const;
@@ -379,16 +380,13 @@ inline std::string VarDump::polynomialText(const FlatBasis& basis, std::size_t k
     if (first == end)
         return "0";
     std::string text;
-    const std::size_t variables = basis.variables();
     for (std::size_t t = first; t < end; ++t) {
-        const std::uint32_t* exponents = basis.exponents(t);
-        bool constant = true;
-        for (std::size_t v = 0; v < variables && constant; ++v)
-            constant = exponents[v] == 0;
+        const auto powers = basis.powers(t);
         const auto monomial = [&](std::string& out) {
-            appendExponents(out, exponents, variables, notation.power);
+            appendPowers(out, powers, notation.power);
         };
-        if (!appendTerm(text, t == first, basis.coefficient(t), constant, notation, monomial))
+        if (!appendTerm(text, t == first, basis.coefficient(t), powers.empty(), notation,
+                        monomial))
             break;
     }
     return text;
