@@ -44,7 +44,8 @@ inline std::vector<solver::Polynomial> idealFileLines(const std::string& path, V
 // ideal, under the input's order.
 inline std::vector<Polynom<GMPint>> operatedIdealBasis(
     const std::vector<Polynom<GMPint>>& polynomials, const MonomialOrder& order, VarDump& vars,
-    const Options& options, Progress& progress, Statistics& statistics) {
+    const Options& options, Progress& progress, Statistics& statistics,
+    solver::ThreadShortfall& shortfall) {
     const std::size_t variables = vars.getSize();
     const solver::System system = librarySystem(polynomials, order, variables);
     const solver::Options libraryOptions = solverOptions(options, progress, statistics);
@@ -65,6 +66,7 @@ inline std::vector<Polynom<GMPint>> operatedIdealBasis(
             throw InputError(std::string("--radical: ") + error.what());
         }
     }
+    shortfall.update(result.shortfall);
     if (result.outcome == solver::Outcome::cancelled)
         throw Interrupted{};
     const MonomLess less(order);

@@ -106,20 +106,11 @@ bool severalThreads(const Statistics& statistics) {
     return false;
 }
 
-// What the library had to give up on, said once each: threads that could not
-// be started, a run repeated on one thread for want of memory.
-void warnOfShortages(const Statistics& statistics) {
-    for (const auto& [name, value] : statistics.entries()) {
-        if (const auto* number = std::get_if<std::int64_t>(&value);
-            number != nullptr && name == "threads not started")
-            std::fprintf(stderr,
-                         "groebner: warning: %lld %s could not be started; the run went on "
-                         "with fewer\n",
-                         static_cast<long long>(*number), *number == 1 ? "thread" : "threads");
-        if (const auto* text = std::get_if<std::string>(&value);
-            text != nullptr && name == "rerun on one thread")
-            report("groebner: warning: " + *text + "; the run was repeated on one thread\n");
-    }
+// What the library had to give up on, said once each: a run repeated on one
+// thread for want of memory, threads that could not be started.
+void warnOfShortages(const solver::ThreadShortfall& shortfall) {
+    for (const std::string& warning : solver::shortfallWarnings(shortfall))
+        report("groebner: warning: " + warning + '\n');
 }
 
 int runAndReport(const Options& options) {
@@ -132,6 +123,7 @@ int runAndReport(const Options& options) {
             checkOutput(written);  // before the work a bad output would lose
         std::string answer;
         int status = 0;
+        solver::ThreadShortfall shortfall;
         {
             const WarningSink warn = [&](const InputWarning& warning) {
                 if (!options.quiet)
@@ -149,9 +141,10 @@ int runAndReport(const Options& options) {
             order.run(input, vars, context);
             answer = context.written;
             status = context.exitStatus;
+            shortfall = context.shortfall;
         }
         if (!options.quiet)
-            warnOfShortages(statistics);
+            warnOfShortages(shortfall);
         if (options.verbose)
             reportStatistics(statistics, readingStarted);
         // On a terminal, where the answer went when it is not on the screen.

@@ -50,14 +50,15 @@ public:
 };
 
 // The library's answer to a question, with SIGINT watched; Interrupted when
-// it came.
+// it came. What it went without is added to `shortfall`.
 template <class Ask>
-auto askLibrary(Ask&& ask) {
+auto askLibrary(solver::ThreadShortfall& shortfall, Ask&& ask) {
     decltype(ask()) answer;
     {
         const InterruptWatch watch;
         answer = ask();
     }
+    shortfall.update(answer.shortfall);
     if (answer.cancelled)
         throw Interrupted{};
     return answer;
@@ -194,8 +195,9 @@ inline void writeText(const std::string& path, const std::string& text) {
 // order the input names: proven from the proven basis; from primes alone with
 // --probabilistic; over Z/P exact.
 inline void answerInvariants(const solver::System& system, const Options& options,
-                             Progress& progress, Statistics& statistics) {
-    const solver::Invariants answer = askLibrary([&] {
+                             Progress& progress, Statistics& statistics,
+                             solver::ThreadShortfall& shortfall) {
+    const solver::Invariants answer = askLibrary(shortfall, [&] {
         return solver::invariants(system, solverOptions(options, progress, statistics));
     });
     HilbertInvariants invariants;
@@ -262,13 +264,14 @@ inline std::string jsonOpening(const VarDump& names, const char* list) {
 inline std::size_t answerReduce(const std::vector<Polynom<GMPint>>& polynomials,
                                 const MonomialOrder& order, VarDump& vars,
                                 const std::vector<bool>& eliminated, const Options& options,
-                                Progress& progress, Statistics& statistics) {
+                                Progress& progress, Statistics& statistics,
+                                solver::ThreadShortfall& shortfall) {
     const MonomLess less(order);
     const auto lines = readQuestionLines(options.reducePath, vars, less,
                                          orderNames(order, static_cast<unsigned>(vars.getSize())).input,
                                          eliminated, options);
     const std::size_t variables = vars.getSize();
-    const solver::NormalForms answer = askLibrary([&] {
+    const solver::NormalForms answer = askLibrary(shortfall, [&] {
         return solver::normalForms(librarySystem(polynomials, order, variables),
                                    plainLines(lines),
                                    solverOptions(options, progress, statistics));
@@ -318,14 +321,15 @@ struct VerifyVerdict {
 inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
                         const MonomialOrder& order, VarDump& vars,
                         const std::vector<bool>& eliminated, const Options& options,
-                        Progress& progress, Statistics& statistics) {
+                        Progress& progress, Statistics& statistics,
+                        solver::ThreadShortfall& shortfall) {
     const MonomLess less(order);
     const auto lines = readQuestionLines(options.verifyPath, vars, less,
                                          orderNames(order, static_cast<unsigned>(vars.getSize())).input,
                                          eliminated, options);
     const std::string name = displayName(options.verifyPath, "<stdin>");
     const std::size_t variables = vars.getSize();
-    const solver::Verification answer = askLibrary([&] {
+    const solver::Verification answer = askLibrary(shortfall, [&] {
         return solver::verify(librarySystem(polynomials, order, variables),
                               plainLines(lines),
                               solverOptions(options, progress, statistics));
@@ -372,13 +376,14 @@ inline int answerVerify(const std::vector<Polynom<GMPint>>& polynomials,
 // blocks. A line not in I is a NotInIdeal error naming it.
 inline std::size_t answerLift(const std::vector<Polynom<GMPint>>& polynomials,
                               const MonomialOrder& order, VarDump& vars, const Options& options,
-                              Progress& progress, Statistics& statistics) {
+                              Progress& progress, Statistics& statistics,
+                              solver::ThreadShortfall& shortfall) {
     const MonomLess less(order);
     const auto lines = readQuestionLines(options.liftPath, vars, less,
                                          orderNames(order, static_cast<unsigned>(vars.getSize())).input,
                                          {}, options);
     const std::size_t variables = vars.getSize();
-    const solver::Lift answer = askLibrary([&] {
+    const solver::Lift answer = askLibrary(shortfall, [&] {
         return solver::lift(librarySystem(polynomials, order, variables), plainLines(lines),
                             solverOptions(options, progress, statistics));
     });
@@ -420,10 +425,11 @@ inline std::size_t answerLift(const std::vector<Polynom<GMPint>>& polynomials,
 inline std::size_t answerComponents(const std::vector<Polynom<GMPint>>& polynomials,
                                     const MonomialOrder& order, const VarDump& vars,
                                     const std::vector<bool>& eliminated, const Options& options,
-                                    Progress& progress, Statistics& statistics) {
+                                    Progress& progress, Statistics& statistics,
+                                    solver::ThreadShortfall& shortfall) {
     solver::Components answer;
     try {
-        answer = askLibrary([&] {
+        answer = askLibrary(shortfall, [&] {
             return solver::components(keptSystem(polynomials, order, eliminated),
                                       solverOptions(options, progress, statistics));
         });
@@ -475,34 +481,37 @@ inline std::size_t answerComponents(const std::vector<Polynom<GMPint>>& polynomi
 inline int answerQuestion(const std::vector<Polynom<GMPint>>& polynomials,
                           const MonomialOrder& order, VarDump& vars,
                           const std::vector<bool>& eliminated, const Options& options,
-                          Progress& progress, Statistics& statistics, std::string& written) {
+                          Progress& progress, Statistics& statistics,
+                          solver::ThreadShortfall& shortfall, std::string& written) {
     if (options.invariants) {
         answerInvariants(keptSystem(polynomials, order, eliminated), options, progress,
-                         statistics);
+                         statistics, shortfall);
         written = "the invariants";
         return 0;
     }
     if (!options.reducePath.empty()) {
         const std::size_t forms =
-            answerReduce(polynomials, order, vars, eliminated, options, progress, statistics);
+            answerReduce(polynomials, order, vars, eliminated, options, progress, statistics,
+                         shortfall);
         written = std::to_string(forms) + (forms == 1 ? " normal form" : " normal forms");
         return 0;
     }
     if (options.components) {
         const std::size_t count = answerComponents(polynomials, order, vars, eliminated, options,
-                                                   progress, statistics);
+                                                   progress, statistics, shortfall);
         written = std::to_string(count) + (count == 1 ? " component" : " components");
         return 0;
     }
     if (!options.liftPath.empty()) {
         const std::size_t blocks =
-            answerLift(polynomials, order, vars, options, progress, statistics);
+            answerLift(polynomials, order, vars, options, progress, statistics, shortfall);
         written = "the cofactors of " + std::to_string(blocks) +
                   (blocks == 1 ? " polynomial" : " polynomials");
         return 0;
     }
     written = "the verdict";
-    return answerVerify(polynomials, order, vars, eliminated, options, progress, statistics);
+    return answerVerify(polynomials, order, vars, eliminated, options, progress, statistics,
+                        shortfall);
 }
 
 }  // namespace groebner

@@ -50,6 +50,8 @@ struct RunContext {
     // What went to OUTPUT, once written: "4 polynomials", "the invariants".
     std::string written = {};
     int exitStatus = 0;  // of a question (--verify); 0 otherwise
+    // The threads the library's computations went without, for the warnings.
+    solver::ThreadShortfall shortfall = {};
 };
 
 // The library's elimination of the variables from a plain system, SIGINT
@@ -64,6 +66,7 @@ inline std::vector<solver::Polynomial> libraryElimination(const solver::System& 
             system, variables,
             solverOptions(context.options, context.progress, context.statistics));
     }
+    context.shortfall.update(result.shortfall);
     if (result.outcome == solver::Outcome::cancelled)
         throw Interrupted{};
     return std::move(result.basis);
@@ -78,7 +81,8 @@ inline FlatBasis libraryBasis(const std::vector<Polynom<GMPint>>& polynomials,
         const InterruptWatch watch;
         basis = solver::reducedFlatBasis(
             librarySystem(polynomials, order, variables),
-            solverOptions(context.options, context.progress, context.statistics));
+            solverOptions(context.options, context.progress, context.statistics),
+            context.shortfall);
     }
     if (!basis)
         throw Interrupted{};
@@ -184,6 +188,7 @@ inline void answerAbout(std::vector<Polynom<GMPint>> polynomials, const Monomial
                              context.readingStarted};
         polynomials = eliminatedIdealBasis(polynomials, order, eliminated, factor, variables,
                                            computing);
+        context.shortfall.update(computing.shortfall);
         context.statistics.addUnderHeading(options.eliminate.empty()
                                                ? "basis of the saturated ideal"
                                                : "basis of the eliminated ideal",
@@ -192,11 +197,11 @@ inline void answerAbout(std::vector<Polynom<GMPint>> polynomials, const Monomial
     if (!options.solve) {
         context.exitStatus = answerQuestion(polynomials, order, vars, eliminated, options,
                                             context.progress, context.statistics,
-                                            context.written);
+                                            context.shortfall, context.written);
         return;
     }
     solveAndWrite(keptSystem(polynomials, order, eliminated), keptNames(vars, eliminated), options,
-                  context.progress, context.statistics);
+                  context.progress, context.statistics, context.shortfall);
     for (const auto& [name, value] : context.statistics.entries())
         if (const auto* count = std::get_if<std::int64_t>(&value);
             count != nullptr && name == "solutions written")
@@ -225,7 +230,8 @@ inline void run(LineReader& input, VarDump& vars, RunContext& context,
     const bool operated = asksAnIdeal(options);
     if (operated)
         polynomials =
-            operatedIdealBasis(polynomials, order, vars, options, context.progress, statistics);
+            operatedIdealBasis(polynomials, order, vars, options, context.progress, statistics,
+                               context.shortfall);
     if (asksAQuestion(options) || options.solve) {
         answerAbout(std::move(polynomials), order, std::move(eliminated), factor, vars, context);
         return;

@@ -43,7 +43,8 @@ void writeRepresentation(std::FILE* output, const solver::RationalUnivariateRepr
 }  // namespace
 
 void solveAndWrite(const solver::System& system, const VarDump& vars, const Options& options,
-                   Progress& progress, Statistics& statistics) {
+                   Progress& progress, Statistics& statistics,
+                   solver::ThreadShortfall& shortfall) {
     solver::SolveOptions request;
     request.digits = options.digits;
     request.complex = options.complex;
@@ -59,6 +60,7 @@ void solveAndWrite(const solver::System& system, const VarDump& vars, const Opti
     } catch (const solver::NoRepresentation& error) {
         throw InputError(error.what());
     }
+    shortfall.update(solutions.shortfall);
     if (solutions.cancelled)
         throw Interrupted{};
     if (solutions.rational) {

@@ -11,8 +11,10 @@
 namespace groebner {
 
 // Solves the system (in all the variables of `vars`) and writes its points to
-// the output; a system with infinitely many solutions is an InputError.
+// the output; a system with infinitely many solutions is an InputError. What
+// the library went without is added to `shortfall`.
 void solveAndWrite(const solver::System& system, const VarDump& vars, const Options& options,
-                   Progress& progress, Statistics& statistics);
+                   Progress& progress, Statistics& statistics,
+                   solver::ThreadShortfall& shortfall);
 
 }  // namespace groebner

@@ -324,6 +324,12 @@ std::vector<std::size_t> variablesNamed(const std::vector<ReadElement>& elements
     return indices;
 }
 
+// The threads the library went without, as warnings after the reader's.
+void noteShortfall(Computed& computed, const solver::ThreadShortfall& shortfall) {
+    for (std::string& warning : solver::shortfallWarnings(shortfall))
+        computed.warnings.push_back(std::move(warning));
+}
+
 // The reduced basis of the elimination ideal, in the generators kept under
 // the order induced on them.
 Computed eliminated(const solver::System& system, const MonomialOrder& order, const VarDump& vars,
@@ -332,6 +338,7 @@ Computed eliminated(const solver::System& system, const MonomialOrder& order, co
     const solver::Result result =
         withoutTheGil([&] { return solver::eliminate(system, named, options); });
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
+    noteShortfall(computed, result.shortfall);
     std::vector<bool> kept(vars.getSize(), true);
     for (const std::size_t v : named)
         kept[v] = false;
@@ -394,6 +401,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
             const auto answer =
                 withoutTheGil([&] { return solver::normalForms(system, extra, options); });
             computed.cancelled = answer.cancelled;
+            noteShortfall(computed, answer.shortfall);
             computed.answer = py::make_tuple(linesOf(answer.forms), 
                                              question.terms ? pythonTerms(answer.forms, variables)
                                                             : py::list());
@@ -402,6 +410,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
         if (question.kind == "lift") {
             const auto answer = withoutTheGil([&] { return solver::lift(system, extra, options); });
             computed.cancelled = answer.cancelled;
+            noteShortfall(computed, answer.shortfall);
             if (answer.notInIdeal)
                 throw py::value_error(question.extraName + "[" +
                                       std::to_string(*answer.notInIdeal) +
@@ -416,6 +425,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
         }
         const auto answer = withoutTheGil([&] { return solver::verify(system, extra, options); });
         computed.cancelled = answer.cancelled;
+        noteShortfall(computed, answer.shortfall);
         static const char* const verdicts[] = {"reduced basis",         "basis",
                                                "not in the ideal",      "input not reduced",
                                                "S-polynomial not reduced",
@@ -433,6 +443,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
     if (question.kind == "invariants") {
         const auto answer = withoutTheGil([&] { return solver::invariants(system, options); });
         computed.cancelled = answer.cancelled;
+        noteShortfall(computed, answer.shortfall);
         if (answer.cancelled)
             return computed;
         py::dict fields;
@@ -466,6 +477,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
             throw py::value_error(error.what());
         }
         computed.cancelled = answer.cancelled;
+        noteShortfall(computed, answer.shortfall);
         computed.answer = py::cast(answer.points);
         return computed;
     }
@@ -479,6 +491,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
             throw py::value_error(error.what());
         }
         computed.cancelled = answer.cancelled;
+        noteShortfall(computed, answer.shortfall);
         py::list found;
         for (const solver::Component& component : answer.components) {
             std::vector<std::string> basis;
@@ -512,6 +525,7 @@ Computed computeUnder(const NamedOrder& named, const std::vector<std::string>& n
         throw py::value_error(error.what());
     }
     computed.cancelled = result.outcome == solver::Outcome::cancelled;
+    noteShortfall(computed, result.shortfall);
     for (std::size_t k = 0; k < result.basis.size(); ++k)
         computed.lines.push_back(
             vars.Polynomtostr(solver::integerPolynomial(result.basis[k], less, k, variables, 0)));

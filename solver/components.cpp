@@ -32,6 +32,7 @@
 #include "algebra/polynom.h"
 #include "modular/flint_number.h"
 #include "solver/division.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/radical_from_primes.h"
 #include "solver/solver.h"
@@ -213,9 +214,7 @@ std::optional<Components> primesOf(const System& weighted, const System& radical
     return answer;
 }
 
-}  // namespace
-
-Components components(const System& weighted, const Options& options) {
+Components primeComponents(const System& weighted, const Options& options) {
     checkOptions(weighted, options);
     // The primes come under the blocks alone, and each basis then under the
     // weights.
@@ -294,6 +293,12 @@ Components components(const System& weighted, const Options& options) {
     throw NoSeparatingForm(
         "no linear form with coefficients in the field separates the solutions: over Z/" +
         std::to_string(options.modulus.value_or(0)) + " too few values may be at hand");
+}
+
+}  // namespace
+
+Components components(const System& weighted, const Options& options) {
+    return collectShortfall([&] { return primeComponents(weighted, options); });
 }
 
 }  // namespace groebner::solver

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "algebra/monomial_order.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 
@@ -30,10 +31,8 @@ Polynomial renumbered(Polynomial polynomial, const std::vector<std::uint32_t>& i
     return polynomial;
 }
 
-}  // namespace
-
-Result eliminate(const System& system, const std::vector<std::size_t>& variables,
-                 const Options& options) {
+Result eliminated(const System& system, const std::vector<std::size_t>& variables,
+                  const Options& options) {
     checkOptions(system, options);
     const std::size_t count = system.variables;
     std::vector<bool> eliminated(count, false);
@@ -111,6 +110,13 @@ Result eliminate(const System& system, const std::vector<std::size_t>& variables
         result.basis.push_back(std::move(element));
     }
     return result;
+}
+
+}  // namespace
+
+Result eliminate(const System& system, const std::vector<std::size_t>& variables,
+                 const Options& options) {
+    return collectShortfall([&] { return eliminated(system, variables, options); });
 }
 
 }  // namespace groebner::solver

@@ -8,13 +8,16 @@
 
 #include "algebra/gmpint.h"
 #include "algebra/polynom.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 
 namespace groebner::solver {
 
-Result intersect(const System& system, const std::vector<Polynomial>& other,
-                 const Options& options) {
+namespace {
+
+Result intersection(const System& system, const std::vector<Polynomial>& other,
+                    const Options& options) {
     checkOptions(system, options);
     if (!system.weights.empty())
         return underWeights(system, intersect(withoutWeights(system), other, options), options);
@@ -34,6 +37,13 @@ Result intersect(const System& system, const std::vector<Polynomial>& other,
     for (const auto& g : integerPolynomials(other, order, system.variables, modulus))
         meeting.polynomials.push_back(plainPolynomial(g - g * variable));
     return eliminate(meeting, {t}, options);
+}
+
+}  // namespace
+
+Result intersect(const System& system, const std::vector<Polynomial>& other,
+                 const Options& options) {
+    return collectShortfall([&] { return intersection(system, other, options); });
 }
 
 }  // namespace groebner::solver

@@ -201,7 +201,7 @@ Invariants invariants(const System& system, const Options& options) {
         result.hilbertPolynomialExpanded = answer.invariants.expanded;
         result.hilbertBinomialCoefficients = decimals(answer.invariants.binomialCoefficients);
         result.proven = answer.proven;
-    });
+    }, result.shortfall);
     return result;
 }
 

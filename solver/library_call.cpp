@@ -59,9 +59,27 @@ private:
     WorkerThread watcher_;
 };
 
+thread_local ThreadShortfall* askerShortfall = nullptr;
+
 }  // namespace
 
-bool cancellable(const Options& options, const std::function<void(const Options&)>& compute) {
+ShortfallScope::ShortfallScope(ThreadShortfall& collected) : previous_(askerShortfall) {
+    askerShortfall = &collected;
+}
+
+ShortfallScope::~ShortfallScope() { askerShortfall = previous_; }
+
+void addToAsker(const ThreadShortfall& shortfall) {
+    if (askerShortfall != nullptr)
+        askerShortfall->update(shortfall);
+}
+
+namespace {
+
+// cancellable's computation, the questions it asks adding their shortfall
+// to `shortfall`.
+bool watchedRun(const Options& options, const std::function<void(const Options&)>& compute,
+                ThreadShortfall& shortfall) {
     Cancellation cancellation;
     const CancellationScope scope(&cancellation);
     ThreadShortage shortage;
@@ -69,6 +87,7 @@ bool cancellable(const Options& options, const std::function<void(const Options&
     const CancelWatch watch(options.cancel, cancellation);
     const auto countShortage = [&] {
         const ThreadShortage::Shortfall worst = shortage.worst();
+        shortfall.update({worst.asked, worst.started, 0});
         if (worst.asked != 0 && options.statistics != nullptr)
             options.statistics->set("threads not started", worst.asked - worst.started);
     };
@@ -91,6 +110,7 @@ bool cancellable(const Options& options, const std::function<void(const Options&
                     throw;
                 Options alone = options;
                 alone.threads = 1;
+                shortfall = {0, 0, threads};  // the statistics start again too
                 if (before) {
                     *options.statistics = std::move(*before);
                     options.statistics->text("rerun on one thread", "out of memory on " +
@@ -106,6 +126,31 @@ bool cancellable(const Options& options, const std::function<void(const Options&
     }
     countShortage();
     return true;
+}
+
+}  // namespace
+
+std::vector<std::string> shortfallWarnings(const ThreadShortfall& shortfall) {
+    std::vector<std::string> warnings;
+    if (shortfall.rerunFrom != 0)
+        warnings.push_back("out of memory on " + std::to_string(shortfall.rerunFrom) +
+                           " threads; the run was repeated on one thread");
+    if (const unsigned missing = shortfall.asked - shortfall.started; shortfall.asked != 0)
+        warnings.push_back(std::to_string(missing) + (missing == 1 ? " thread" : " threads") +
+                           " could not be started; the run went on with fewer");
+    return warnings;
+}
+
+bool cancellable(const Options& options, const std::function<void(const Options&)>& compute,
+                 ThreadShortfall& shortfall) {
+    shortfall = {};
+    bool finished = false;
+    {
+        const ShortfallScope asked(shortfall);
+        finished = watchedRun(options, compute, shortfall);
+    }
+    addToAsker(shortfall);
+    return finished;
 }
 
 modular::ModularRun modularRun(const Options& options, Progress& progress,

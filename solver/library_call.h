@@ -14,12 +14,47 @@
 namespace groebner::solver {
 
 // Runs compute(options) with the caller's cancellation watched; false when it
-// was cancelled. Threads that could not be started are counted in the
-// statistics. A computation on several threads that runs out of memory in
-// an allocation of its own is repeated on the calling thread alone, which
-// needs the least memory: its result is the same for every thread count,
-// and its statistics start again from the caller's.
-bool cancellable(const Options& options, const std::function<void(const Options&)>& compute);
+// was cancelled. What it went without is set in `shortfall` (and counted in
+// the statistics): threads that could not be started, and a computation on
+// several threads that ran out of memory in an allocation of its own, which
+// is repeated on the calling thread alone, needing the least memory: its
+// result is the same for every thread count, and its statistics start again
+// from the caller's.
+bool cancellable(const Options& options, const std::function<void(const Options&)>& compute,
+                 ThreadShortfall& shortfall);
+
+// The shortfall of a question made of others: while one is in force on this
+// thread, each question asked (through cancellable or collectShortfall)
+// adds its own to it, a later one's replacing an earlier one's, as their
+// statistics do.
+class ShortfallScope {
+public:
+    explicit ShortfallScope(ThreadShortfall& collected);
+    ~ShortfallScope();
+    ShortfallScope(const ShortfallScope&) = delete;
+    ShortfallScope& operator=(const ShortfallScope&) = delete;
+
+private:
+    ThreadShortfall* previous_;
+};
+
+// Adds `shortfall` to that of the question in force on this thread, if any.
+void addToAsker(const ThreadShortfall& shortfall);
+
+// The answer of ask(), a question made of others, with the shortfall of
+// the questions it asked.
+template <class Ask>
+auto collectShortfall(Ask&& ask) {
+    ThreadShortfall collected;
+    decltype(ask()) answer;
+    {
+        const ShortfallScope scope(collected);
+        answer = ask();
+    }
+    answer.shortfall = collected;
+    addToAsker(collected);
+    return answer;
+}
 
 // The engines' progress and statistics: the caller's, or ones of the call's
 // own (a shared one would be written from two computations).

@@ -36,6 +36,7 @@
 #include "algebra/monom.h"
 #include "algebra/polynom.h"
 #include "solver/division.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 
@@ -212,10 +213,8 @@ private:
     fmpq_mpoly_ctx_t rationalContext_;
 };
 
-}  // namespace
-
-Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
-          const Options& options) {
+Lift cofactorsOf(const System& system, const std::vector<Polynomial>& polynomials,
+                 const Options& options) {
     checkOptions(system, options);
     const MonomLess order(engineOrder(system.order));
     std::vector<Polynom<mpq_class>> generators, dividends;
@@ -268,6 +267,13 @@ Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
             return answer;
     }
     throw std::logic_error("lift: no pass served");
+}
+
+}  // namespace
+
+Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
+          const Options& options) {
+    return collectShortfall([&] { return cofactorsOf(system, polynomials, options); });
 }
 
 }  // namespace groebner::solver

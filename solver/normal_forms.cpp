@@ -57,7 +57,7 @@ NormalForms normalForms(const System& system, const std::vector<Polynomial>& pol
             normalFormsOf(integerPolynomials(system.polynomials, order, system.variables, modulus),
                           order, dividends, static_cast<unsigned>(system.variables), options,
                           reports.progress, reports.statistics));
-    });
+    }, result.shortfall);
     if (result.cancelled)
         result.forms.clear();
     return result;

@@ -173,8 +173,10 @@ std::vector<Polynom<GMPint>> integerPolynomials(const std::vector<Polynomial>& p
 
 // As reducedBasis, flat (algebra/flat_basis.h), for a client in this
 // program that writes the basis through the text form: without the passage
-// through decimal text and back. Nothing when cancelled.
-std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& options);
+// through decimal text and back. Nothing when cancelled; what it went
+// without in `shortfall`.
+std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& options,
+                                          ThreadShortfall& shortfall);
 
 // The engines' order of the system's polynomials: its blocks, with its
 // weights first when it has them.

@@ -13,6 +13,7 @@
 #include "algebra/modint.h"
 #include "algebra/modular_reduction.h"
 #include "algebra/polynom.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/solver.h"
 
@@ -66,10 +67,8 @@ bool vanishes(const Polynom<GMPint>& polynomial, const Options& options) {
     });
 }
 
-}  // namespace
-
-Result quotient(const System& system, const std::vector<Polynomial>& divisors,
-                const Options& options) {
+Result idealQuotient(const System& system, const std::vector<Polynomial>& divisors,
+                     const Options& options) {
     checkOptions(system, options);
     if (!system.weights.empty())
         return underWeights(system, quotient(withoutWeights(system), divisors, options), options);
@@ -104,6 +103,13 @@ Result quotient(const System& system, const std::vector<Polynomial>& divisors,
         result->basis.push_back({Term{{}, "1"}});
     }
     return std::move(*result);
+}
+
+}  // namespace
+
+Result quotient(const System& system, const std::vector<Polynomial>& divisors,
+                const Options& options) {
+    return collectShortfall([&] { return idealQuotient(system, divisors, options); });
 }
 
 }  // namespace groebner::solver

@@ -23,6 +23,7 @@
 #include "algebra/gmpint.h"
 #include "algebra/polynom.h"
 #include "modular/flint_number.h"
+#include "solver/library_call.h"
 #include "solver/plain_form.h"
 #include "solver/radical_from_primes.h"
 #include "solver/solver.h"
@@ -68,9 +69,7 @@ Coefficients squarefreePart(const Coefficients& f, const Options& options) {
     return part;
 }
 
-}  // namespace
-
-Result radical(const System& system, const Options& options) {
+Result radicalOf(const System& system, const Options& options) {
     checkOptions(system, options);
     if (!system.weights.empty())
         return underWeights(system, radical(withoutWeights(system), options), options);
@@ -79,6 +78,8 @@ Result radical(const System& system, const Options& options) {
                                : Result{Outcome::basis, std::move(fast->basis)};
     return radicalByElimination(system, options);
 }
+
+}  // namespace
 
 Result radicalByElimination(const System& system, const Options& options) {
     std::vector<Polynomial> parts;
@@ -116,6 +117,10 @@ Result radicalByElimination(const System& system, const Options& options) {
         if (!form.empty())
             enlarged.polynomials.push_back(form);
     return reducedBasis(enlarged, options);
+}
+
+Result radical(const System& system, const Options& options) {
+    return collectShortfall([&] { return radicalOf(system, options); });
 }
 
 }  // namespace groebner::solver

@@ -83,6 +83,7 @@ std::optional<RadicalFromPrimes> radicalFromPrimes(const System& system, const O
 
     RadicalFromPrimes found;
     bool failed = false;
+    ThreadShortfall shortfall;  // the asking question's collects it
     const bool finished = cancellable(options, [&](const Options& options) {
         Reports reports(options);
         const modular::ModularRun run = modularRun(options, reports.progress, reports.statistics);
@@ -103,7 +104,7 @@ std::optional<RadicalFromPrimes> radicalFromPrimes(const System& system, const O
             mpz_set(found.minimalPolynomial.emplace_back().get_mpz_t(), c.get_mpz_t());
         if (radical)
             found.basis = plainPolynomials(fromExactForm(radical->basis, less, all));
-    });
+    }, shortfall);
     if (!finished)
         return cancelled;
     if (failed)

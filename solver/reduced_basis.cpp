@@ -38,7 +38,7 @@ Result reducedBasis(const System& system, const Options& options) {
     Result result;
     const bool finished = cancellable(options, [&](const Options& options) {
         result.basis = plainPolynomials(integerBasis(system, options));
-    });
+    }, result.shortfall);
     if (!finished) {
         result.outcome = Outcome::cancelled;
         result.basis.clear();
@@ -46,11 +46,13 @@ Result reducedBasis(const System& system, const Options& options) {
     return result;
 }
 
-std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& options) {
+std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& options,
+                                          ThreadShortfall& shortfall) {
     checkOptions(system, options);
     FlatBasis basis;
     const bool finished = cancellable(
-        options, [&](const Options& options) { basis = integerFlatBasis(system, options); });
+        options, [&](const Options& options) { basis = integerFlatBasis(system, options); },
+        shortfall);
     if (!finished)
         return std::nullopt;
     return basis;

@@ -99,7 +99,7 @@ Solutions solve(const System& system, const SolveOptions& solveOptions, const Op
         result.points = std::move(solutions.certified.points);
         result.representation = std::move(solutions.representation);
         result.precisionBits = solutions.certified.precisionBits;
-    });
+    }, result.shortfall);
     if (result.cancelled)
         result.points.clear();
     return result;

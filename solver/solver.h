@@ -99,12 +99,39 @@ struct Options {
 
 enum class Outcome { basis, cancelled };
 
+// The threads a question went without, which it still answered in full.
+// Of the pool that fell shortest in its last computation to fall short, the
+// threads asked for and those started (asked == 0: every thread started);
+// and the threads of its last computation that ran out of memory on several
+// and was repeated on the calling thread alone (0: none was).
+struct ThreadShortfall {
+    unsigned asked = 0;
+    unsigned started = 0;
+    unsigned rerunFrom = 0;
+
+    // Takes what a later computation went without over this one's.
+    void update(const ThreadShortfall& later) {
+        if (later.asked != 0) {
+            asked = later.asked;
+            started = later.started;
+        }
+        if (later.rerunFrom != 0)
+            rerunFrom = later.rerunFrom;
+    }
+};
+
+// The shortfall in words, a sentence each, the rerun first: "out of memory on
+// 4 threads; the run was repeated on one thread", "2 threads could not be
+// started; the run went on with fewer". None when nothing fell short.
+std::vector<std::string> shortfallWarnings(const ThreadShortfall& shortfall);
+
 struct Result {
     Outcome outcome = Outcome::basis;
     // The reduced Gröbner basis, sorted ascending by leading monomial; over Q
     // each element primitive (integer coefficients without common factor, the
     // leading one positive), over Z/p monic with coefficients 0 .. p-1.
     std::vector<Polynomial> basis;
+    ThreadShortfall shortfall = {};  // "= {}": brace lists may leave it out
 };
 
 // A system or options that the library cannot take: the message says what and
@@ -165,6 +192,7 @@ struct Invariants {
     // Whether the leading monomials come from a proven basis; with
     // Options::probabilistic over Q, from primes that agreed.
     bool proven = true;
+    ThreadShortfall shortfall = {};
 };
 
 Invariants invariants(const System& system, const Options& options);
@@ -176,6 +204,7 @@ Invariants invariants(const System& system, const Options& options);
 struct NormalForms {
     bool cancelled = false;
     std::vector<Polynomial> forms;
+    ThreadShortfall shortfall = {};
 };
 
 NormalForms normalForms(const System& system, const std::vector<Polynomial>& polynomials,
@@ -206,6 +235,7 @@ struct Verification {
     std::string reason;
     // The reduced basis of the ideal, as reducedBasis gives it.
     std::vector<Polynomial> basis;
+    ThreadShortfall shortfall = {};
 };
 
 Verification verify(const System& system, const std::vector<Polynomial>& claimed,
@@ -238,6 +268,7 @@ struct Lift {
     // The first polynomial (from 0) that is not in I, by a proven basis;
     // then `cofactors` is empty.
     std::optional<std::size_t> notInIdeal;
+    ThreadShortfall shortfall = {};
 };
 
 Lift lift(const System& system, const std::vector<Polynomial>& polynomials,
@@ -267,6 +298,7 @@ struct Component {
 struct Components {
     bool cancelled = false;
     std::vector<Component> components;
+    ThreadShortfall shortfall = {};
 };
 
 class NoSeparatingForm : public std::runtime_error {
@@ -308,6 +340,7 @@ struct Solutions {
     long precisionBits = 0;      // of the last refinement
     // With SolveOptions::representationOnly, instead of the points.
     std::optional<RationalUnivariateRepresentation> rational;
+    ThreadShortfall shortfall = {};
 };
 
 // A system with multiple solutions asked for its rational univariate

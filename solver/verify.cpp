@@ -171,7 +171,7 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
         result.first = answer.first;
         result.second = answer.second;
         result.basis = plainPolynomials(answer.basis);
-    });
+    }, result.shortfall);
     if (result.cancelled)
         result.basis.clear();
     else

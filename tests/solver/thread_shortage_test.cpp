@@ -76,6 +76,10 @@ TEST(ThreadShortage, EveryRefusedThreadLeavesTheResultUnchanged) {
                 break;  // past the last thread the computation starts
             ++points;
             EXPECT_GT(threadsNotStarted(statistics), 0);
+            // The result says the same as the statistics.
+            EXPECT_EQ(result.shortfall.asked - result.shortfall.started,
+                      threadsNotStarted(statistics));
+            EXPECT_EQ(result.shortfall.rerunFrom, 0u);
             if (::testing::Test::HasFailure())
                 break;
         }
