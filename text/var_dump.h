@@ -364,7 +364,10 @@ std::string VarDump::Polynomtostr(const Polynom<Coef>& polynomial,
         return "0";
     std::string text;
     for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
-        const auto& [monom, coef] = *term;
+        // Named references, not a structured binding: clang 14 cannot
+        // capture a binding in a lambda.
+        const Monom& monom = term->first;
+        const Coef& coef = term->second;
         const auto monomial = [&](std::string& out) { appendMonom(out, monom, notation.power); };
         if (!appendTerm(text, term == terms.rbegin(), coef, monom.getPower() == 0, notation,
                         monomial))
