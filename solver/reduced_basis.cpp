@@ -13,22 +13,16 @@ namespace groebner::solver {
 
 namespace {
 
-std::vector<Polynom<GMPint>> integerBasis(const System& system, const Options& options) {
+// The basis of the system's integer polynomials, in the form `compute` gives
+// (computeBasis or computeFlatBasis).
+template <class Compute>
+auto integerBasisBy(const System& system, const Options& options, Compute compute) {
     const MonomLess order = orderOf(system);
     const auto polynomials = integerPolynomials(system.polynomials, order, system.variables,
                                                 options.modulus.value_or(0));
     Reports reports(options);
-    return computeBasis(polynomials, order, static_cast<unsigned>(system.variables), options,
-                        reports.progress, reports.statistics);
-}
-
-FlatBasis integerFlatBasis(const System& system, const Options& options) {
-    const MonomLess order = orderOf(system);
-    const auto polynomials = integerPolynomials(system.polynomials, order, system.variables,
-                                                options.modulus.value_or(0));
-    Reports reports(options);
-    return computeFlatBasis(polynomials, order, static_cast<unsigned>(system.variables), options,
-                            reports.progress, reports.statistics);
+    return compute(polynomials, order, static_cast<unsigned>(system.variables), options,
+                   reports.progress, reports.statistics);
 }
 
 }  // namespace
@@ -37,7 +31,7 @@ Result reducedBasis(const System& system, const Options& options) {
     checkOptions(system, options);
     Result result;
     const bool finished = cancellable(options, [&](const Options& options) {
-        result.basis = plainPolynomials(integerBasis(system, options));
+        result.basis = plainPolynomials(integerBasisBy(system, options, computeBasis));
     }, result.shortfall);
     if (!finished) {
         result.outcome = Outcome::cancelled;
@@ -51,7 +45,7 @@ std::optional<FlatBasis> reducedFlatBasis(const System& system, const Options& o
     checkOptions(system, options);
     FlatBasis basis;
     const bool finished = cancellable(
-        options, [&](const Options& options) { basis = integerFlatBasis(system, options); },
+        options, [&](const Options& options) { basis = integerBasisBy(system, options, computeFlatBasis); },
         shortfall);
     if (!finished)
         return std::nullopt;

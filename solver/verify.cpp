@@ -158,11 +158,8 @@ Verification verify(const System& system, const std::vector<Polynomial>& claimed
         Reports reports(options);
         // A claimed polynomial with fractions is a multiple of its integer
         // form: the same up to a constant factor.
-        std::vector<Polynom<GMPint>> claimedIntegers;
-        claimedIntegers.reserve(claimed.size());
-        for (std::size_t k = 0; k < claimed.size(); ++k)
-            claimedIntegers.push_back(
-                integerPolynomial(claimed[k], order, k, system.variables, modulus));
+        const auto claimedIntegers =
+            integerPolynomials(claimed, order, system.variables, modulus);
         const auto answer = verificationOf(
             integerPolynomials(system.polynomials, order, system.variables, modulus), order,
             claimedIntegers, static_cast<unsigned>(system.variables), options, reports.progress,

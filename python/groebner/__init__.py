@@ -358,6 +358,21 @@ def solve(F, *gens, digits=15, complex=False, threads=None, engine="f4", cancel=
     return [tuple(point) for point in answer]
 
 
+def _about_polys(question, polys, F, gens, order, modulus, threads, engine, cancel,
+                 as_strings, shape):
+    # A question about the polynomials `polys` over the ideal of F whose answer
+    # is polynomials over QQ (GF(modulus)): the program's lines, or `shape`
+    # applied to a converter of terms into SymPy Polys and to the terms.
+    polys = list(polys)
+    sympy = None if as_strings else _sympy()
+    names, _, _, (lines, terms) = _ask(question, F, gens, order, modulus, threads, False,
+                                       engine, cancel, extra=polys, terms=sympy is not None)
+    if sympy is None:
+        return lines
+    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
+    return shape(lambda terms: _polys(sympy, terms, names, domain, sympy.Rational), terms)
+
+
 def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None,
            as_strings=False):
     """The normal forms of `polys` modulo the ideal that F generates, under
@@ -370,14 +385,8 @@ def reduce(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4"
     placed in polys ("polys[2], column 5: error: ..."); names outside the
     generators are taken as in groebner().
     """
-    polys = list(polys)
-    sympy = None if as_strings else _sympy()
-    names, _, _, (lines, terms) = _ask("reduce", F, gens, order, modulus, threads, False,
-                                       engine, cancel, extra=polys, terms=sympy is not None)
-    if sympy is None:
-        return lines
-    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
-    return _polys(sympy, terms, names, domain, sympy.Rational)
+    return _about_polys("reduce", polys, F, gens, order, modulus, threads, engine, cancel,
+                        as_strings, lambda convert, terms: convert(terms))
 
 
 def lift(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None,
@@ -389,14 +398,8 @@ def lift(polys, F, *gens, order="lex", modulus=None, threads=None, engine="f4", 
     ideal"). SymPy Polys over QQ (over GF(modulus)), or the program's lines
     with as_strings=True or without SymPy; the other arguments are reduce()'s.
     """
-    polys = list(polys)
-    sympy = None if as_strings else _sympy()
-    names, _, _, (lines, terms) = _ask("lift", F, gens, order, modulus, threads, False,
-                                       engine, cancel, extra=polys, terms=sympy is not None)
-    if sympy is None:
-        return lines
-    domain = sympy.GF(modulus) if modulus is not None else sympy.QQ
-    return [_polys(sympy, block, names, domain, sympy.Rational) for block in terms]
+    return _about_polys("lift", polys, F, gens, order, modulus, threads, engine, cancel,
+                        as_strings, lambda convert, blocks: [convert(block) for block in blocks])
 
 
 def verify(G, F, *gens, order="lex", modulus=None, threads=None, engine="f4", cancel=None):
